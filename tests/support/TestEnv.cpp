@@ -1,0 +1,38 @@
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <atomic>
+
+namespace testenv {
+namespace {
+QString g_root;
+std::atomic<int> g_counter{0};
+}
+
+void setRoot(const QString& root)
+{
+    g_root = root;
+    resetInstallation();
+}
+
+QString root() { return g_root; }
+
+QString freshDir(const QString& hint)
+{
+    const QString path = QStringLiteral("%1/%2-%3").arg(g_root, hint).arg(++g_counter);
+    QDir().mkpath(path);
+    return path;
+}
+
+QString resetInstallation()
+{
+    const QString config = freshDir(QStringLiteral("config"));
+    const QString home = freshDir(QStringLiteral("home"));
+    const QString xdg = freshDir(QStringLiteral("xdg"));
+    qputenv("TREVANTO_CONFIG_DIR", config.toLocal8Bit());
+    qputenv("TREVANTO_HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", xdg.toLocal8Bit());
+    return config;
+}
+
+} // namespace testenv
