@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTimeZone>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -14,7 +13,7 @@ QDateTime toWholeSecond(const QDateTime& t, bool local)
 {
     const qint64 ms = t.toMSecsSinceEpoch();
     const qint64 secs = ms >= 0 ? (ms + 500) / 1000 : -((-ms + 499) / 1000);
-    const QDateTime utc = QDateTime::fromSecsSinceEpoch(secs, QTimeZone::utc());
+    const QDateTime utc = QDateTime::fromSecsSinceEpoch(secs, Qt::UTC);
     return local ? utc.toLocalTime() : utc;
 }
 
@@ -85,7 +84,7 @@ QDateTime GetFileDate(const QString& path)
 
 QDateTime FileTimeToDate(uint64_t fileTime)
 {
-    const QDateTime base(QDate(1601, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QDateTime base(QDate(1601, 1, 1), QTime(0, 0), Qt::UTC);
     return base.addSecs(static_cast<qint64>((fileTime + 5'000'000u) / 10'000'000u));
 }
 

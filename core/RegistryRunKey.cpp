@@ -45,7 +45,7 @@ QString escapeValue(const QString& s)
             out += QStringLiteral("\\r");
         else if (c == QLatin1Char('\t'))
             out += QStringLiteral("\\t");
-        else if (c == QLatin1Char(' ') && i == 0)
+        else if (c == QLatin1Char(' ') && (i == 0 || i == s.size() - 1))  // readers drop blanks at the ends
             out += QStringLiteral("\\s");
         else
             out += c;
@@ -88,7 +88,7 @@ std::optional<QString> readEntryFile(const QString& path)
     bool inEntry = false;
     std::optional<QString> exec;
     for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
+        const QString line = raw.trimmed();  // an escaped blank at the end is "\s", so nothing is lost
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {

@@ -35,7 +35,11 @@ QString execQuoted(const QString& s)
 
 QString RunOnStartCommand()
 {
-    const QString program = ProgramFilePath();
+    return runOnStartCommandFor(ProgramFilePath());
+}
+
+QString runOnStartCommandFor(const QString& program)
+{
     const QString withoutExtension = GetFilePath(program) + RemoveExtension(GetFileName(program));
     return QLatin1Char('"') + execQuoted(withoutExtension) + QStringLiteral("\" -st");
 }

@@ -10,6 +10,8 @@ namespace app {
 // extension (quoted as a desktop entry's Exec line needs: \ " ` $ escaped with
 // a backslash, % doubled), a double quote and " -st".
 QString RunOnStartCommand();
+// The same for a given program file.
+QString runOnStartCommandFor(const QString& programFile);
 
 // enable: writes the Run value (replacing one of that name); else deletes it.
 // Failures change nothing and are not reported.
