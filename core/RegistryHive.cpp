@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 
 #include "core/AppPaths.h"
 #include "core/RegistryValue.h"
+#include "core/TextFiles.h"
 
 namespace app {
 namespace {
@@ -258,6 +258,14 @@ QString FromRegText(const QByteArray& data)
     return out;
 }
 
+QString RegSzText(const QByteArray& data)
+{
+    QString s = FromRegText(data);
+    if (s.endsWith(QChar(0)))
+        s.chop(1);
+    return s;
+}
+
 bool DecodeRegBytes(const QByteArray& bytes, QString& text)
 {
     QStringConverter::Encoding enc = QStringConverter::Utf8;
@@ -439,15 +447,7 @@ bool SaveHive(int32_t hkey, const RegKeyNode& root)
     const QString path = HiveFilePath(hkey);
     if (path.isEmpty() || !QDir().mkpath(ConfigFolder()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = SerializeHive(hkey, root).toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saveTextFile(path, SerializeHive(hkey, root));
 }
 
 } // namespace app

@@ -68,6 +68,8 @@ QString RootKeyName(int32_t hkey);
 // Texts as registry data: UTF-16LE; FromRegText stops at nothing (NULs stay).
 QByteArray ToRegText(const QString& text);
 QString FromRegText(const QByteArray& data);
+// The text of REG_SZ / REG_EXPAND_SZ data, without its final NUL.
+QString RegSzText(const QByteArray& data);
 
 // Decodes the bytes of a .reg file (UTF-8, with or without BOM, or UTF-16 with
 // BOM); false when they are not valid text.

@@ -51,9 +51,7 @@ bool ImportRegFile(const QString& path, QString* error)
                 node->setValue(v);
                 continue;
             }
-            QString command = FromRegText(v.data);
-            if (command.endsWith(QChar(0)))
-                command.chop(1);
+            const QString command = RegSzText(v.data);
             if (v.type != static_cast<uint32_t>(REG_SZ) || command.isEmpty())
                 return fail(QStringLiteral("%1: the Run value \"%2\" must be a text").arg(path, v.name));
             runEntries.emplace_back(v.name, command);

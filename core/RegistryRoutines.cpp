@@ -98,9 +98,7 @@ RegValue decode(const RegStoredValue& v, const RegValue& defaultValue)
     switch (static_cast<int32_t>(v.type)) {
     case REG_SZ:
     case REG_EXPAND_SZ: {
-        QString s = FromRegText(v.data);
-        if (s.endsWith(kNul))
-            s.chop(1);
+        const QString s = RegSzText(v.data);
         if (s.isEmpty())
             return defaultValue;
         return v.type == static_cast<uint32_t>(REG_SZ) ? RegValue(s) : RegValue(expandEnvironment(s));

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "core/AppPaths.h"
 #include "core/RegistryHive.h"
 #include "core/RegistryValue.h"
+#include "core/TextFiles.h"
 
 namespace app {
 namespace {
@@ -121,17 +121,8 @@ bool WriteRunEntry(const QString& name, const QString& command)
 {
     if (!usableName(name) || command.isEmpty() || !QDir().mkpath(AutostartFolder()))
         return false;
-    QSaveFile file(entryFile(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = (QStringLiteral("[Desktop Entry]\nType=Application\nName=") + escapeValue(name)
-                              + QStringLiteral("\nExec=") + escapeValue(command) + QLatin1Char('\n'))
-                                 .toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saveTextFile(entryFile(name), QStringLiteral("[Desktop Entry]\nType=Application\nName=") + escapeValue(name)
+                                             + QStringLiteral("\nExec=") + escapeValue(command) + QLatin1Char('\n'));
 }
 
 int32_t DeleteRunEntry(const QString& name)

@@ -23,8 +23,8 @@ inline const QStringList kBuiltInFileNamePatterns = {
 // line); nothing when the file cannot be read.
 std::optional<QStringList> readTextLines(const QString& path);
 
-// Replaces the file with the text through a temporary file in its folder; on
-// failure the old file stays and the result is false.
+// Replaces the file with the text (UTF-8) through a temporary file in its
+// folder; on failure the old file stays and the result is false.
 bool saveTextFile(const QString& path, const QString& text);
 
 // The whole file with its lines joined by CR LF and no final CR LF; a file of
