@@ -1,10 +1,46 @@
 // The program's entry point.
 #include <QApplication>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstring>
 
 #include "core/AppIdentity.h"
+#include "core/Installation.h"
+
+namespace {
+
+// "trevanto --install <dir>": the set-up step. Needs no display.
+int runInstall(int argc, char** argv)
+{
+    QCoreApplication qapp(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (argc != 3) {
+        err << "usage: trevanto --install <folder holding trevanto.reg and share/>\n";
+        return 2;
+    }
+    QStringList done;
+    QString error;
+    const bool ok = app::InstallFromFolder(QString::fromLocal8Bit(argv[2]), done, error);
+    for (const QString& line : done)
+        out << line << '\n';
+    out.flush();
+    if (!ok) {
+        err << "trevanto --install: " << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--install") == 0)
+        return runInstall(argc, argv);
+
     QApplication qapp(argc, argv);
     app::InitAppIdentity();
     QApplication::setApplicationName(app::g_sProductName);
