@@ -1,0 +1,17 @@
+#include "components/dialogs/LastPath.h"
+
+#include "core/UserSettings.h"
+
+namespace app {
+
+QString LastPath()
+{
+    return UserSettings::get(kDialogSettingsApp, QStringLiteral("path"), QStringLiteral("last_path"));
+}
+
+void SaveLastPath(const QString& path)
+{
+    UserSettings::save(kDialogSettingsApp, QStringLiteral("path"), QStringLiteral("last_path"), path);
+}
+
+} // namespace app

@@ -1,0 +1,48 @@
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace testenv {
+
+ScriptedDialogs::ScriptedDialogs() { app::setDialogService(this); }
+ScriptedDialogs::~ScriptedDialogs() { app::setDialogService(nullptr); }
+
+std::optional<QStringList> ScriptedDialogs::chooseFiles(const app::FileDialogRequest& req)
+{
+    m_fileReqs.push_back(req);
+    if (m_files.empty()) {
+        ADD_FAILURE() << "unexpected file dialog: " << req.title.toStdString();
+        return std::nullopt;
+    }
+    auto a = m_files.front();
+    m_files.pop_front();
+    return a;
+}
+
+std::optional<QColor> ScriptedDialogs::chooseColor(app::ColorDialogRequest& req)
+{
+    m_colorReqs.push_back(req);
+    if (m_editIndex >= 0 && m_editIndex < req.customColors.size())
+        req.customColors[m_editIndex] = m_editColor;
+    if (m_colors.empty()) {
+        ADD_FAILURE() << "unexpected colour dialog";
+        return std::nullopt;
+    }
+    auto a = m_colors.front();
+    m_colors.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedDialogs::chooseFolder(const app::FolderDialogRequest& req)
+{
+    m_folderReqs.push_back(req);
+    if (m_folders.empty()) {
+        ADD_FAILURE() << "unexpected folder dialog: " << req.title.toStdString();
+        return std::nullopt;
+    }
+    auto a = m_folders.front();
+    m_folders.pop_front();
+    return a;
+}
+
+} // namespace testenv
