@@ -1,0 +1,45 @@
+// What every test of this executable runs under: the real shut-down is
+// switched off twice over (the environment variable, and a service that
+// fails the test if anything reaches it), timers tick only when a test fires
+// them, and a modal window that nobody closes fails the test instead of
+// hanging it.
+#include <gtest/gtest.h>
+
+#include "components/platform/Form.h"
+#include "components/platform/ShutDown.h"
+#include "components/platform/Timer.h"
+#include "core/AppIdentity.h"
+
+namespace {
+
+class NoShutDown final : public app::ShutDownService {
+public:
+    app::ShutDownAnswer requestShutDown() override
+    {
+        ADD_FAILURE() << "a shut-down was requested without a recorder";
+        return app::ShutDownAnswer{false, QStringLiteral("not in tests")};
+    }
+};
+
+class SmallWinEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        qputenv("TREVANTO_NO_SHUTDOWN", "1");
+        app::setShutDownService(&m_guard);
+        app::cTimer::setManualMode(true);
+        app::Form::setModalWatchdog(10000, [](app::Form& f) {
+            ADD_FAILURE() << "modal window " << f.objectName().toStdString() << " was left open";
+        });
+        app::InitAppIdentity();
+    }
+    void TearDown() override { app::setShutDownService(nullptr); }
+
+private:
+    NoShutDown m_guard;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new SmallWinEnvironment);
+
+} // namespace

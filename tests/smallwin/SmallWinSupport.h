@@ -1,0 +1,113 @@
+#pragma once
+// Helpers of the small-window tests: a message-box recorder, a hook that
+// runs while a window lets pending events run, file-size limits and small
+// file fixtures.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include "components/platform/Messages.h"
+
+namespace smallwin {
+
+// Records every message box; answers from a queue (dismissed when empty).
+class MessageRecorder final : public app::MessageService {
+public:
+    MessageRecorder() : m_previous(app::setMessageService(this)) {}
+    ~MessageRecorder() override { app::setMessageService(m_previous); }
+
+    void answer(app::MsgResult r) { m_answers.push_back(r); }
+    const std::vector<app::MessageBoxRequest>& boxes() const { return m_boxes; }
+
+    app::MsgResult showMessage(const app::MessageBoxRequest& request) override
+    {
+        m_boxes.push_back(request);
+        if (m_answers.empty())
+            return app::DismissAnswer(request.buttons);
+        const app::MsgResult r = m_answers.front();
+        m_answers.pop_front();
+        return r;
+    }
+
+private:
+    app::MessageService* m_previous;
+    std::deque<app::MsgResult> m_answers;
+    std::vector<app::MessageBoxRequest> m_boxes;
+};
+
+// Runs the action every time pending events are processed (a 0 ms timer),
+// for as long as it lives: what a user could do while a long routine lets
+// the window breathe.
+class WhileEventsRun {
+public:
+    explicit WhileEventsRun(std::function<void()> action)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, std::move(action));
+        m_timer.start(0);
+    }
+    void stop() { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
+
+// Caps the size of files this process writes (the write that passes the cap
+// fails, even for root); lifted again when it goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit capped = m_saved;
+        capped.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &capped);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// n bytes of a pattern that differs from block to block.
+inline QByteArray patternBytes(qint64 n, int seed = 7)
+{
+    QByteArray b;
+    b.resize(n);
+    for (qint64 i = 0; i < n; ++i)
+        b[i] = char((i * 31 + seed * 17 + i / 8000) & 0xFF);
+    return b;
+}
+
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The names in a folder, hidden ones included.
+inline QStringList folderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace smallwin
