@@ -134,7 +134,7 @@ frmAbout::frmAbout(QWidget* owner)
 
     cTabControl1 = new cTabControl(this);
     cTabControl1->setObjectName(QStringLiteral("cTabControl1"));
-    cTabControl1->setGeometry(px(8, picTitle->height() + 8, w - 16, h - picTitle->height() - 96));
+    cTabControl1->setGeometry(px(8, picTitle->height() + 8, w - 16, h - picTitle->height() - 8 - 52));
 
     picAbout = new QWidget(this);
     picAbout->setObjectName(QStringLiteral("picAbout"));
@@ -178,10 +178,11 @@ frmAbout::frmAbout(QWidget* owner)
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);
 
-    const int below = cTabControl1->geometry().bottom() + 10;
-    lblOrlunde->setGeometry(12, below, w - 120, 18);
-    lblOrlundeAddress->setGeometry(12, below + 18, w - 120, 18);
-    cmdOK->setGeometry(w - 8 - TwipsToPixels(1215), h - 8 - 26, TwipsToPixels(1215), 26);
+    // The brand lines at the left of the bottom band, OK at its right.
+    const int okWidth = TwipsToPixels(1215);
+    lblOrlunde->setGeometry(12, h - 44, w - 36 - okWidth, 18);
+    lblOrlundeAddress->setGeometry(12, h - 26, w - 36 - okWidth, 18);
+    cmdOK->setGeometry(w - 8 - okWidth, h - 8 - 28, okWidth, 28);
 
     connect(cTabControl1, &cTabControl::TabClick, this, &frmAbout::cTabControl1_TabClick);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
@@ -218,27 +219,29 @@ void frmAbout::Form_Load()
                           TwipsToPixels(cTabControl1->ClientHeight()));
     picAbout->raise();
 
-    // The labels one below the other, the mark at the right.
+    // The labels one below the other; the mark at the right of the links.
     const int pageWidth = picAbout->width();
-    const int artSize = 56;
-    const int textWidth = pageWidth - 24 - artSize;
+    const int artSize = 60;
+    const int fullWidth = pageWidth - 24;
     int y = 8;
-    auto stack = [&](QLabel* label, int height, int width, int gapAfter) {
-        label->setGeometry(12, y, width, height);
+    auto stack = [&](QLabel* label, int height, int gapAfter) {
+        label->setGeometry(12, y, fullWidth, height);
         y += height + gapAfter;
     };
-    stack(lblAppName, 20, textWidth, 2);
-    stack(lblDesc, 34, textWidth, 8);
-    stack(lblSite, 17, pageWidth - 24, 1);
-    stack(lblHomePage, 17, pageWidth - 24, 1);
-    stack(lblSupport, 17, pageWidth - 24, 1);
-    stack(lblDeveloper, 17, pageWidth - 24, 1);
-    stack(lblProducts, 17, pageWidth - 24, 8);
-    stack(lblVersionInside, 17, pageWidth - 24, 0);
+    stack(lblAppName, 20, 2);
+    stack(lblDesc, 34, 8);
+    const int linksTop = y;
+    stack(lblSite, 17, 1);
+    stack(lblHomePage, 17, 1);
+    stack(lblSupport, 17, 1);
+    stack(lblDeveloper, 17, 1);
+    stack(lblProducts, 17, 8);
+    stack(lblVersionInside, 17, 0);
+    // A link reacts on its text only, not on the blank beside it.
     for (QLabel* link : {lblSite, lblHomePage, lblSupport, lblDeveloper, lblProducts})
-        link->setFixedWidth(qMin(link->sizeHint().width(), pageWidth - 24));
+        link->setFixedWidth(qMin(link->sizeHint().width(), fullWidth));
     if (QWidget* art = picAbout->findChild<QWidget*>(QStringLiteral("imgAboutArt")))
-        art->setGeometry(pageWidth - 12 - artSize, 8, artSize, artSize);
+        art->setGeometry(pageWidth - 16 - artSize, linksTop + 10, artSize, artSize);
 
     // The pages are hidden, then the About page shown.
     picAbout->setVisible(false);

@@ -95,6 +95,7 @@ g_frmFileCopy::g_frmFileCopy(QWidget* owner)
 
     auto* paths = new QGridLayout;
     paths->setColumnStretch(1, 1);
+    paths->setHorizontalSpacing(8);
     paths->addWidget(Label1, 0, 0);
     paths->addWidget(lblFrom, 0, 1);
     paths->addWidget(Label2, 1, 0);

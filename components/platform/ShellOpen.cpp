@@ -55,7 +55,7 @@ QUrl ShellTargetUrl(const QString& target)
     if (target.isEmpty())
         return QUrl();
     if (!target.startsWith(QLatin1Char('/'))) {
-        const QUrl asAddress(target, QUrl::StrictMode);
+        const QUrl asAddress(target);
         if (asAddress.isValid() && isAddressScheme(asAddress.scheme()))
             return asAddress;
     }
