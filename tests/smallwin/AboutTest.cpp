@@ -13,6 +13,7 @@
 #include "core/AppPaths.h"
 #include "core/TitleColours.h"
 #include "core/frmAbout.h"
+#include "support/ModalDriver.h"
 #include "support/RecordingShell.h"
 
 using namespace app;
@@ -24,14 +25,9 @@ protected:
     void SetUp() override
     {
         InitAppIdentity();
-        Form::clearModalActions();
         setAppTitleColours(0x804000, 0xFFFFFF);
     }
-    void TearDown() override
-    {
-        setAppTitleColours(0, 0);
-        Form::clearModalActions();
-    }
+    void TearDown() override { setAppTitleColours(0, 0); }
     testenv::RecordingShell shell;
 };
 
@@ -122,14 +118,15 @@ TEST_F(About, LinksOpenTheirPagesThroughTheDesktop)
 
 TEST_F(About, OkClosesTheModalWindow)
 {
+    testsupport::ModalDriver modal;
     frmAbout about;
-    Form::queueModalAction([](Form& f) {
+    modal.then([](Form& f) {
         auto& w = dynamic_cast<frmAbout&>(f);
         QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     });
     about.ShowModal();
     EXPECT_FALSE(about.IsLoaded());
-    EXPECT_EQ(Form::pendingModalActions(), 0);
+    EXPECT_EQ(modal.pending(), 0);
 }
 
 TEST(ShellTargets, AddressesStayAddressesAndPathsBecomeFiles)

@@ -13,6 +13,8 @@
 #include "core/FileCopyClass.h"
 #include "core/g_frmFileCopy.h"
 #include "smallwin/SmallWinSupport.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
 using namespace app;
@@ -90,17 +92,10 @@ protected:
     void SetUp() override
     {
         InitAppIdentity();
-        Form::clearModalActions();
         dir = testenv::freshDir(QStringLiteral("copywin"));
         src = dir + QStringLiteral("/song.wav");
         dst = dir + QStringLiteral("/copy of song.wav");
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(Form::pendingModalActions(), 0);
-        Form::clearModalActions();
-    }
-
     // Opens the window as the Save As command does and runs the action in its
     // modal loop.
     void runWindow(const QString& from, const QString& to, std::function<void(g_frmFileCopy&)> action)
@@ -112,7 +107,7 @@ protected:
         w.lblFrom->setText(from);
         w.lblTo->setText(to);
         w.tmrStart.setEnabled(true);
-        Form::queueModalAction([action](Form& f) { action(dynamic_cast<g_frmFileCopy&>(f)); });
+        modal.then([action](Form& f) { action(dynamic_cast<g_frmFileCopy&>(f)); });
         w.ShowModal();
         EXPECT_FALSE(w.IsLoaded()) << "the window did not close";
     }
@@ -121,7 +116,8 @@ protected:
     // stay open, then closes it with Exit. Returns the report.
     QString expectFailedCopy(g_frmFileCopy& w)
     {
-        const size_t before = boxes.boxes().size();
+        const int before = boxes.count();
+        boxes.answer(MsgResult::OK);
         EXPECT_TRUE(w.tmrStart.fire());
         EXPECT_EQ(w.lblState->text(), QStringLiteral("Failed"));
         EXPECT_NE(w.lblState->text(), QStringLiteral("Ready"));
@@ -130,15 +126,16 @@ protected:
         EXPECT_TRUE(w.cmdExit->isEnabled());
         EXPECT_TRUE(w.IsLoaded());
         QString report;
-        EXPECT_EQ(boxes.boxes().size(), before + 1);
-        if (boxes.boxes().size() == before + 1)
-            report = boxes.boxes().back().text;
+        EXPECT_EQ(boxes.count(), before + 1);
+        if (boxes.count() == before + 1)
+            report = boxes.last().text;
         EXPECT_TRUE(report.startsWith(QStringLiteral("The file could not be copied."))) << report.toStdString();
         QTest::mouseClick(w.cmdExit, Qt::LeftButton);
         return report;
     }
 
-    smallwin::MessageRecorder boxes;
+    testsupport::ModalDriver modal;
+    testsupport::ScriptedMessages boxes;
     QString dir, src, dst;
 };
 
@@ -194,7 +191,7 @@ TEST_F(FileCopyWindow, CopiesAMultiChunkFileWithProgressThenShowsReadyAndCloses)
 
     EXPECT_EQ(readFile(dst), bytes);
     EXPECT_EQ(folderEntries(dir), (QStringList{QStringLiteral("copy of song.wav"), QStringLiteral("song.wav")}));
-    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(boxes.count(), 0);
     // Progress: only the block boundaries of 16,000 bytes, never backwards.
     const std::set<int> allowed{0, 16, 32, 48, 64, 80, 96};
     ASSERT_GE(bars.size(), 10u);
@@ -239,11 +236,12 @@ TEST_F(FileCopyWindow, RefusesToCopyAFileOntoItself)
 TEST_F(FileCopyWindow, MissingSourceIsReportedAndOkTriesAgain)
 {
     ASSERT_TRUE(writeFile(dst, "old copy"));
+    boxes.answer(MsgResult::OK);
     runWindow(src, dst, [&](g_frmFileCopy& w) {
         ASSERT_TRUE(w.tmrStart.fire());
         EXPECT_EQ(w.lblState->text(), QStringLiteral("Failed"));
-        ASSERT_EQ(boxes.boxes().size(), 1u);
-        EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("does not exist")));
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, QStringLiteral("The file could not be copied.\r\n\r\nThe source file does not exist: ") + src);
         EXPECT_EQ(readFile(dst), QByteArray("old copy"));
 
         // The file turns up; OK copies it.
@@ -253,7 +251,7 @@ TEST_F(FileCopyWindow, MissingSourceIsReportedAndOkTriesAgain)
         ASSERT_TRUE(w.tmrEnd.fire());
     });
     EXPECT_EQ(readFile(dst), patternBytes(20000));
-    EXPECT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.count(), 1);
 }
 
 TEST_F(FileCopyWindow, UnreadableSourceKeepsTheOldDestination)

@@ -9,6 +9,7 @@
 #include "core/NotesFile.h"
 #include "core/g_frmNotes.h"
 #include "smallwin/SmallWinSupport.h"
+#include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
 using namespace app;
@@ -46,7 +47,7 @@ protected:
         return w.NotesText();
     }
 
-    smallwin::MessageRecorder boxes;
+    testsupport::ScriptedMessages boxes;
 };
 
 TEST_F(Notes, SavedWithOneLineEndAndReadBack)
@@ -59,7 +60,7 @@ TEST_F(Notes, SavedWithOneLineEndAndReadBack)
     EXPECT_EQ(readFile(NotesFilePath()), QByteArray("abc\r\n"));
     EXPECT_EQ(status, QStringLiteral("Notes [ abc ]"));
     EXPECT_EQ(shownText(), QStringLiteral("abc"));
-    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(boxes.count(), 0);
 }
 
 TEST_F(Notes, TextsSurviveSavingAndReopeningUnchanged)
@@ -129,6 +130,7 @@ TEST_F(Notes, StatusSummaryCutsLongTextsAt35Characters)
 TEST_F(Notes, FailedSaveKeepsTheOldFileAndIsReported)
 {
     ASSERT_TRUE(writeFile(NotesFilePath(), "old notes\r\n"));
+    boxes.answer(MsgResult::OK);
     const QString status = editNotes([](g_frmNotes& w) {
         EXPECT_EQ(w.NotesText(), QStringLiteral("old notes"));
         w.setNotesText(QString(60000, QLatin1Char('x')));
@@ -137,8 +139,8 @@ TEST_F(Notes, FailedSaveKeepsTheOldFileAndIsReported)
     });
     EXPECT_EQ(readFile(NotesFilePath()), QByteArray("old notes\r\n"));
     EXPECT_EQ(status, QStringLiteral("Notes [ old notes ]"));
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_TRUE(boxes.boxes()[0].text.contains(NotesFilePath()));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("The notes could not be saved to ") + NotesFilePath() + QStringLiteral("."));
     EXPECT_EQ(QDir(ProgramFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Notes")});
 }
 

@@ -1,14 +1,13 @@
 // What every test of this executable runs under: the real shut-down is
 // switched off twice over (the environment variable, and a service that
 // fails the test if anything reaches it), timers tick only when a test fires
-// them, and a modal window that nobody closes fails the test instead of
-// hanging it.
+// them, and a message box that no test expected fails that test.
 #include <gtest/gtest.h>
 
-#include "components/platform/Form.h"
 #include "components/platform/ShutDown.h"
 #include "components/platform/Timer.h"
 #include "core/AppIdentity.h"
+#include "support/ScriptedMessages.h"
 
 namespace {
 
@@ -28,9 +27,6 @@ public:
         qputenv("TREVANTO_NO_SHUTDOWN", "1");
         app::setShutDownService(&m_guard);
         app::cTimer::setManualMode(true);
-        app::Form::setModalWatchdog(10000, [](app::Form& f) {
-            ADD_FAILURE() << "modal window " << f.objectName().toStdString() << " was left open";
-        });
         app::InitAppIdentity();
     }
     void TearDown() override { app::setShutDownService(nullptr); }
@@ -39,6 +35,7 @@ private:
     NoShutDown m_guard;
 };
 
+[[maybe_unused]] const bool g_strictMessages = testsupport::InstallStrictMessagesForAllTests();
 [[maybe_unused]] ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new SmallWinEnvironment);
 

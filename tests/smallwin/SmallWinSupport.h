@@ -1,47 +1,18 @@
 #pragma once
-// Helpers of the small-window tests: a message-box recorder, a hook that
-// runs while a window lets pending events run, file-size limits and small
-// file fixtures.
+// Helpers of the small-window tests: a hook that runs while a window lets
+// pending events run, file-size limits and small file fixtures.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTimer>
-#include <deque>
 #include <functional>
 #include <vector>
 
 #include <csignal>
 #include <sys/resource.h>
 
-#include "components/platform/Messages.h"
-
 namespace smallwin {
-
-// Records every message box; answers from a queue (dismissed when empty).
-class MessageRecorder final : public app::MessageService {
-public:
-    MessageRecorder() : m_previous(app::setMessageService(this)) {}
-    ~MessageRecorder() override { app::setMessageService(m_previous); }
-
-    void answer(app::MsgResult r) { m_answers.push_back(r); }
-    const std::vector<app::MessageBoxRequest>& boxes() const { return m_boxes; }
-
-    app::MsgResult showMessage(const app::MessageBoxRequest& request) override
-    {
-        m_boxes.push_back(request);
-        if (m_answers.empty())
-            return app::DismissAnswer(request.buttons);
-        const app::MsgResult r = m_answers.front();
-        m_answers.pop_front();
-        return r;
-    }
-
-private:
-    app::MessageService* m_previous;
-    std::deque<app::MsgResult> m_answers;
-    std::vector<app::MessageBoxRequest> m_boxes;
-};
 
 // Runs the action every time pending events are processed (a 0 ms timer),
 // for as long as it lives: what a user could do while a long routine lets

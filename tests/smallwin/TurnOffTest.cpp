@@ -8,8 +8,9 @@
 #include "core/AppIdentity.h"
 #include "core/MainWindowExit.h"
 #include "core/g_frmTurnOff.h"
-#include "smallwin/SmallWinSupport.h"
+#include "support/ModalDriver.h"
 #include "support/RecordingShutDown.h"
+#include "support/ScriptedMessages.h"
 
 using namespace app;
 
@@ -20,24 +21,18 @@ protected:
     void SetUp() override
     {
         InitAppIdentity();
-        Form::clearModalActions();
         shutDown.onRequest([this] { events << QStringLiteral("shutdown"); });
         setMainWindowExit([this] {
             events << QStringLiteral("exit");
             return exitGoesThrough;
         });
     }
-    void TearDown() override
-    {
-        setMainWindowExit({});
-        EXPECT_EQ(Form::pendingModalActions(), 0) << "the countdown never showed";
-        Form::clearModalActions();
-    }
+    void TearDown() override { setMainWindowExit({}); }
 
     // Runs ShowShutDownCountdown(seconds) with the action inside its modal loop.
     void runCountdown(int32_t seconds, std::function<void(g_frmTurnOff&)> action)
     {
-        Form::queueModalAction([action](Form& f) {
+        modal.then([action](Form& f) {
             auto* w = dynamic_cast<g_frmTurnOff*>(&f);
             ASSERT_NE(w, nullptr);
             action(*w);
@@ -45,8 +40,9 @@ protected:
         ShowShutDownCountdown(seconds);
     }
 
+    testsupport::ModalDriver modal;
     testenv::RecordingShutDown shutDown;
-    smallwin::MessageRecorder boxes;
+    testsupport::ScriptedMessages boxes;
     QStringList events;
     bool exitGoesThrough = true;
 };
@@ -90,7 +86,7 @@ TEST_F(TurnOff, CountsDownFromThirtyAndThenEndsTheProgramBeforeTurningOff)
     // The program's exit sequence ran to its end before the shut-down was asked for.
     EXPECT_EQ(events, (QStringList{QStringLiteral("exit"), QStringLiteral("shutdown")}));
     EXPECT_EQ(shutDown.requests(), 1);
-    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(boxes.count(), 0);
     EXPECT_EQ(LastShutDownError().number, 0u);
 }
 
@@ -146,19 +142,21 @@ TEST_F(TurnOff, RefusedExitKeepsTheComputerRunning)
     runCountdown(30, [](g_frmTurnOff& w) { QTest::mouseClick(w.cmdTurnOffNow, Qt::LeftButton); });
     EXPECT_EQ(events, QStringList{QStringLiteral("exit")});
     EXPECT_EQ(shutDown.requests(), 0);
-    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(boxes.count(), 0);
 }
 
 TEST_F(TurnOff, RefusedShutDownIsReportedWithTheSystemsText)
 {
     shutDown.refuseWith(QStringLiteral("Interactive authentication required."));
+    boxes.answer(MsgResult::OK);
     runCountdown(30, [](g_frmTurnOff& w) { QTest::mouseClick(w.cmdTurnOffNow, Qt::LeftButton); });
     EXPECT_EQ(events, (QStringList{QStringLiteral("exit"), QStringLiteral("shutdown")}));
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_TRUE(boxes.boxes()[0].text.contains(QStringLiteral("Interactive authentication required.")))
-        << boxes.boxes()[0].text.toStdString();
-    EXPECT_EQ(boxes.boxes()[0].icon, MsgIcon::Information);
-    EXPECT_EQ(boxes.boxes()[0].title, g_sAppTitle);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("The computer could not be turned off.\r\n\r\n"
+                                                 "ShutdownSystem failed: Interactive authentication required."));
+    EXPECT_EQ(boxes.last().buttons, MsgButtons::OK);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Information);
+    EXPECT_EQ(boxes.last().title, g_sAppTitle);
     const ShutDownError e = LastShutDownError();
     EXPECT_EQ(e.number, kErrShutdownFailed);
     EXPECT_EQ(e.description, QStringLiteral("ShutdownSystem failed: Interactive authentication required."));
