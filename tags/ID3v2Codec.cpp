@@ -335,7 +335,7 @@ QByteArray urlBytes(const QString& url)
 {
     QByteArray out;
     for (char32_t cp : url.toUcs4()) {
-        if (cp <= 0xFF) {
+        if (cp < 0x80) {
             out.append(static_cast<char>(cp));
             continue;
         }

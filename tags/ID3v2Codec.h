@@ -61,8 +61,8 @@ QByteArray makeCounterFrame(const QString& text); // binary counter, at least 4 
 // for a URL frame (W*** but WXXX) the URL alone.
 QByteArray makeValueFrame(const QByteArray& id, const QString& text);
 
-// The ISO-8859-1 bytes of a URL; characters outside it are percent-encoded
-// as UTF-8.
+// The bytes of a URL: characters outside ASCII are percent-encoded as UTF-8
+// (URL frames hold ISO-8859-1, and common readers take ASCII only).
 QByteArray urlBytes(const QString& url);
 
 // Version 2.2 frame ID to its version 2.3 ID; empty when there is none.

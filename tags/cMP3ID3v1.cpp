@@ -31,11 +31,11 @@ QString readField(const QByteArray& record, Field f)
     return cMP3ID3v1::StripNulsAndTrim(QString::fromLatin1(record.constData() + f.offset, f.width));
 }
 
-void putField(QByteArray& record, Field f, const QString& text)
+void putField(QByteArray& record, Field f, const QString& text, char pad = ' ')
 {
     const QByteArray bytes = text.toLatin1().left(f.width);
     for (int i = 0; i < f.width; ++i)
-        record[f.offset + i] = i < bytes.size() ? bytes[i] : ' ';
+        record[f.offset + i] = i < bytes.size() ? bytes[i] : pad;
 }
 
 } // namespace
@@ -153,9 +153,11 @@ void cMP3ID3v1::WriteTag()
     putField(record, kAlbum, m_sAlbum);
     putField(record, kYear, m_sYear);
     // Without a track number a comment longer than 28 bytes keeps all 30
-    // bytes of the plain layout; otherwise the track layout is written.
+    // bytes of the plain layout (a 29-byte one ends in a NUL, so the record
+    // cannot pass for the track layout); otherwise the track layout is
+    // written.
     if (m_nTrack == 0 && m_sComment.toLatin1().size() > kComment.width) {
-        putField(record, kLongComment, m_sComment);
+        putField(record, kLongComment, m_sComment, '\0');
     } else {
         putField(record, kComment, m_sComment);
         record[kZeroByte] = '\0';

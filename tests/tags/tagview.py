@@ -62,24 +62,34 @@ def mutagen_v1(path):
     return out
 
 
+def values(text):
+    # eyeD3 keeps the NUL between the values of a version 2.4 text frame and
+    # the BOM of each further UTF-16 value.
+    return (text or "").replace("\ufeff", "").replace("\x00", "/")
+
+
+def url(value):
+    # eyeD3 keeps the terminator of a URL that has one.
+    return (value or "").rstrip("\x00")
+
+
 def eyed3_v2(path):
     af = eyed3.load(path, tag_version=eyed3.id3.ID3_V2)
     tag = af.tag if af else None
     if tag is None or not tag.isV2():
         return None
     def text(fid):
-        value = tag.getTextFrame(fid)
-        return value or ""
+        return values(tag.getTextFrame(fid))
     date = tag.getBestDate()
-    out = {"version": tag.version[1], "Title": tag.title or "", "Artist": tag.artist or "",
-           "Album": tag.album or "", "Year": str(date.year) if date else "",
+    out = {"version": tag.version[1], "Title": values(tag.title), "Artist": values(tag.artist),
+           "Album": values(tag.album), "Year": str(date.year) if date else "",
            "Track": text(b"TRCK"), "OriginalArtist": text(b"TOPE"), "Composer": text(b"TCOM"),
            "Copyright": text(b"TCOP"), "EncodedBy": text(b"TENC"),
            "Comment": "\r\n".join(c.text for c in tag.comments),
            "Lyrics": tag.lyrics[-1].text if len(tag.lyrics) else "",
-           "LinkTo": tag.user_url_frames[-1].url if len(tag.user_url_frames) else "",
-           "AudioURL": tag.audio_file_url or "", "ArtistURL": tag.artist_url or "",
-           "BuyURL": tag.commercial_url or "",
+           "LinkTo": url(tag.user_url_frames[-1].url if len(tag.user_url_frames) else ""),
+           "AudioURL": url(tag.audio_file_url), "ArtistURL": url(tag.artist_url),
+           "BuyURL": url(tag.commercial_url),
            "PlayCounter": str(tag.play_count) if tag.play_count is not None else "",
            "GenreId": tag.genre.id if tag.genre is not None and tag.genre.id is not None else -1,
            "GenreName": tag.genre.name if tag.genre is not None and tag.genre.name else ""}
