@@ -137,7 +137,7 @@ uint32_t bigEndian24(const char* p)
     return (uint32_t(uint8_t(p[0])) << 16) | (uint32_t(uint8_t(p[1])) << 8) | uint32_t(uint8_t(p[2]));
 }
 
-void putBigEndian32(char* p, uint32_t value)
+void PutLongBigEndian(char* p, uint32_t value)
 {
     p[0] = static_cast<char>(value >> 24);
     p[1] = static_cast<char>(value >> 16);
@@ -213,7 +213,7 @@ QByteArray encodeString(const QString& text, uint8_t encoding, bool terminate)
     return out;
 }
 
-QString strippedText(const QByteArray& data)
+QString StripNuls(const QByteArray& data)
 {
     QByteArray bytes = data;
     bytes.replace('\0', QByteArray());
@@ -226,7 +226,7 @@ QString textFrameText(const QByteArray& data)
         return {};
     const uint8_t encoding = byteAt(data, 0);
     if (!knownEncoding(encoding))
-        return strippedText(data);
+        return StripNuls(data);
     Utf16State state;
     return readValues(data, 1, encoding, state).join(QLatin1Char('/'));
 }
@@ -239,13 +239,13 @@ QString commentFrameText(const QByteArray& data)
     // Language (3 bytes) and a terminated description stand before the text.
     // Data without them is taken as a bare text behind the encoding byte.
     if (!knownEncoding(encoding) || data.size() < 5)
-        return strippedText(data.mid(1));
+        return StripNuls(data.mid(1));
     Utf16State state;
     qsizetype pos = 4;
     bool terminated = false;
     readStringImpl(data, pos, encoding, state, &terminated);
     if (!terminated)
-        return strippedText(data.mid(1));
+        return StripNuls(data.mid(1));
     return readStringImpl(data, pos, encoding, state, nullptr);
 }
 
@@ -255,13 +255,13 @@ QString userUrlFrameText(const QByteArray& data)
         return {};
     const uint8_t encoding = byteAt(data, 0);
     if (!knownEncoding(encoding))
-        return strippedText(data.mid(1));
+        return StripNuls(data.mid(1));
     Utf16State state;
     qsizetype pos = 1;
     bool terminated = false;
     readStringImpl(data, pos, encoding, state, &terminated);
     if (!terminated)
-        return strippedText(data.mid(1));
+        return StripNuls(data.mid(1));
     return readStringImpl(data, pos, Latin1, state, nullptr);
 }
 
@@ -346,7 +346,7 @@ QByteArray urlBytes(const QString& url)
     return out;
 }
 
-QByteArray mapV22FrameId(const QByteArray& id)
+QByteArray MapV22FrameID(const QByteArray& id)
 {
     static const char* const table[][2] = {
         {"BUF", "RBUF"}, {"CNT", "PCNT"}, {"COM", "COMM"}, {"CRA", "AENC"}, {"ETC", "ETCO"},
@@ -372,7 +372,7 @@ QByteArray mapV22FrameId(const QByteArray& id)
 
 std::vector<RawFrame> convertV22Frame(const QByteArray& id3, const QByteArray& data)
 {
-    const QByteArray id = mapV22FrameId(id3);
+    const QByteArray id = MapV22FrameID(id3);
     if (id.isEmpty())
         return {};
     if (id != "APIC")

@@ -23,7 +23,7 @@ uint32_t syncSafe(const char* p);
 void putSyncSafe(char* p, uint32_t value);
 uint32_t bigEndian32(const char* p);
 uint32_t bigEndian24(const char* p);
-void putBigEndian32(char* p, uint32_t value);
+void PutLongBigEndian(char* p, uint32_t value);
 
 // Undoes unsynchronisation: every FF 00 becomes FF.
 QByteArray removeUnsync(const QByteArray& data);
@@ -48,7 +48,7 @@ QString userUrlFrameText(const QByteArray& data); // WXXX: the URL behind the de
 QString urlFrameText(const QByteArray& data);     // WOAF, WOAR, WCOM ...: the URL
 QString counterFrameText(const QByteArray& data); // PCNT: the counter in decimal
 // Every zero byte removed, one byte per character (frames of no known layout).
-QString strippedText(const QByteArray& data);
+QString StripNuls(const QByteArray& data);
 
 // Frame data as the property lets write them.
 QByteArray makeTextFrame(const QString& text);
@@ -66,7 +66,7 @@ QByteArray makeValueFrame(const QByteArray& id, const QString& text);
 QByteArray urlBytes(const QString& url);
 
 // Version 2.2 frame ID to its version 2.3 ID; empty when there is none.
-QByteArray mapV22FrameId(const QByteArray& id);
+QByteArray MapV22FrameID(const QByteArray& id);
 // A version 2.2 frame as version 2.3 frames (PIC becomes APIC); none when
 // the frame has no version 2.3 form.
 std::vector<RawFrame> convertV22Frame(const QByteArray& id3, const QByteArray& data);

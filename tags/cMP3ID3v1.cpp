@@ -26,9 +26,9 @@ constexpr int kZeroByte = 125;
 constexpr int kTrackByte = 126;
 constexpr int kGenreByte = 127;
 
-QString readField(const QByteArray& record, Field f)
+QString fieldText(const QByteArray& record, Field f)
 {
-    return cMP3ID3v1::StripNulsAndTrim(QString::fromLatin1(record.constData() + f.offset, f.width));
+    return QString::fromLatin1(record.constData() + f.offset, f.width);
 }
 
 void putField(QByteArray& record, Field f, const QString& text, char pad = ' ')
@@ -107,17 +107,17 @@ void cMP3ID3v1::ReadTag()
         return;
 
     m_bHasTag = true;
-    m_sTitle = readField(record, kTitle);
-    m_sArtist = readField(record, kArtist);
-    m_sAlbum = readField(record, kAlbum);
-    m_sYear = readField(record, kYear);
+    m_sTitle = StripNulsAndTrim(fieldText(record, kTitle));
+    m_sArtist = StripNulsAndTrim(fieldText(record, kArtist));
+    m_sAlbum = StripNulsAndTrim(fieldText(record, kAlbum));
+    m_sYear = StripNulsAndTrim(fieldText(record, kYear));
     const auto zero = static_cast<uint8_t>(record[kZeroByte]);
     const auto track = static_cast<uint8_t>(record[kTrackByte]);
     if (zero == 0 && track != 0) {
-        m_sComment = readField(record, kComment);
+        m_sComment = StripNulsAndTrim(fieldText(record, kComment));
         m_nTrack = track;
     } else {
-        m_sComment = readField(record, kLongComment);
+        m_sComment = StripNulsAndTrim(fieldText(record, kLongComment));
         m_nTrack = 0;
     }
     m_nGenre = static_cast<uint8_t>(record[kGenreByte]);

@@ -50,11 +50,11 @@ public:
     // The genre table's name of a code; empty for 123 and codes above 147.
     static QString GenreName(uint8_t genre);
 
+private:
     // The clean form of a field: the text up to its first NUL, without
     // blanks (U+0020) at either end.
     static QString StripNulsAndTrim(const QString& text);
 
-private:
     void ReadTag();
     void WriteTag();
     void reset();

@@ -49,7 +49,7 @@ QByteArray inflate(const QByteArray& packed, qint64 expected)
     if (expected > packed.size() * kMaxInflateRatio + 1024)
         return {};
     QByteArray input(4, '\0');
-    putBigEndian32(input.data(), static_cast<uint32_t>(expected));
+    PutLongBigEndian(input.data(), static_cast<uint32_t>(expected));
     input += packed;
     return qUncompress(input);
 }

@@ -63,7 +63,7 @@ QByteArray cMP3ID3v2::BuildTag() const
                 raise(tagerr::TagTooLarge, QStringLiteral("The tag is too large."));
             char header[10];
             memcpy(header, id.constData(), 4);
-            putBigEndian32(header + 4, static_cast<uint32_t>(data.size()));
+            PutLongBigEndian(header + 4, static_cast<uint32_t>(data.size()));
             header[8] = header[9] = '\0';
             tag.append(header, 10);
             tag.append(data);

@@ -7,6 +7,7 @@
 #include "tags/cMP3ID3v2.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace tagtest;
@@ -225,6 +226,24 @@ TEST(ID3v2Write, KeepsTheFileModeAndIsRepeatable)
     again.setMP3File(path);
     again.Update();
     EXPECT_EQ(readFile(path), first);
+}
+
+TEST(ID3v2Write, ThroughASymbolicLink)
+{
+    QString dir;
+    const QByteArray audio = fakeAudio(3000);
+    const QString target = fileWith(audio, &dir);
+    const QString link = dir + QStringLiteral("/link.mp3");
+    ASSERT_TRUE(QFile::link(target, link));
+    cMP3ID3v2 tag;
+    tag.setMP3File(link);
+    tag.setTitle("Linked");
+    tag.Update();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    const QByteArray bytes = readFile(target);
+    EXPECT_EQ(bytes.size(), 2048 + audio.size());
+    EXPECT_EQ(bytes.mid(2048), audio);
+    EXPECT_EQ(folderEntries(dir), (QStringList{"f.mp3", "link.mp3"}));
 }
 
 TEST(ID3v2Write, FaultAtEveryStepLeavesTheFile)
