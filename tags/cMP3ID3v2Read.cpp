@@ -24,7 +24,6 @@ constexpr qint64 kWindow = 4096;
 // Tag header flags.
 constexpr uint8_t kTagUnsync = 0x80;
 constexpr uint8_t kTagExtendedHeader = 0x40; // version 2.2: compression
-constexpr uint8_t kTagFooter = 0x10;
 
 // Frame format flags (second flags byte).
 constexpr uint8_t kV23Compression = 0x80;
