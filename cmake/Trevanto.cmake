@@ -37,6 +37,10 @@ endfunction()
 
 # A static library needs at least one object; a layer with no file yet gets
 # an empty translation unit.
+#
+# AUTOMOC does not notice by itself that a glob brought in a new header, so
+# each layer's file list is kept in a file that changes exactly when the list
+# does, and moc runs again then.
 function(trevanto_finish_layers)
   foreach(layer trevanto_core trevanto_components trevanto_windows)
     get_target_property(srcs ${layer} SOURCES)
@@ -44,8 +48,17 @@ function(trevanto_finish_layers)
       set(empty ${CMAKE_BINARY_DIR}/${layer}_empty.cpp)
       file(WRITE ${empty} "// no sources in this layer yet\n")
       target_sources(${layer} PRIVATE ${empty})
+      set(srcs ${empty})
     endif()
+    trevanto_autogen_on_file_list(${layer} "${srcs}")
   endforeach()
+endfunction()
+
+function(trevanto_autogen_on_file_list target files)
+  set(list_file ${CMAKE_BINARY_DIR}/${target}_files.txt)
+  string(REPLACE ";" "\n" content "${files}")
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "${content}\n")
+  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${list_file})
 endfunction()
 
 # One GoogleTest executable per subsystem: tests/<dir>/*.cpp.
@@ -56,6 +69,7 @@ function(trevanto_test_folder dir)
   endif()
   set(exe test_${dir})
   add_executable(${exe} ${srcs})
+  trevanto_autogen_on_file_list(${exe} "${srcs}")
   target_link_libraries(${exe} PRIVATE trevanto_test_support)
   trevanto_warnings(${exe})
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60

@@ -20,9 +20,10 @@ ensure_packages() {
   fi
 }
 
-# build DIR TYPE: configures and builds the whole project.
+# build_project DIR TYPE [CMAKE ARGS...]: configures and builds the whole project.
 build_project() {
   local dir=$1 type=$2
-  cmake -S "$TOP" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" >/dev/null
+  shift 2
+  cmake -S "$TOP" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
   cmake --build "$dir" -j "$(nproc)"
 }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
 int main(int argc, char** argv)
@@ -23,5 +24,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A message box that a test did not script fails that test instead of blocking.
+    testsupport::InstallStrictMessagesForAllTests();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""Writes the seed corpus of the tag fuzz target: small MP3-like files with
+ID3v1 records and ID3v2.2, 2.3 and 2.4 tags in their different layouts."""
+import os
+import struct
+import sys
+import zlib
+
+
+def syncsafe(n):
+    return bytes([(n >> 21) & 0x7F, (n >> 14) & 0x7F, (n >> 7) & 0x7F, n & 0x7F])
+
+
+def audio(n=600):
+    frame = b"\xff\xfb\x50\xc4" + bytes(range(256))[: 100]
+    return (frame * (n // len(frame) + 1))[:n]
+
+
+def latin1(text):
+    return b"\x00" + text.encode("latin-1")
+
+
+def utf16(text):
+    return b"\x01" + text.encode("utf-16")
+
+
+def utf16be(text):
+    return b"\x02" + text.encode("utf-16-be")
+
+
+def utf8(text):
+    return b"\x03" + text.encode("utf-8")
+
+
+def f22(fid, data):
+    return fid + struct.pack(">I", len(data))[1:] + data
+
+
+def f23(fid, data, flags=0):
+    return fid + struct.pack(">IH", len(data), flags) + data
+
+
+def f24(fid, data, flags=0):
+    return fid + syncsafe(len(data)) + struct.pack(">H", flags) + data
+
+
+def tag(version, body, padding=0, flags=0):
+    return b"ID3" + bytes([version, 0, flags]) + syncsafe(len(body) + padding) + body + bytes(padding)
+
+
+def v1(title=b"Title", track=3, genre=17, comment=b"Comment"):
+    def field(b, n):
+        return b[:n].ljust(n, b"\x00")
+    return (b"TAG" + field(title, 30) + field(b"Artist", 30) + field(b"Album", 30) + field(b"1999", 4)
+            + field(comment, 28) + b"\x00" + bytes([track, genre]))
+
+
+def unsync(data):
+    out = bytearray()
+    for i, b in enumerate(data):
+        out.append(b)
+        if b == 0xFF and (i + 1 == len(data) or data[i + 1] == 0 or data[i + 1] >= 0xE0):
+            out.append(0)
+    return bytes(out)
+
+
+def seeds():
+    comm = b"\x00eng\x00A comment"
+    full23 = (f23(b"TIT2", latin1("Title")) + f23(b"TPE1", utf16("Ärtist ☃")) + f23(b"TALB", latin1("Album"))
+              + f23(b"TYER", latin1("2001")) + f23(b"TRCK", latin1("3/9")) + f23(b"TCON", latin1("(17)Hard Rock"))
+              + f23(b"COMM", comm) + f23(b"COMM", b"\x01deu\xff\xfed\x00\x00\x00\xff\xfex\x00")
+              + f23(b"USLT", b"\x00eng\x00Words") + f23(b"WXXX", b"\x00d\x00http://x/")
+              + f23(b"WOAR", b"http://a/") + f23(b"PCNT", b"\x00\x00\x01\x00")
+              + f23(b"APIC", b"\x00image/png\x00\x03cover\x00\x89PNG"))
+    yield "v23-full", tag(3, full23, 64) + audio() + v1()
+    yield "v23-unsync", tag(3, unsync(f23(b"TIT2", latin1("\xff\xe0x")) + f23(b"TALB", latin1("a"))), 8, 0x80) + audio()
+    yield "v23-ext", tag(3, struct.pack(">IHI", 6, 0, 0) + f23(b"TIT2", latin1("x")), 16, 0x40) + audio()
+    packed = latin1("z" * 200)
+    yield "v23-zlib", tag(3, f23(b"TIT2", struct.pack(">I", len(packed)) + zlib.compress(packed), 0x80)
+                          + f23(b"TALB", b"\x05" + latin1("g"), 0x20)) + audio()
+    full24 = (f24(b"TIT2", utf8("Tïtle")) + f24(b"TPE1", utf16be("A") + b"\x00\x00" + utf16be("B")[1:])
+              + f24(b"TDRC", latin1("2004-05-06T07:08")) + f24(b"TCON", latin1("17"))
+              + f24(b"COMM", b"\x03eng\x00Comment") + f24(b"SEEK", b"\x00\x00\x00\x10"))
+    yield "v24-full", tag(4, full24, 32) + audio() + v1(track=0)
+    yield "v24-ext-unsync", tag(4, syncsafe(6) + b"\x01\x00" + f24(b"TIT2", unsync(latin1("\xff\xe0y")) + b"\x00", 0x02), 0, 0xC0) + audio()
+    yield "v24-dli-zlib", tag(4, f24(b"TIT2", syncsafe(len(packed)) + zlib.compress(packed), 0x09)) + audio()
+    yield "v24-plain-sizes", tag(4, f23(b"TIT2", latin1("q" * 150)) + f23(b"TALB", latin1("n"))) + audio()
+    yield "v24-footer", tag(4, f24(b"TIT2", latin1("f")), 4, 0x10) + b"3DI\x04\x00\x10" + syncsafe(18) + audio()
+    full22 = (f22(b"TT2", latin1("T22")) + f22(b"TP1", utf16("A")) + f22(b"COM", comm) + f22(b"TCO", latin1("(8)"))
+              + f22(b"PIC", b"\x00JPG\x03c\x00\xff\xd8") + f22(b"CNT", b"\x00\x00\x00\x07") + f22(b"ZZZ", b"?"))
+    yield "v22-full", tag(2, full22, 10) + audio()
+    yield "junk-then-tag", b"RIFF" + bytes(40) + tag(3, f23(b"TIT2", latin1("late")), 5) + audio()
+    yield "v1-only", audio(300) + v1()
+    yield "v10-long-comment", audio(300) + v1(comment=b"A comment of thirty characters")[:125] + b"ab\x0c"
+    yield "no-tags", audio(900)
+    yield "lying-sizes", b"ID3\x03\x00\x00\x7f\x7f\x7f\x7f" + b"TIT2" + b"\xff\xff\xff\xff\x00\x00" + b"ab"
+    yield "empty", b""
+
+
+def main():
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    for name, data in seeds():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main()
