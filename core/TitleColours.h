@@ -1,8 +1,8 @@
 #pragma once
 // The title-strip colours that the small windows of the core apply when
 // they load: the application colour and the title-text colour of the
-// program options (colour numbers, red in the low byte; both black until the
-// options say otherwise).
+// program options, g_lAppColor and g_lAppTextColor (colour numbers, red in
+// the low byte; both black until the options say otherwise).
 #include <cstdint>
 
 namespace app {
@@ -10,7 +10,7 @@ namespace app {
 int32_t AppTitleColor();
 int32_t AppTitleTextColor();
 
-// Sets both (the program options do this once they are read).
+// Sets both program options.
 void setAppTitleColours(int32_t appColor, int32_t textColor);
 
 } // namespace app

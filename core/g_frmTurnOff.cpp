@@ -7,12 +7,10 @@
 #include "core/AppIdentity.h"
 #include "core/MainWindowExit.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -131,7 +129,7 @@ void g_frmTurnOff::Form_Unload(int& cancel)
     Timer1.setEnabled(false);
 }
 
-void g_frmTurnOff::StartShutDown(int32_t& seconds)
+void g_frmTurnOff::StartShutDown(int32_t seconds)
 {
     lNumOfSecToShutDown = seconds;
     lblSecToShutDown->setText(QString::number(seconds));
@@ -190,7 +188,7 @@ void g_frmTurnOff::keyPressEvent(QKeyEvent* event)
     Form::keyPressEvent(event);
 }
 
-void ShowShutDownCountdown(int32_t& seconds)
+void ShowShutDownCountdown(int32_t seconds)
 {
     // Centred on the screen and owned by no window: the exit sequence may
     // close the window that asked for the countdown while it runs.

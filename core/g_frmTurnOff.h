@@ -4,8 +4,7 @@
 // off. "Cancel", Enter or the close box stop it; "Shutdown Now" skips the
 // rest of the count.
 //
-//   int32_t seconds = 30;
-//   ShowShutDownCountdown(seconds);   // returns when the window has closed
+//   ShowShutDownCountdown(30);   // returns when the window has closed
 //
 // At zero the program's own exit sequence runs first (RunMainWindowExit,
 // core/MainWindowExit.h); only when it went through is the computer turned
@@ -31,7 +30,7 @@ public:
 
     // Starts the countdown: shows the seconds, switches the timer on and
     // runs one tick at once.
-    void StartShutDown(int32_t& seconds);
+    void StartShutDown(int32_t seconds);
     // Closes the countdown, then the program, then turns the computer off.
     void ShutDown();
 
@@ -56,6 +55,6 @@ protected:
 
 // Loads the countdown, starts it with the seconds and shows it modally;
 // returns when it closes.
-void ShowShutDownCountdown(int32_t& seconds);
+void ShowShutDownCountdown(int32_t seconds);
 
 } // namespace app

@@ -165,8 +165,7 @@ TEST_F(TurnOff, RefusedShutDownIsReportedWithTheSystemsText)
 
 TEST_F(TurnOff, CountOfZeroEndsAtOnceWithoutShowingTheWindow)
 {
-    int32_t seconds = 0;
-    ShowShutDownCountdown(seconds);
+    ShowShutDownCountdown(0);
     EXPECT_EQ(events, (QStringList{QStringLiteral("exit"), QStringLiteral("shutdown")}));
 }
 
