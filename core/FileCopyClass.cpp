@@ -47,6 +47,7 @@ void FileCopyClass::Copy(const QString& sourceFile, const QString& destFile)
 {
     const qint64 chunk = m_cacheSize > 0 ? m_cacheSize : kDefaultChunk;
     m_errorText.clear();
+    m_percentReady = 0;
 
     const QFileInfo sourceInfo(sourceFile);
     if (sourceFile.isEmpty() || !sourceInfo.isFile()) {
