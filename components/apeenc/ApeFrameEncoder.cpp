@@ -60,7 +60,8 @@ uint32_t frameCrc(const int16_t* pcm, size_t samples)
     return ~crc >> 1;
 }
 
-FrameEncoder::FrameEncoder(int channels, int level) : m_channels(channels), m_work(4 * kChunk)
+FrameEncoder::FrameEncoder(int channels, int level)
+    : m_channels(channels), m_predictor(level == 4), m_work(4 * kChunk)
 {
     for (int ch = 0; ch < channels; ++ch) {
         for (int stage = 2; stage >= 0; --stage) {

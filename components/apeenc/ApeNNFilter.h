@@ -28,9 +28,10 @@ private:
     int m_shift;
     int32_t m_avg = 0;
     int m_pos = 0;
+    int m_pendingUpdate = 0; // sign of the coefficient update still to apply
     int16_t* m_coeffs = nullptr; // 32-byte aligned, m_order entries
-    int16_t* m_delay = nullptr;  // m_order + kHistory entries
-    int16_t* m_adapt = nullptr;  // m_order + kHistory entries
+    int16_t* m_delay = nullptr;  // m_order + 1 + kHistory entries
+    int16_t* m_adapt = nullptr;  // m_order + 1 + kHistory entries
     std::unique_ptr<int16_t[]> m_storage;
 };
 

@@ -63,7 +63,7 @@ void Predictor::advance()
     }
 }
 
-template <int DelayA, int DelayB, int AdaptA, int AdaptB>
+template <bool Wide, int DelayA, int DelayB, int AdaptA, int AdaptB>
 int32_t Predictor::encodeSample(Channel& c, int32_t value, int32_t crossFilterA)
 {
     int32_t* b = m_buf;
@@ -86,8 +86,18 @@ int32_t Predictor::encodeSample(Channel& c, int32_t value, int32_t crossFilterA)
 
     // Decoder: lastA = residual + prediction; out = lastA + decay(out').
     const int32_t lastA = wrapSub(value, decay(c.filterA));
-    const int32_t prediction =
-        static_cast<int32_t>(predA + static_cast<uint32_t>(static_cast<int32_t>(predB) >> 1)) >> 10;
+    int32_t prediction;
+    if constexpr (Wide) {
+        int64_t wideA = 0;
+        int64_t wideB = 0;
+        for (int i = 0; i < 4; ++i)
+            wideA += int64_t(b[DelayA - i]) * c.coeffsA[i];
+        for (int i = 0; i < 5; ++i)
+            wideB += int64_t(b[DelayB - i]) * c.coeffsB[i];
+        prediction = static_cast<int32_t>((wideA + (wideB >> 1)) >> 10);
+    } else {
+        prediction = static_cast<int32_t>(predA + static_cast<uint32_t>(static_cast<int32_t>(predB) >> 1)) >> 10;
+    }
     const int32_t residual = wrapSub(lastA, prediction);
     c.lastA = lastA;
     c.filterA = value;
@@ -100,16 +110,27 @@ int32_t Predictor::encodeSample(Channel& c, int32_t value, int32_t crossFilterA)
     return residual;
 }
 
-void Predictor::encodeStereo(const int32_t* y, const int32_t* x, int32_t* ry, int32_t* rx, int count)
+template <bool Wide>
+void Predictor::encodeStereoWith(const int32_t* y, const int32_t* x, int32_t* ry, int32_t* rx, int count)
 {
     for (int i = 0; i < count; ++i) {
         // Y is predicted from X's previous output, X from Y's current one.
-        ry[i] = encodeSample<kYDelayA, kYDelayB, kYAdaptA, kYAdaptB>(m_ch[0], y[i], m_ch[1].filterA);
-        rx[i] = encodeSample<kXDelayA, kXDelayB, kXAdaptA, kXAdaptB>(m_ch[1], x[i], m_ch[0].filterA);
+        ry[i] = encodeSample<Wide, kYDelayA, kYDelayB, kYAdaptA, kYAdaptB>(m_ch[0], y[i], m_ch[1].filterA);
+        rx[i] = encodeSample<Wide, kXDelayA, kXDelayB, kXAdaptA, kXAdaptB>(m_ch[1], x[i], m_ch[0].filterA);
         advance();
     }
 }
 
+void Predictor::encodeStereo(const int32_t* y, const int32_t* x, int32_t* ry, int32_t* rx, int count)
+{
+    if (m_wide)
+        encodeStereoWith<true>(y, x, ry, rx, count);
+    else
+        encodeStereoWith<false>(y, x, ry, rx, count);
+}
+
+// Mono has no cross-channel part; its sums stay far inside 32 bits even for
+// full-scale input, so the wide and the 32-bit forms agree.
 void Predictor::encodeMono(const int32_t* in, int32_t* out, int count)
 {
     Channel& c = m_ch[0];

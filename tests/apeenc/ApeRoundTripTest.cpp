@@ -146,6 +146,52 @@ TEST(RoundTripDeterminism, SameBytesWhateverTheWritePieces)
     EXPECT_EQ(bytes, c.readAll());
 }
 
+// Full-scale alternating samples drive the predictor's cross-channel sum
+// and the 1280-tap filter's sum out of the 32-bit range. FFmpeg's decoder
+// keeps 32-bit predictor sums up to extra high but 64-bit ones at insane,
+// and rounds the filter sums in 64 bits; the encoder must match each. With
+// 32-bit predictor sums the reference decoder agrees on this input too.
+TEST(RoundTripExtremes, FullScaleAlternationAtEveryLevel)
+{
+    const size_t frames = 5 * 44100;
+    std::vector<int16_t> pcm(frames * 2);
+    for (size_t i = 0; i < frames; ++i) {
+        pcm[2 * i] = (i % 2) ? 32767 : -32768;
+        pcm[2 * i + 1] = (i % 3) ? 32767 : -32768;
+    }
+    const QString dir = testenv::freshDir(QStringLiteral("extreme"));
+    for (int level = 0; level < 5; ++level) {
+        const QString path = dir + QStringLiteral("/alt%1.ape").arg(level);
+        ASSERT_EQ(apetest::encodeFile(path, pcm, 44100, 2, level), QString());
+        const apetest::Decoded dec = apetest::decodeWithFfmpeg(path);
+        ASSERT_EQ(dec.error, QString()) << "level " << level;
+        EXPECT_EQ(apetest::firstMismatch(dec.pcm, pcm), -1) << "level " << level;
+    }
+    if (!apetest::jmacJar().isEmpty()) {
+        const apetest::Decoded dec = apetest::decodeWithJmac(dir + "/alt3.ape", dir + "/alt3.wav");
+        ASSERT_EQ(dec.error, QString());
+        EXPECT_EQ(apetest::firstMismatch(dec.pcm, pcm), -1);
+    }
+}
+
+// Two full-scale sawtooths bring the 256-tap filter's sum within rounding
+// distance of INT32_MAX after about 6 s at extra high: FFmpeg rounds that
+// sum in 64 bits (the reference decoder wraps), and so must the encoder.
+TEST(RoundTripExtremes, FilterSumAtTheTopOfTheRange)
+{
+    const size_t frames = 7 * 44100;
+    std::vector<int16_t> pcm(frames * 2);
+    for (size_t i = 0; i < frames; ++i) {
+        pcm[2 * i] = static_cast<int16_t>(int((i * 1300) % 65536) - 32768);
+        pcm[2 * i + 1] = static_cast<int16_t>(int((i * 1700) % 65536) - 32768);
+    }
+    const QString path = testenv::freshDir(QStringLiteral("extreme")) + QStringLiteral("/saw.ape");
+    ASSERT_EQ(apetest::encodeFile(path, pcm, 44100, 2, 3), QString());
+    const apetest::Decoded dec = apetest::decodeWithFfmpeg(path);
+    ASSERT_EQ(dec.error, QString());
+    EXPECT_EQ(apetest::firstMismatch(dec.pcm, pcm), -1);
+}
+
 // Each level spends more work for a smaller file on music-like input.
 TEST(CompressionLevels, HigherLevelsGiveSmallerFilesOnMusic)
 {
