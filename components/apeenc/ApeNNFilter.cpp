@@ -104,8 +104,8 @@ void NNFilter::encode(int32_t* data, int count)
         prev[-8] = static_cast<int16_t>(prev[-8] >> 1);
 
         // The dot product wraps at 32 bits, but the rounding is done in 64
-        // bits, as FFmpeg's decoder does. (The reference decoder also rounds
-        // in 32 bits; the two differ only when the sum lies within 2^(shift-1)
+        // bits, as FFmpeg's decoder does. (The reference decoder rounds in
+        // 32 bits; the two differ only when the sum lies within 2^(shift-1)
         // of INT32_MAX, which takes full-scale synthetic input at the two
         // highest levels. We follow FFmpeg, the decoder this program uses.)
         const int32_t value = data[i];

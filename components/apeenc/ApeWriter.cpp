@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -201,15 +202,13 @@ bool ApeWriter::open(const QString& path, int sampleRate, int channels, int bits
     }
     // Room for descriptor, header and seek table, filled in by finish().
     const QByteArray placeholder(static_cast<qsizetype>(d->dataStart()), '\0');
-    if (!d->writeAll(placeholder.constData(), placeholder.size(), error)) {
-        d->file.close();
-        d->file.remove();
-        return false;
-    }
+    const bool written = d->writeAll(placeholder.constData(), placeholder.size(), error);
     d->encoder = std::make_unique<FrameEncoder>(channels, level);
     d->pending.resize(size_t(d->blocksPerFrame) * size_t(channels));
     m_d = std::move(d);
-    return true;
+    if (!written)
+        cancel();
+    return written;
 }
 
 bool ApeWriter::write(const int16_t* interleaved, size_t frames, QString* error)
@@ -309,7 +308,9 @@ void ApeWriter::cancel()
 {
     if (m_d->file.isOpen()) {
         m_d->file.close();
-        m_d->file.remove();
+        // Only ever a file this writer created; never a device or the like.
+        if (QFileInfo(m_d->file.fileName()).isFile())
+            m_d->file.remove();
     }
     m_d = std::make_unique<Impl>();
 }
