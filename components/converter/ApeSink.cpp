@@ -1,6 +1,5 @@
 #include "components/converter/ApeSink.h"
 
-#if __has_include("components/apeenc/ApeWriter.h")
 #include "components/apeenc/ApeWriter.h"
 
 #include <algorithm>
@@ -70,4 +69,3 @@ std::unique_ptr<AudioSink> makeApeSink(int level, const SourceInfo& source, int*
 }
 
 } // namespace app::conv
-#endif

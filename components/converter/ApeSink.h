@@ -1,6 +1,5 @@
 #pragma once
 // Monkey's Audio output through the project's own APE encoder.
-#if __has_include("components/apeenc/ApeWriter.h")
 #include "components/converter/AudioSink.h"
 #include "components/converter/SourceReader.h"
 
@@ -12,4 +11,3 @@ namespace app::conv {
 std::unique_ptr<AudioSink> makeApeSink(int level, const SourceInfo& source, int* code, QString* error);
 
 } // namespace app::conv
-#endif

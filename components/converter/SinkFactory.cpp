@@ -1,15 +1,12 @@
 #include "components/converter/SinkFactory.h"
 
 #include "components/converter/AcmFormats.h"
+#include "components/converter/ApeSink.h"
 #include "components/converter/AvEncoderSink.h"
 #include "components/converter/Mp3Sink.h"
 #include "components/converter/OggSink.h"
 #include "components/converter/WmaFormats.h"
 
-#if __has_include("components/apeenc/ApeWriter.h")
-#include "components/converter/ApeSink.h"
-#define TREVANTO_HAVE_APE 1
-#endif
 
 namespace app::conv {
 namespace {
@@ -113,14 +110,7 @@ std::unique_ptr<AudioSink> makeSink(const ConvertJob& job, const SourceInfo& sou
     case kTargetAcm:
         return acmSink(job, source, code, error);
     case kTargetApe:
-#ifdef TREVANTO_HAVE_APE
         return makeApeSink(job.apeLevel, source, code, error);
-#else
-        (void)source;
-        *code = kErrNotAvailable;
-        *error = QStringLiteral("APE output is not available");
-        return nullptr;
-#endif
     case kTargetMp3:
         return makeMp3Sink(job.mp3, source, code, error);
     case kTargetWma:

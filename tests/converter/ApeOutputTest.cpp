@@ -1,5 +1,4 @@
-// APE output through the project's own encoder, once that encoder is part of the build.
-#if __has_include("components/apeenc/ApeWriter.h")
+// APE output through the project's own encoder.
 #include "components/converter/cAudioConverter.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEnv.h"
@@ -37,4 +36,3 @@ TEST(ConverterApeOutput, DecodesBackToTheSameSamplesWithRangeAndTags)
     const convtest::Event e = convtest::convert(c, src, dir + QStringLiteral("/bad.ape"));
     EXPECT_EQ(e.name, QStringLiteral("Error"));
 }
-#endif

@@ -93,23 +93,6 @@ TEST(ConverterBadInput, EachFailureIsAnErrorWithCodeAndTextAndNoFile)
     }
 }
 
-TEST(ConverterBadInput, ApeTargetWithoutItsEncoderSaysSo)
-{
-#if __has_include("components/apeenc/ApeWriter.h")
-    GTEST_SKIP() << "this build has the APE encoder";
-#else
-    const QString dir = testenv::freshDir(QStringLiteral("bad-ape"));
-    cAudioConverter c;
-    c.setDestinationFormat(6);
-    c.SetAPELevel(2);
-    const convtest::Event e = convtest::convert(c, fixtures::makeWav(dir, QStringLiteral("s.wav"), {}),
-                                                dir + QStringLiteral("/s.ape"));
-    EXPECT_EQ(e.name, QStringLiteral("Error"));
-    EXPECT_EQ(e.text, QStringLiteral("APE output is not available"));
-    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/s.ape")));
-#endif
-}
-
 TEST(ConverterBadInput, ReadOnlyFolderIsReported)
 {
     if (::geteuid() == 0)
