@@ -1,0 +1,58 @@
+#include "components/winctl/RangeBar.h"
+
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace app {
+
+RangeBar::RangeBar(QWidget* parent)
+    : WinControl(parent), m_bar(new QProgressBar(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_bar);
+    m_bar->setRange(0, 100);
+    m_bar->setValue(0);
+    m_bar->setTextVisible(false);
+}
+
+void RangeBar::setMin(int value)
+{
+    m_min = value;
+    apply();
+}
+
+void RangeBar::setMax(int value)
+{
+    m_max = value;
+    apply();
+}
+
+void RangeBar::setValue(int value)
+{
+    m_value = value;
+    apply();
+}
+
+void RangeBar::apply()
+{
+    // Qt shows a busy bar for an empty range; an empty bar is meant here.
+    const int top = qMax(m_min, m_max);
+    m_value = qBound(m_min, m_value, top);
+    if (top == m_min) {
+        m_bar->setRange(0, 1);
+        m_bar->setValue(0);
+    } else {
+        m_bar->setRange(m_min, top);
+        m_bar->setValue(m_value);
+    }
+}
+
+void RangeBar::setBarPalette(int role, const QColor& color)
+{
+    QPalette pal = m_bar->palette();
+    pal.setColor(QPalette::ColorRole(role), color);
+    m_bar->setPalette(pal);
+}
+
+} // namespace app
