@@ -1,0 +1,30 @@
+#pragma once
+// What every control of the window-control library offers besides its own
+// members: placement in twips relative to its parent (Left, Top, Width,
+// Height), Visible, and its window handle (the widget itself). Controls are
+// ordinary widgets: they may sit in a layout or be placed by these members.
+#include <QWidget>
+
+namespace app {
+
+class WinControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit WinControl(QWidget* parent = nullptr);
+
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void setLeft(int twips);
+    void setTop(int twips);
+    void setWidth(int twips);
+    void setHeight(int twips);
+    // Width and height are kept when left out (-1).
+    void Move(int left, int top, int width = -1, int height = -1);
+
+    bool Visible() const { return !isHidden(); }
+    QWidget* hWnd() { return this; }
+};
+
+} // namespace app
