@@ -1,0 +1,168 @@
+// Times the converter control against the matching command-line encoder on
+// the same generated 10-minute file, alternating the two for a few rounds,
+// and prints the ratio of their median times (control / command line).
+//
+//   bench_converter_bench [rounds] [case-name-filter]
+#include "components/converter/cAudioConverter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using app::cAudioConverter;
+
+namespace {
+
+// A 10-minute 44.1 kHz stereo 16-bit file: a tone with some noise, so the
+// lossy encoders have real work.
+bool writeSource(const QString& path, int seconds)
+{
+    const int rate = 44100;
+    const qint64 frames = qint64(seconds) * rate;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    auto put32 = [&](quint32 v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [&](quint16 v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    const quint32 data = quint32(frames * 4);
+    f.write("RIFF");
+    put32(36 + data);
+    f.write("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(2);
+    put32(rate);
+    put32(rate * 4);
+    put16(4);
+    put16(16);
+    f.write("data");
+    put32(data);
+    std::vector<qint16> block(2 * 4096);
+    quint32 noise = 12345;
+    for (qint64 i = 0; i < frames;) {
+        const int n = int(std::min<qint64>(4096, frames - i));
+        for (int k = 0; k < n; ++k, ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            const double t = double(i) / rate;
+            const double x = 0.4 * std::sin(2 * M_PI * 440 * t) + 0.2 * std::sin(2 * M_PI * 1234.5 * t)
+                + 0.05 * (double(noise >> 8) / 8388608.0 - 1.0);
+            block[2 * k] = qint16(x * 32767);
+            block[2 * k + 1] = qint16(x * 0.8 * 32767);
+        }
+        f.write(reinterpret_cast<const char*>(block.data()), qint64(n) * 4);
+    }
+    return f.error() == QFileDevice::NoError;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(cAudioConverter&)> setUp;
+    QString extension;
+    QStringList commandLine;   // program first; %IN and %OUT are replaced
+};
+
+double timeControl(const Case& k, const QString& source, const QString& out)
+{
+    cAudioConverter c;
+    k.setUp(c);
+    c.setSourceFile(source);
+    c.setDestinationFile(out);
+    QEventLoop loop;
+    bool ok = false;
+    QObject::connect(&c, &cAudioConverter::Done, &loop, [&] { ok = true; loop.quit(); });
+    QObject::connect(&c, &cAudioConverter::Error, &loop, [&](int code, const QString& text) {
+        std::fprintf(stderr, "%s: error %d: %s\n", k.name, code, qPrintable(text));
+        loop.quit();
+    });
+    QElapsedTimer t;
+    t.start();
+    c.StartConvert();
+    loop.exec();
+    return ok ? t.nsecsElapsed() / 1e9 : -1;
+}
+
+double timeCommand(const Case& k, const QString& source, const QString& out)
+{
+    QStringList args = k.commandLine;
+    const QString program = args.takeFirst();
+    for (QString& a : args) {
+        a.replace(QLatin1String("%IN"), source);
+        a.replace(QLatin1String("%OUT"), out);
+    }
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s: %s failed: %s\n", k.name, qPrintable(program), p.readAllStandardError().constData());
+        return -1;
+    }
+    return t.nsecsElapsed() / 1e9;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+std::vector<Case> cases()
+{
+    const QStringList ff{"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", "%IN"};
+    return {
+        {"wav 44.1k->48k",
+         [](cAudioConverter& c) {
+             c.setDestinationFormat(1);
+             c.SetWAVFormat(app::WavFormatSettings{48000, 2, 16});
+         },
+         "wav", ff + QStringList{"-ar", "48000", "-c:a", "pcm_s16le", "%OUT"}},
+        {"wav ima adpcm",
+         [](cAudioConverter& c) {
+             c.setDestinationFormat(2);
+             c.SetACMFormat(QStringLiteral("IMA ADPCM"), QStringLiteral("44100 Hz, 4 Bit, Stereo"));
+         },
+         "wav", ff + QStringList{"-c:a", "adpcm_ima_wav", "%OUT"}},
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.wav"));
+    std::printf("generating a 10-minute source...\n");
+    if (!writeSource(source, 600)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(source));
+        return 1;
+    }
+    std::printf("%-22s %10s %10s %8s\n", "case", "control s", "command s", "ratio");
+    for (const Case& k : cases()) {
+        if (!filter.isEmpty() && !QString::fromLatin1(k.name).contains(filter))
+            continue;
+        std::vector<double> mine, theirs;
+        for (int r = 0; r < rounds; ++r) {
+            const QString a = dir.filePath(QStringLiteral("control.") + k.extension);
+            const QString b = dir.filePath(QStringLiteral("command.") + k.extension);
+            mine.push_back(timeControl(k, source, a));
+            theirs.push_back(timeCommand(k, source, b));
+            QFile::remove(a);
+            QFile::remove(b);
+        }
+        const double m = median(mine), t = median(theirs);
+        std::printf("%-22s %10.3f %10.3f %8.2f\n", k.name, m, t, t > 0 ? m / t : 0.0);
+        std::fflush(stdout);
+    }
+    return 0;
+}

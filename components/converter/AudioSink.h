@@ -1,0 +1,31 @@
+#pragma once
+// One encoder writing one output file.
+#include "components/converter/ConverterTypes.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace app::conv {
+
+class AudioSink {
+public:
+    virtual ~AudioSink() = default;
+
+    // The PCM layout write() takes; fixed from construction.
+    virtual PcmFormat format() const = 0;
+
+    // Creates the file at path (it may exist and is replaced) and writes its header.
+    // Returns 0, or an ErrorCode with *error set.
+    virtual int open(const QString& path, const TagSet& tags, QString* error) = 0;
+
+    // frames sample frames in format(): one pointer per plane, or one for packed samples.
+    virtual int write(const uint8_t* const* data, int frames, QString* error) = 0;
+
+    // Flushes the encoder, completes the file and closes it.
+    virtual int finish(QString* error) = 0;
+
+    // Closes the file without completing it; the caller removes it.
+    virtual void cancel() = 0;
+};
+
+} // namespace app::conv

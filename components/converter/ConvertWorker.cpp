@@ -1,0 +1,178 @@
+#include "components/converter/ConvertWorker.h"
+
+#include "components/converter/SinkFactory.h"
+#include "components/converter/SourceReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace app::conv {
+namespace {
+
+ConvertOutcome failed(int code, const QString& text)
+{
+    ConvertOutcome o;
+    o.kind = ConvertOutcome::Kind::Failed;
+    o.code = code;
+    o.text = text;
+    return o;
+}
+
+ConvertOutcome aborted()
+{
+    ConvertOutcome o;
+    o.kind = ConvertOutcome::Kind::Aborted;
+    return o;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Checks the destination before any work is done.
+int checkDestination(const ConvertJob& job, QString* error)
+{
+    if (job.destination.trimmed().isEmpty()) {
+        *error = QStringLiteral("No destination file was given");
+        return kErrNoDestination;
+    }
+    const QFileInfo dest(job.destination);
+    if (dest.fileName().isEmpty() || dest.isDir()) {
+        *error = QStringLiteral("The destination is a folder, not a file: %1").arg(job.destination);
+        return kErrNoDestination;
+    }
+    const QFileInfo folder(dest.absolutePath());
+    if (!folder.isDir()) {
+        *error = QStringLiteral("The destination folder does not exist: %1").arg(dest.absolutePath());
+        return kErrDestinationUnwritable;
+    }
+    if (QFileInfo(job.source).absoluteFilePath() == dest.absoluteFilePath() || sameFile(job.source, job.destination)) {
+        *error = QStringLiteral("The destination file is the source file itself: %1").arg(job.destination);
+        return kErrSameFile;
+    }
+    return 0;
+}
+
+// A new hidden file beside the destination, created empty.
+QString createTempFile(const QString& destination, int* code, QString* error)
+{
+    const QFileInfo dest(destination);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString path = QStringLiteral("%1/.%2.%3.part")
+                                 .arg(dest.absolutePath(), dest.fileName())
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        if (f.error() != QFileDevice::OpenError || QFileInfo::exists(path))
+            continue;
+        *code = kErrDestinationUnwritable;
+        *error = QStringLiteral("The destination folder cannot be written (%1): %2")
+                     .arg(f.errorString(), dest.absolutePath());
+        return {};
+    }
+    *code = kErrDestinationUnwritable;
+    *error = QStringLiteral("No temporary file could be created in %1").arg(dest.absolutePath());
+    return {};
+}
+
+} // namespace
+
+ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abort,
+                             const std::function<void(int)>& progress)
+{
+    QString error;
+    SourceReader reader;
+    int code = reader.open(job.source, &error);
+    if (code != 0)
+        return failed(code, error);
+    if ((code = checkDestination(job, &error)) != 0)
+        return failed(code, error);
+
+    const SourceInfo& info = reader.info();
+    if (job.ranged) {
+        if (job.rangeStartSecs < 0)
+            return failed(kErrBadRange, QStringLiteral("The range starts before the beginning of the source"));
+        const qint64 start = job.rangeStartSecs * info.sampleRate;
+        const qint64 length = job.rangeLengthSecs > 0 ? job.rangeLengthSecs * info.sampleRate : -1;
+        if ((code = reader.setRange(start, length, &error)) != 0)
+            return failed(code, error);
+    }
+
+    std::unique_ptr<AudioSink> sink = makeSink(job, info, &code, &error);
+    if (!sink)
+        return failed(code, error);
+    reader.setOutput(sink->format());
+    if (abort.load())
+        return aborted();
+
+    const QString temp = createTempFile(job.destination, &code, &error);
+    if (temp.isEmpty())
+        return failed(code, error);
+    auto fail = [&](int c, const QString& text) {
+        sink->cancel();
+        QFile::remove(temp);
+        return failed(c, text);
+    };
+    if ((code = sink->open(temp, job.tags, &error)) != 0)
+        return fail(code, error);
+
+    const qint64 expected = reader.framesExpected();
+    int lastPercent = -1;
+    for (;;) {
+        if (abort.load()) {
+            sink->cancel();
+            QFile::remove(temp);
+            return aborted();
+        }
+        const uint8_t* const* data = nullptr;
+        const int n = reader.read(&data, &error);
+        if (n < 0)
+            return fail(-n, error);
+        if (n == 0)
+            break;
+        if ((code = sink->write(data, n, &error)) != 0)
+            return fail(code, error);
+        if (expected > 0) {
+            const int percent = int(std::min<qint64>(99, reader.framesRead() * 100 / expected));
+            if (percent > lastPercent) {
+                lastPercent = percent;
+                progress(percent);
+            }
+        }
+    }
+    if ((code = sink->finish(&error)) != 0)
+        return fail(code, error);
+    if (abort.load()) {
+        QFile::remove(temp);
+        return aborted();
+    }
+    progress(100);
+    ConvertOutcome o;
+    o.kind = ConvertOutcome::Kind::Done;
+    o.tempPath = temp;
+    return o;
+}
+
+bool commitOutput(const QString& tempPath, const QString& destination, QString* error)
+{
+    if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(destination).constData()) == 0)
+        return true;
+    const int err = errno;
+    QFile::remove(tempPath);
+    *error = QStringLiteral("The destination file cannot be written (%1): %2")
+                 .arg(QString::fromLocal8Bit(std::strerror(err)), destination);
+    return false;
+}
+
+} // namespace app::conv

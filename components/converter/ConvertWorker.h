@@ -1,0 +1,30 @@
+#pragma once
+// One conversion from start to a finished file under a temporary name. Runs on
+// the control's worker thread and touches no Qt object.
+#include "components/converter/ConvertJob.h"
+
+#include <QString>
+#include <atomic>
+#include <functional>
+
+namespace app::conv {
+
+struct ConvertOutcome {
+    enum class Kind { Done, Aborted, Failed };
+    Kind kind = Kind::Failed;
+    int code = 0;
+    QString text;
+    QString tempPath;   // Done: the complete output, still under its temporary name
+};
+
+// Converts job.source into a hidden temporary file beside job.destination.
+// progress(percent) is called each time the percentage grows. On failure or
+// abort the temporary file is already removed.
+ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abort,
+                             const std::function<void(int)>& progress);
+
+// Moves the finished temporary file over the destination (replacing an
+// existing file). On failure the temporary file is removed.
+bool commitOutput(const QString& tempPath, const QString& destination, QString* error);
+
+} // namespace app::conv

@@ -1,0 +1,476 @@
+#include "components/converter/SourceReader.h"
+
+#include "components/converter/SourceTags.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/mathematics.h>
+#include <libswresample/swresample.h>
+}
+
+namespace app::conv {
+namespace {
+
+constexpr qint64 kNoEnd = std::numeric_limits<qint64>::max();
+
+QString avErrorText(int err)
+{
+    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(err, buf, sizeof buf);
+    return QString::fromUtf8(buf);
+}
+
+bool isPcm(AVCodecID id)
+{
+    return id >= AV_CODEC_ID_PCM_S16LE && id < AV_CODEC_ID_ADPCM_IMA_QT;
+}
+
+int bitsOf(const AVCodecParameters* par)
+{
+    if (isPcm(par->codec_id)) {
+        const int bits = av_get_bits_per_sample(par->codec_id);
+        if (bits > 0)
+            return bits;
+    }
+    const AVCodecDescriptor* desc = avcodec_descriptor_get(par->codec_id);
+    const bool lossless = desc && (desc->props & AV_CODEC_PROP_LOSSLESS) && !(desc->props & AV_CODEC_PROP_LOSSY);
+    if (lossless && par->bits_per_raw_sample > 0)
+        return par->bits_per_raw_sample;
+    return 16;
+}
+
+} // namespace
+
+struct SourceReader::Impl {
+    enum class Stage { Reading, Draining, Finished };
+
+    SourceInfo info;
+    AVFormatContext* fmt = nullptr;
+    AVCodecContext* dec = nullptr;
+    AVStream* st = nullptr;
+    int streamIndex = -1;
+    AVPacket* pkt = nullptr;
+    AVFrame* frame = nullptr;
+
+    PcmFormat out;
+    SwrContext* swr = nullptr;
+    bool swrReady = false;
+    bool passThrough = false;
+    uint8_t** outBuf = nullptr;
+    int outCap = 0;
+    const uint8_t* outPtrs[AV_NUM_DATA_POINTERS] = {};
+
+    Stage stage = Stage::Reading;
+    bool demuxDone = false;
+    bool needPts = false;         // position unknown after a seek until the first frame
+    qint64 pos = 0;               // source frame at which the next decoded frame starts
+    qint64 rangeStart = 0;
+    qint64 rangeEnd = kNoEnd;
+    qint64 consumed = 0;          // source frames inside the range handed to the converter
+    qint64 outProduced = 0;
+    qint64 decoded = 0;
+    int badPackets = 0;
+
+    ~Impl()
+    {
+        swr_free(&swr);
+        if (outBuf)
+            av_freep(&outBuf[0]);
+        av_freep(&outBuf);
+        av_frame_free(&frame);
+        av_packet_free(&pkt);
+        avcodec_free_context(&dec);
+        avformat_close_input(&fmt);
+    }
+
+    int openFile(const QString& path, QString* error);
+    int nextFrame(QString* error);
+    bool ensureCapacity(int frames);
+    int setUpConverter(QString* error);
+    int convert(qint64 offset, int count, QString* error);
+    int clip(int n) const;
+    int drain(QString* error);
+};
+
+int SourceReader::Impl::openFile(const QString& path, QString* error)
+{
+    av_log_set_level(AV_LOG_ERROR);
+    const QFileInfo fi(path);
+    if (path.isEmpty() || !fi.exists()) {
+        *error = QStringLiteral("The source file does not exist: %1").arg(path);
+        return kErrNoSource;
+    }
+    if (!fi.isFile() || !fi.isReadable()) {
+        *error = QStringLiteral("The source file cannot be read: %1").arg(path);
+        return kErrSourceUnreadable;
+    }
+    const QByteArray local = QFile::encodeName(path);
+    int r = avformat_open_input(&fmt, local.constData(), nullptr, nullptr);
+    if (r < 0) {
+        fmt = nullptr;
+        *error = QStringLiteral("The source file is not a readable audio file (%1): %2")
+                     .arg(avErrorText(r), path);
+        return kErrSourceUnreadable;
+    }
+    r = avformat_find_stream_info(fmt, nullptr);
+    if (r < 0) {
+        *error = QStringLiteral("The source file is not a readable audio file (%1): %2")
+                     .arg(avErrorText(r), path);
+        return kErrSourceUnreadable;
+    }
+    const AVCodec* codec = nullptr;
+    streamIndex = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (streamIndex < 0 || !codec) {
+        *error = streamIndex == AVERROR_DECODER_NOT_FOUND
+            ? QStringLiteral("The audio of this file cannot be decoded: %1").arg(path)
+            : QStringLiteral("The source file holds no audio: %1").arg(path);
+        return kErrSourceUnreadable;
+    }
+    st = fmt->streams[streamIndex];
+    const AVCodecParameters* par = st->codecpar;
+    if (par->sample_rate <= 0 || par->ch_layout.nb_channels <= 0) {
+        *error = QStringLiteral("The source file gives no sample rate or channels: %1").arg(path);
+        return kErrSourceUnreadable;
+    }
+    dec = avcodec_alloc_context3(codec);
+    if (!dec || avcodec_parameters_to_context(dec, par) < 0) {
+        *error = QStringLiteral("Out of memory while opening %1").arg(path);
+        return kErrSourceUnreadable;
+    }
+    dec->pkt_timebase = st->time_base;
+    r = avcodec_open2(dec, codec, nullptr);
+    if (r < 0) {
+        *error = QStringLiteral("The audio of this file cannot be decoded (%1): %2").arg(avErrorText(r), path);
+        return kErrSourceUnreadable;
+    }
+    pkt = av_packet_alloc();
+    frame = av_frame_alloc();
+    if (!pkt || !frame) {
+        *error = QStringLiteral("Out of memory while opening %1").arg(path);
+        return kErrSourceUnreadable;
+    }
+
+    info.sampleRate = par->sample_rate;
+    info.channels = par->ch_layout.nb_channels;
+    info.bitsPerSample = bitsOf(par);
+    info.formatName = QString::fromUtf8(fmt->iformat->name);
+    info.codecName = QString::fromUtf8(codec->name);
+    if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+        info.durationMs = av_rescale_q(st->duration, st->time_base, AVRational{1, 1000});
+    else if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
+        info.durationMs = av_rescale(fmt->duration, 1000, AV_TIME_BASE);
+
+    // A length guessed from the bit rate is no promise; one from the header is.
+    if (fmt->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE && st->duration != AV_NOPTS_VALUE
+        && st->duration > 0)
+        info.declaredFrames = av_rescale_q(st->duration, st->time_base, AVRational{1, par->sample_rate});
+    // FFmpeg cuts a WAVE file's length to what is on disk; the header tells what should be there.
+    if (info.formatName == QLatin1String("wav") && isPcm(par->codec_id) && par->block_align > 0) {
+        const qint64 bytes = riffDeclaredDataBytes(path);
+        if (bytes > 0)
+            info.declaredFrames = bytes / par->block_align;
+    }
+    info.tags = tagsFromMetadata(fmt->metadata, st->metadata);
+    return 0;
+}
+
+int SourceReader::Impl::nextFrame(QString* error)
+{
+    for (;;) {
+        int r = avcodec_receive_frame(dec, frame);
+        if (r == 0) {
+            ++decoded;
+            return 1;
+        }
+        if (r == AVERROR_EOF)
+            return 0;
+        if (r != AVERROR(EAGAIN)) {
+            // A frame the decoder could not make: skip it as players do, unless nothing decodes at all.
+            if (++badPackets > 64 && decoded == 0) {
+                *error = QStringLiteral("The source file is damaged: %1").arg(avErrorText(r));
+                return -kErrSourceDamaged;
+            }
+            continue;
+        }
+        if (demuxDone)
+            return 0;
+        r = av_read_frame(fmt, pkt);
+        if (r < 0) {
+            // End of file, or a cut-off tail: the length check decides whether that is damage.
+            demuxDone = true;
+            avcodec_send_packet(dec, nullptr);
+            continue;
+        }
+        if (pkt->stream_index != streamIndex) {
+            av_packet_unref(pkt);
+            continue;
+        }
+        r = avcodec_send_packet(dec, pkt);
+        av_packet_unref(pkt);
+        if (r < 0 && r != AVERROR(EAGAIN) && ++badPackets > 64 && decoded == 0) {
+            *error = QStringLiteral("The source file is damaged: %1").arg(avErrorText(r));
+            return -kErrSourceDamaged;
+        }
+    }
+}
+
+bool SourceReader::Impl::ensureCapacity(int frames)
+{
+    if (frames <= outCap)
+        return true;
+    if (outBuf)
+        av_freep(&outBuf[0]);
+    av_freep(&outBuf);
+    outCap = 0;
+    const int cap = std::max(frames, 4096);
+    if (av_samples_alloc_array_and_samples(&outBuf, nullptr, out.channels, cap, out.sampleFormat, 0) < 0)
+        return false;
+    outCap = cap;
+    return true;
+}
+
+int SourceReader::Impl::setUpConverter(QString* error)
+{
+    swrReady = true;
+    const auto inFmt = AVSampleFormat(frame->format);
+    AVChannelLayout inLayout{};
+    if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame->ch_layout.nb_channels <= 0)
+        av_channel_layout_default(&inLayout, frame->ch_layout.nb_channels > 0 ? frame->ch_layout.nb_channels
+                                                                               : info.channels);
+    else
+        av_channel_layout_copy(&inLayout, &frame->ch_layout);
+    const int inRate = frame->sample_rate > 0 ? frame->sample_rate : info.sampleRate;
+
+    passThrough = inFmt == out.sampleFormat && inRate == out.sampleRate
+        && inLayout.nb_channels == out.channels;
+    if (!passThrough) {
+        AVChannelLayout outLayout{};
+        av_channel_layout_default(&outLayout, out.channels);
+        int r = swr_alloc_set_opts2(&swr, &outLayout, out.sampleFormat, out.sampleRate, &inLayout, inFmt,
+                                    inRate, 0, nullptr);
+        if (r >= 0)
+            r = swr_init(swr);
+        av_channel_layout_uninit(&outLayout);
+        if (r < 0) {
+            av_channel_layout_uninit(&inLayout);
+            *error = QStringLiteral("The source audio cannot be converted for the encoder (%1)").arg(avErrorText(r));
+            return -kErrUnsupportedFormat;
+        }
+    }
+    av_channel_layout_uninit(&inLayout);
+    return 0;
+}
+
+int SourceReader::Impl::clip(int n) const
+{
+    if (rangeEnd == kNoEnd)
+        return n;
+    const qint64 target = av_rescale_rnd(rangeEnd - rangeStart, out.sampleRate, info.sampleRate, AV_ROUND_NEAR_INF);
+    return int(std::clamp<qint64>(target - outProduced, 0, n));
+}
+
+int SourceReader::Impl::convert(qint64 offset, int count, QString* error)
+{
+    if (!swrReady) {
+        if (int r = setUpConverter(error); r < 0)
+            return r;
+    }
+    const auto inFmt = AVSampleFormat(frame->format);
+    const int bps = av_get_bytes_per_sample(inFmt);
+    const int planes = av_sample_fmt_is_planar(inFmt) ? frame->ch_layout.nb_channels : 1;
+    const qint64 step = av_sample_fmt_is_planar(inFmt) ? bps : qint64(bps) * frame->ch_layout.nb_channels;
+    const uint8_t* in[AV_NUM_DATA_POINTERS] = {};
+    for (int p = 0; p < planes && p < AV_NUM_DATA_POINTERS; ++p)
+        in[p] = frame->extended_data[p] + offset * step;
+
+    int n = 0;
+    if (passThrough) {
+        for (int p = 0; p < planes && p < AV_NUM_DATA_POINTERS; ++p)
+            outPtrs[p] = in[p];
+        n = count;
+    } else {
+        const int need = swr_get_out_samples(swr, count);
+        if (need < 0 || !ensureCapacity(need)) {
+            *error = QStringLiteral("Out of memory while converting");
+            return -kErrEncoder;
+        }
+        n = swr_convert(swr, outBuf, outCap, in, count);
+        if (n < 0) {
+            *error = QStringLiteral("Resampling failed (%1)").arg(avErrorText(n));
+            return -kErrEncoder;
+        }
+        for (int p = 0; p < AV_NUM_DATA_POINTERS; ++p)
+            outPtrs[p] = p < (av_sample_fmt_is_planar(out.sampleFormat) ? out.channels : 1) ? outBuf[p] : nullptr;
+    }
+    n = clip(n);
+    outProduced += n;
+    return n;
+}
+
+int SourceReader::Impl::drain(QString* error)
+{
+    if (swr) {
+        const int need = swr_get_out_samples(swr, 0);
+        if (need > 0) {
+            if (!ensureCapacity(need)) {
+                *error = QStringLiteral("Out of memory while converting");
+                return -kErrEncoder;
+            }
+            int n = swr_convert(swr, outBuf, outCap, nullptr, 0);
+            if (n > 0) {
+                for (int p = 0; p < AV_NUM_DATA_POINTERS; ++p)
+                    outPtrs[p] = p < (av_sample_fmt_is_planar(out.sampleFormat) ? out.channels : 1) ? outBuf[p]
+                                                                                                   : nullptr;
+                const qint64 target = av_rescale_rnd(consumed, out.sampleRate, info.sampleRate, AV_ROUND_NEAR_INF);
+                n = int(std::clamp<qint64>(target - outProduced, 0, n));
+                if (n > 0) {
+                    outProduced += n;
+                    return n;
+                }
+            }
+        }
+    }
+    // A resampler may give a frame or two less than the exact length: fill with silence.
+    const qint64 target = av_rescale_rnd(consumed, out.sampleRate, info.sampleRate, AV_ROUND_NEAR_INF);
+    if (outProduced < target) {
+        const int pad = int(std::min<qint64>(target - outProduced, 4096));
+        if (!ensureCapacity(pad)) {
+            *error = QStringLiteral("Out of memory while converting");
+            return -kErrEncoder;
+        }
+        av_samples_set_silence(outBuf, 0, pad, out.channels, out.sampleFormat);
+        for (int p = 0; p < AV_NUM_DATA_POINTERS; ++p)
+            outPtrs[p] = p < (av_sample_fmt_is_planar(out.sampleFormat) ? out.channels : 1) ? outBuf[p] : nullptr;
+        outProduced += pad;
+        return pad;
+    }
+    stage = Stage::Finished;
+    return 0;
+}
+
+int probeSource(const QString& path, SourceInfo* info, QString* error)
+{
+    SourceReader reader;
+    const int r = reader.open(path, error);
+    if (r == 0)
+        *info = reader.info();
+    return r;
+}
+
+SourceReader::SourceReader() : d(std::make_unique<Impl>()) {}
+SourceReader::~SourceReader() = default;
+
+int SourceReader::open(const QString& path, QString* error)
+{
+    d = std::make_unique<Impl>();
+    return d->openFile(path, error);
+}
+
+const SourceInfo& SourceReader::info() const { return d->info; }
+
+void SourceReader::setOutput(const PcmFormat& out) { d->out = out; }
+
+int SourceReader::setRange(qint64 startFrame, qint64 lengthFrames, QString* error)
+{
+    if (startFrame < 0) {
+        *error = QStringLiteral("The range starts before the beginning of the source");
+        return kErrBadRange;
+    }
+    if (d->info.declaredFrames > 0 && startFrame >= d->info.declaredFrames) {
+        *error = QStringLiteral("The range starts after the end of the source");
+        return kErrBadRange;
+    }
+    d->rangeStart = startFrame;
+    d->rangeEnd = lengthFrames < 0 ? kNoEnd : startFrame + lengthFrames;
+    // PCM can be entered at any sample; compressed sources are decoded from the
+    // start so that the count of samples stays exact.
+    if (startFrame > 0 && isPcm(d->st->codecpar->codec_id) && d->fmt->pb
+        && (d->fmt->pb->seekable & AVIO_SEEKABLE_NORMAL)) {
+        const qint64 ts = av_rescale_q(startFrame, AVRational{1, d->info.sampleRate}, d->st->time_base)
+            + (d->st->start_time != AV_NOPTS_VALUE ? d->st->start_time : 0);
+        if (av_seek_frame(d->fmt, d->streamIndex, ts, AVSEEK_FLAG_BACKWARD) >= 0) {
+            avcodec_flush_buffers(d->dec);
+            d->needPts = true;
+        }
+    }
+    return 0;
+}
+
+int SourceReader::read(const uint8_t* const** data, QString* error)
+{
+    Impl& s = *d;
+    *data = s.outPtrs;
+    while (s.stage != Impl::Stage::Finished) {
+        if (s.stage == Impl::Stage::Draining)
+            return s.drain(error);
+
+        const int r = s.nextFrame(error);
+        if (r < 0)
+            return r;
+        if (r == 0) {
+            // The file ended. Short of its promised length means it was cut off.
+            const qint64 declared = s.info.declaredFrames;
+            const qint64 slack = std::max<qint64>(s.info.sampleRate / 4, declared / 200);
+            if (declared > 0 && s.pos + slack < declared && s.rangeEnd > s.pos) {
+                *error = QStringLiteral("The source file is truncated or damaged: it ends after %1 of %2 seconds")
+                             .arg(double(s.pos) / s.info.sampleRate, 0, 'f', 1)
+                             .arg(double(declared) / s.info.sampleRate, 0, 'f', 1);
+                return -kErrSourceDamaged;
+            }
+            if (s.consumed == 0 && s.rangeStart > 0) {
+                *error = QStringLiteral("The range starts after the end of the source");
+                return -kErrBadRange;
+            }
+            s.stage = Impl::Stage::Draining;
+            continue;
+        }
+        if (s.needPts) {
+            s.needPts = false;
+            const qint64 pts = s.frame->best_effort_timestamp != AV_NOPTS_VALUE ? s.frame->best_effort_timestamp
+                                                                                 : s.frame->pts;
+            if (pts == AV_NOPTS_VALUE) {
+                *error = QStringLiteral("The source file cannot be positioned");
+                return -kErrSourceDamaged;
+            }
+            const qint64 start = s.st->start_time != AV_NOPTS_VALUE ? s.st->start_time : 0;
+            s.pos = av_rescale_q(pts - start, s.st->time_base, AVRational{1, s.info.sampleRate});
+        }
+        const qint64 fStart = s.pos;
+        const int n = s.frame->nb_samples;
+        s.pos += n;
+        if (fStart >= s.rangeEnd) {
+            s.stage = Impl::Stage::Draining;
+            continue;
+        }
+        const qint64 a = std::max(fStart, s.rangeStart);
+        const qint64 b = std::min(fStart + n, s.rangeEnd);
+        if (b <= a)
+            continue;
+        s.consumed += b - a;
+        if (s.pos >= s.rangeEnd)
+            s.stage = Impl::Stage::Draining;
+        const int got = s.convert(a - fStart, int(b - a), error);
+        if (got != 0)
+            return got;
+    }
+    return 0;
+}
+
+qint64 SourceReader::framesRead() const { return d->consumed; }
+
+qint64 SourceReader::framesExpected() const
+{
+    if (d->rangeEnd != kNoEnd)
+        return d->rangeEnd - d->rangeStart;
+    if (d->info.declaredFrames > 0)
+        return d->info.declaredFrames - d->rangeStart;
+    return d->info.durationMs > 0 ? d->info.durationMs * d->info.sampleRate / 1000 - d->rangeStart : -1;
+}
+
+} // namespace app::conv

@@ -1,0 +1,60 @@
+#pragma once
+// Reads any audio file FFmpeg can decode: its format, length and tags, and
+// its samples converted to the layout an encoder asks for.
+#include "components/converter/ConverterTypes.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace app::conv {
+
+struct SourceInfo {
+    int sampleRate = 0;
+    int channels = 0;
+    int bitsPerSample = 0;      // the file's own bits for PCM and lossless codecs, 16 for lossy ones
+    qint64 durationMs = 0;
+    qint64 declaredFrames = -1; // length the file's header promises, in sample frames; -1 unknown
+    QString formatName;
+    QString codecName;
+    TagSet tags;
+};
+
+// Opens a file, reads its format and tags and closes it again.
+// Returns 0, or an ErrorCode with *error set.
+int probeSource(const QString& path, SourceInfo* info, QString* error);
+
+class SourceReader {
+public:
+    SourceReader();
+    ~SourceReader();
+    SourceReader(const SourceReader&) = delete;
+    SourceReader& operator=(const SourceReader&) = delete;
+
+    // 0, or an ErrorCode with *error set.
+    int open(const QString& path, QString* error);
+    const SourceInfo& info() const;
+
+    // The layout of the samples read() hands out. Call once, before read().
+    void setOutput(const PcmFormat& out);
+
+    // Limits reading to a part of the source, in source sample frames;
+    // length < 0 reads to the end. Call before read().
+    int setRange(qint64 startFrame, qint64 lengthFrames, QString* error);
+
+    // The next block in the output layout: > 0 frames, with the data valid
+    // until the next call; 0 at the end; < 0 a negated ErrorCode with *error set.
+    // The whole output holds exactly round(source frames read * output rate /
+    // source rate) frames.
+    int read(const uint8_t* const** data, QString* error);
+
+    // Source frames read so far, and how many the part or the file should give (-1 unknown).
+    qint64 framesRead() const;
+    qint64 framesExpected() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace app::conv

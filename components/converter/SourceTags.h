@@ -1,0 +1,21 @@
+#pragma once
+// Tag texts and header facts that FFmpeg does not hand out directly.
+#include "components/converter/ConverterTypes.h"
+
+#include <QString>
+
+struct AVDictionary;
+
+namespace app::conv {
+
+// The seven texts from a file's metadata: ID3, Vorbis comments, APE, ASF and
+// RIFF INFO all arrive in FFmpeg's common keys. The container's dictionary is
+// asked first, then the stream's (Ogg keeps its comments on the stream).
+TagSet tagsFromMetadata(const AVDictionary* container, const AVDictionary* stream);
+
+// The size in bytes that the "data" chunk of a RIFF WAVE file declares, and
+// the bytes the file really holds after the chunk's start. -1 when the file is
+// no RIFF WAVE file or declares no usable size (0 or 0xFFFFFFFF while streaming).
+qint64 riffDeclaredDataBytes(const QString& path);
+
+} // namespace app::conv

@@ -1,0 +1,245 @@
+// The order, thread and count of the control's conversion events.
+#include "components/converter/cAudioConverter.h"
+#include "components/converter/ConverterTypes.h"
+#include "support/AudioFixtures.h"
+#include "support/TestEnv.h"
+#include "ConverterHarness.h"
+
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+
+using app::cAudioConverter;
+using convtest::Event;
+using convtest::Recorder;
+
+namespace {
+
+app::WavFormatSettings resampleTo48k()
+{
+    app::WavFormatSettings s{};
+    s.SamplesPerSec = 48000;
+    s.Channels = 2;
+    s.BitsPerSample = 16;
+    return s;
+}
+
+QString shortWav(const QString& dir, const QString& name = QStringLiteral("short.wav"))
+{
+    fixtures::WavSpec spec;
+    spec.seconds = 2;
+    return fixtures::makeWav(dir, name, spec);
+}
+
+// Long enough that an abort lands while the conversion runs.
+QString longWav(const QString& dir)
+{
+    fixtures::WavSpec spec;
+    spec.seconds = 120;
+    spec.noise = true;
+    return fixtures::makeWav(dir, QStringLiteral("long.wav"), spec);
+}
+
+void expectOneFinalOnUiThread(const Recorder& r, const QString& finalName)
+{
+    const QList<Event> finals = r.finals();
+    ASSERT_EQ(finals.size(), 1);
+    EXPECT_EQ(finals.first().name, finalName);
+    EXPECT_EQ(r.events().last().name, finalName) << "no event may follow the final one";
+    int last = -1;
+    for (const Event& e : r.events()) {
+        EXPECT_TRUE(e.onUiThread) << e.name.toStdString();
+        if (e.name == QLatin1String("Progress")) {
+            EXPECT_GE(e.value, last);
+            EXPECT_LE(e.value, 100);
+            last = e.value;
+        }
+    }
+}
+
+} // namespace
+
+TEST(ConverterEvents, DoneArrivesQueuedOnTheUiThreadAfterProgress)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("ev-done"));
+    cAudioConverter c;
+    Recorder r(c);
+    c.SetWAVFormat(resampleTo48k());
+    c.setSourceFile(shortWav(dir));
+    c.setDestinationFile(dir + QStringLiteral("/out.wav"));
+    c.StartConvert();
+    // The work may well be over by now, but nothing is raised until the event loop runs.
+    QThread::msleep(300);
+    EXPECT_TRUE(r.events().isEmpty());
+    ASSERT_TRUE(r.waitFinals());
+    Recorder::settle();
+    expectOneFinalOnUiThread(r, QStringLiteral("Done"));
+    EXPECT_GE(r.events().size(), 2);
+    EXPECT_EQ(r.events().at(r.events().size() - 2).value, 100);
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/out.wav")));
+}
+
+TEST(ConverterEvents, ErrorArrivesQueuedOnTheUiThread)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("ev-error"));
+    cAudioConverter c;
+    Recorder r(c);
+    c.setSourceFile(dir + QStringLiteral("/missing.wav"));
+    c.setDestinationFile(dir + QStringLiteral("/out.wav"));
+    c.StartConvert();
+    QThread::msleep(100);
+    EXPECT_TRUE(r.events().isEmpty());
+    ASSERT_TRUE(r.waitFinals());
+    Recorder::settle();
+    expectOneFinalOnUiThread(r, QStringLiteral("Error"));
+    EXPECT_EQ(r.finals().first().value, app::conv::kErrNoSource);
+    EXPECT_FALSE(r.finals().first().text.isEmpty());
+}
+
+TEST(ConverterEvents, AbortStopsTheConversionAndLeavesNoFile)
+{
+    const QString src = testenv::freshDir(QStringLiteral("ev-abort-src"));
+    const QString dest = testenv::freshDir(QStringLiteral("ev-abort-dest"));
+    const QString source = longWav(src);
+    cAudioConverter c;
+    Recorder r(c);
+    r.onEvent = [&c](const Event& e) {
+        if (e.name == QLatin1String("Progress"))
+            c.Abort();
+    };
+    c.SetWAVFormat(resampleTo48k());
+    c.setSourceFile(source);
+    c.setDestinationFile(dest + QStringLiteral("/out.wav"));
+    c.StartConvert();
+    ASSERT_TRUE(r.waitFinals());
+    Recorder::settle();
+    expectOneFinalOnUiThread(r, QStringLiteral("Aborted"));
+    EXPECT_TRUE(convtest::filesIn(dest).isEmpty()) << convtest::filesIn(dest).join(' ').toStdString();
+
+    // Abort while idle does nothing; the control converts again afterwards.
+    r.onEvent = nullptr;
+    r.clear();
+    c.Abort();
+    c.setSourceFile(shortWav(src));
+    c.StartConvert();
+    ASSERT_TRUE(r.waitFinals());
+    EXPECT_EQ(r.finals().first().name, QStringLiteral("Done"));
+    EXPECT_EQ(convtest::filesIn(dest), QStringList{QStringLiteral("out.wav")});
+}
+
+TEST(ConverterEvents, AbortRightAfterStartStillEndsInAborted)
+{
+    const QString src = testenv::freshDir(QStringLiteral("ev-abort2-src"));
+    const QString dest = testenv::freshDir(QStringLiteral("ev-abort2-dest"));
+    cAudioConverter c;
+    Recorder r(c);
+    c.setSourceFile(shortWav(src));
+    c.setDestinationFile(dest + QStringLiteral("/out.wav"));
+    c.StartConvert();
+    QThread::msleep(200);   // the worker has most likely finished the file already
+    c.Abort();
+    ASSERT_TRUE(r.waitFinals());
+    Recorder::settle();
+    expectOneFinalOnUiThread(r, QStringLiteral("Aborted"));
+    EXPECT_TRUE(convtest::filesIn(dest).isEmpty());
+}
+
+TEST(ConverterEvents, HandlersChainTheNextConversionFromDoneAndError)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("ev-chain"));
+    const QString good = shortWav(dir, QStringLiteral("good.wav"));
+    struct Row {
+        QString source;
+        QString destination;
+        int rangeStart;   // -1: whole item
+    };
+    const QList<Row> rows = {
+        {good, dir + QStringLiteral("/r1.wav"), 1},
+        {dir + QStringLiteral("/missing.wav"), dir + QStringLiteral("/r2.wav"), -1},
+        {good, dir + QStringLiteral("/r3.wav"), -1},
+    };
+    cAudioConverter c;
+    Recorder r(c);
+    int next = 0;
+    auto startRow = [&] {
+        if (next >= rows.size())
+            return;
+        const Row& row = rows[next++];
+        c.setTagTitle(QStringLiteral("row %1").arg(next));
+        c.setSourceFile(row.source);
+        if (row.rangeStart >= 0) {
+            c.setRangeStart(row.rangeStart);
+            c.setRangeLength(1);
+        }
+        c.setDestinationFile(row.destination);
+        c.StartConvert();
+    };
+    r.onEvent = [&](const Event& e) {
+        if (e.name == QLatin1String("Done") || e.name == QLatin1String("Error"))
+            startRow();
+    };
+    startRow();
+    ASSERT_TRUE(r.waitFinals(3));
+    Recorder::settle();
+    const QList<Event> finals = r.finals();
+    ASSERT_EQ(finals.size(), 3);
+    EXPECT_EQ(finals[0].name, QStringLiteral("Done"));
+    EXPECT_EQ(finals[1].name, QStringLiteral("Error"));
+    EXPECT_EQ(finals[2].name, QStringLiteral("Done"));
+    EXPECT_EQ(fixtures::decodedFrames(rows[0].destination), 44100);
+    EXPECT_FALSE(QFile::exists(rows[1].destination));
+    // The third row had no range of its own: it is whole.
+    EXPECT_EQ(fixtures::decodedFrames(rows[2].destination), 2 * 44100);
+    EXPECT_EQ(fixtures::probe(rows[2].destination).tags.value("title"), QStringLiteral("row 3"));
+}
+
+TEST(ConverterEvents, StartWhileRunningIsRefusedWithAnError)
+{
+    const QString src = testenv::freshDir(QStringLiteral("ev-busy-src"));
+    const QString dest = testenv::freshDir(QStringLiteral("ev-busy-dest"));
+    cAudioConverter c;
+    Recorder r(c);
+    c.setSourceFile(longWav(src));
+    c.setDestinationFile(dest + QStringLiteral("/a.wav"));
+    c.StartConvert();
+    c.setDestinationFile(dest + QStringLiteral("/b.wav"));
+    c.StartConvert();
+    ASSERT_TRUE(r.waitFinals(2));
+    const QList<Event> finals = r.finals();
+    EXPECT_EQ(finals[0].name, QStringLiteral("Error"));
+    EXPECT_EQ(finals[0].value, app::conv::kErrBusy);
+    EXPECT_EQ(finals[1].name, QStringLiteral("Done"));
+    EXPECT_EQ(convtest::filesIn(dest), QStringList{QStringLiteral("a.wav")});
+}
+
+TEST(ConverterEvents, ReleaseOrDestructionDuringAConversionEndsItSilently)
+{
+    const QString src = testenv::freshDir(QStringLiteral("ev-release-src"));
+    const QString dest = testenv::freshDir(QStringLiteral("ev-release-dest"));
+    const QString source = longWav(src);
+    {
+        cAudioConverter c;
+        Recorder r(c);
+        c.SetWAVFormat(resampleTo48k());
+        c.setSourceFile(source);
+        c.setDestinationFile(dest + QStringLiteral("/a.wav"));
+        c.StartConvert();
+        ASSERT_TRUE(Recorder::waitUntil([&] { return !r.events().isEmpty(); }, 30000));
+        c.Release();
+        r.clear();
+        Recorder::settle(300);
+        EXPECT_TRUE(r.events().isEmpty());
+        EXPECT_TRUE(convtest::filesIn(dest).isEmpty());
+    }
+    {
+        auto c = std::make_unique<cAudioConverter>();
+        c->setSourceFile(source);
+        c->setDestinationFile(dest + QStringLiteral("/b.wav"));
+        c->StartConvert();
+        QThread::msleep(20);
+        c.reset();
+        Recorder::settle(100);
+        EXPECT_TRUE(convtest::filesIn(dest).isEmpty());
+    }
+}
