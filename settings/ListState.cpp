@@ -77,8 +77,13 @@ void ListState::setEntries(const QStringList& entries)
 
 void ListState::setRaw(int index, const QString& text)
 {
+    if (m_editable) {
+        m_text = text;
+        m_index = int(m_entries.indexOf(text));
+        return;
+    }
     m_index = (index >= 0 && index < m_entries.size()) ? index : -1;
-    m_text = m_editable ? text : (m_index >= 0 ? m_entries[m_index] : QString());
+    m_text = m_index >= 0 ? m_entries[m_index] : QString();
 }
 
 void ListState::sortEntries()

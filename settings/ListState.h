@@ -47,8 +47,8 @@ public:
     bool editable() const { return m_editable; }
     bool sorted() const { return m_sorted; }
 
-    // What the user did in the widget: the selection (and, for an editable
-    // box, the typed text) without any rule applied.
+    // What the user did in the widget: the selection, or for an editable box
+    // the typed text (the entry of that text, if any, counts as selected).
     void setRaw(int index, const QString& text);
 
     bool operator==(const ListState& other) const
