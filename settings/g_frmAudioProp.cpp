@@ -143,7 +143,8 @@ void g_frmAudioProp::buildMp3Panel()
     placeTwips(lblMP3Advanced, 480, 1200);
 
     picMP3Advanced = new QWidget(p);
-    placeTwips(picMP3Advanced, 240, 1440, 6615, 2295);
+    // As wide as the panel allows, so the right-hand boxes keep their captions.
+    placeTwips(picMP3Advanced, 240, 1440, 7080, 2295);
     QWidget* a = picMP3Advanced;
     chkMP3ErrorProtect = check(QStringLiteral("Error Protection"), a, 240, 120);
     chkMP3Original = check(QStringLiteral("Original"), a, 1920, 120);
