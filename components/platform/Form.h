@@ -13,7 +13,9 @@
 //
 // Closing the window (close box, Unload) asks Form_QueryUnload and then
 // Form_Unload; either may set cancel to keep the window open (a job window
-// refuses while its job runs). Places and sizes are in twips (15 a pixel).
+// refuses while its job runs). QWidget::close() also goes this way (it
+// always returns false, as the window hides itself: ask IsLoaded()).
+// Places and sizes are in twips (15 a pixel).
 //
 // Tests drive a modal window with queueModalAction: the action runs once the
 // window's modal loop has started, and may press buttons and close it.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QStyle>
 #include <QWidget>
 
@@ -71,7 +72,6 @@ void MakeTopMost(QWidget* window, bool on)
         return;
     QWidget* w = window->window();
     const QRect geometry = w->geometry();
-    const bool wasShown = w->isVisible();
     const bool noActivate = w->testAttribute(Qt::WA_ShowWithoutActivating);
     // Changing the flags hides a shown window; it comes back at its place
     // without taking the focus.
@@ -81,7 +81,6 @@ void MakeTopMost(QWidget* window, bool on)
     w->show();
     if (!noActivate)
         w->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    (void)wasShown;
 }
 
 int32_t MakeTransparent(QWidget* window, int alpha)

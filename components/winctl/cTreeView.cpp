@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -443,10 +442,13 @@ void cTreeView::startEdit(QTreeWidgetItem* item)
     if (m_inAfterLabelEdit) {
         // The editor that is closing now must be gone before a new one opens.
         const qint64 id = idOf(item);
-        QTimer::singleShot(0, this, [this, id] {
-            if (QTreeWidgetItem* i = itemOf(id))
-                startEdit(i);
-        });
+        QMetaObject::invokeMethod(
+            this,
+            [this, id] {
+                if (QTreeWidgetItem* i = itemOf(id))
+                    startEdit(i);
+            },
+            Qt::QueuedConnection);
         return;
     }
     m_view->setCurrentItem(item);
@@ -471,7 +473,7 @@ bool cTreeView::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
             m_mousePressing = true;
         else if (event->type() == QEvent::MouseButtonRelease)
-            QTimer::singleShot(0, this, [this] { m_mousePressing = false; });
+            m_mousePressing = false; // the press made the node current already
     }
     return WinControl::eventFilter(watched, event);
 }
