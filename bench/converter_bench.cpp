@@ -114,6 +114,32 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// 44.1 kHz joint stereo, quality 5, with the VBR/Info header: what the lame
+// command line does by default. vbrMode 0 is CBR 128, 4 is VBR quality 2 within 96..256.
+app::Mp3EncoderSettings mp3Settings(int vbrMode)
+{
+    app::Mp3EncoderSettings s{};
+    s.Bitrate = 128;
+    s.SampleRate = 44100;
+    s.Mode = 1;
+    s.Quality = 5;
+    s.Original = -1;
+    s.WriteVbrTag = -1;
+    s.VbrMode = vbrMode;
+    s.VbrQuality = 2;
+    s.VbrMinBitrate = 9;    // 96
+    s.VbrMaxBitrate = 17;   // 256
+    return s;
+}
+
+int wmaFormat(const cAudioConverter& c, const QString& name)
+{
+    for (int i = 0; i < c.GetWMAFormatCount(0); ++i)
+        if (c.GetWMAFormatName(0, i) == name)
+            return i;
+    return -1;
+}
+
 std::vector<Case> cases()
 {
     const QStringList ff{"ffmpeg", "-nostdin", "-y", "-v", "error", "-i", "%IN"};
@@ -130,6 +156,31 @@ std::vector<Case> cases()
              c.SetACMFormat(QStringLiteral("IMA ADPCM"), QStringLiteral("44100 Hz, 4 Bit, Stereo"));
          },
          "wav", ff + QStringList{"-c:a", "adpcm_ima_wav", "%OUT"}},
+        {"mp3 cbr 128",
+         [](cAudioConverter& c) {
+             c.setDestinationFormat(3);
+             c.SetMP3Format(mp3Settings(0));
+         },
+         "mp3", {"lame", "--quiet", "--noreplaygain", "-b", "128", "-q", "5", "-m", "j", "%IN", "%OUT"}},
+        {"mp3 vbr q2 96-256",
+         [](cAudioConverter& c) {
+             c.setDestinationFormat(3);
+             c.SetMP3Format(mp3Settings(4));
+         },
+         "mp3", {"lame", "--quiet", "--noreplaygain", "-q", "5", "-m", "j", "-V", "2", "-b", "96", "-B", "256",
+                 "%IN", "%OUT"}},
+        {"ogg q 0.5",
+         [](cAudioConverter& c) {
+             c.setDestinationFormat(5);
+             c.SetOGGFormat(app::OggEncoderSettings{0, 0, 50});
+         },
+         "ogg", ff + QStringList{"-c:a", "libvorbis", "-q:a", "5", "%OUT"}},
+        {"wma v2 128k",
+         [](cAudioConverter& c) {
+             c.setDestinationFormat(4);
+             c.SetWMAFormat(app::WmaEncoderSettings{0, wmaFormat(c, QStringLiteral("128 kbit/s, 44100 Hz, Stereo"))});
+         },
+         "wma", ff + QStringList{"-c:a", "wmav2", "-b:a", "128k", "%OUT"}},
     };
 }
 

@@ -204,7 +204,11 @@ int AvEncoderSink::open(const QString& path, const TagSet& tags, QString* error)
         *error = QStringLiteral("The destination file cannot be written (%1): %2").arg(avErrorText(r), path);
         return kErrDestinationUnwritable;
     }
-    r = avformat_write_header(s.oc, nullptr);
+    AVDictionary* options = nullptr;
+    if (s.spec.mayPass4GB && qstrcmp(s.spec.muxer, "wav") == 0)
+        av_dict_set(&options, "rf64", "auto", 0);
+    r = avformat_write_header(s.oc, &options);
+    av_dict_free(&options);
     if (r < 0) {
         *error = QStringLiteral("The %1 format cannot be written to this file type (%2)")
                      .arg(s.spec.label, avErrorText(r));

@@ -14,6 +14,7 @@ struct AvEncoderSpec {
     int channels = 0;
     qint64 bitRate = 0;          // 0 leaves the encoder's own choice
     QString label;               // how error texts name the format
+    bool mayPass4GB = false;     // WAVE: switch to RF64 should the data outgrow 32-bit sizes
 };
 
 class AvEncoderSink final : public AudioSink {

@@ -26,9 +26,10 @@ struct ConvertJob {
     WavFormatSettings wav{44100, 2, 16};
     QString acmTag;
     QString acmFormat;
-    Mp3EncoderSettings mp3{};
+    // Until a settings call: 128 kbit/s joint stereo at 44.1 kHz; Vorbis quality 0.5.
+    Mp3EncoderSettings mp3{128, 128, 0, 0, 1, -1, 0, 44100, 5, 0, 0, 0, 0, 0, 9, 11, 5, 0, 0};
     WmaEncoderSettings wma{};
-    OggEncoderSettings ogg{};
+    OggEncoderSettings ogg{0, 0, 50};
     int apeLevel = 0;
 
     bool ranged = false;

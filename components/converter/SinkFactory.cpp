@@ -2,6 +2,9 @@
 
 #include "components/converter/AcmFormats.h"
 #include "components/converter/AvEncoderSink.h"
+#include "components/converter/Mp3Sink.h"
+#include "components/converter/OggSink.h"
+#include "components/converter/WmaFormats.h"
 
 #if __has_include("components/apeenc/ApeWriter.h")
 #include "components/converter/ApeSink.h"
@@ -11,7 +14,15 @@
 namespace app::conv {
 namespace {
 
-std::unique_ptr<AudioSink> wavSink(const WavFormatSettings& s, int* code, QString* error)
+// Whether 16-bit PCM of the whole source at this rate and channel count could
+// outgrow the 32-bit sizes of a RIFF file.
+bool mayPass4GB(const SourceInfo& source, int rate, int channels)
+{
+    const double seconds = source.durationMs / 1000.0;
+    return seconds * rate * channels * 2 > 4.0e9;
+}
+
+std::unique_ptr<AudioSink> wavSink(const WavFormatSettings& s, const SourceInfo& source, int* code, QString* error)
 {
     if (s.BitsPerSample != 8 && s.BitsPerSample != 16) {
         *code = kErrUnsupportedFormat;
@@ -34,10 +45,11 @@ std::unique_ptr<AudioSink> wavSink(const WavFormatSettings& s, int* code, QStrin
     spec.sampleRate = s.SamplesPerSec;
     spec.channels = s.Channels;
     spec.label = QStringLiteral("WAV");
+    spec.mayPass4GB = mayPass4GB(source, spec.sampleRate, spec.channels);
     return AvEncoderSink::create(spec, code, error);
 }
 
-std::unique_ptr<AudioSink> acmSink(const ConvertJob& job, int* code, QString* error)
+std::unique_ptr<AudioSink> acmSink(const ConvertJob& job, const SourceInfo& source, int* code, QString* error)
 {
     const AcmCodec* codec = findAcmCodec(job.acmTag);
     if (!codec) {
@@ -61,6 +73,33 @@ std::unique_ptr<AudioSink> acmSink(const ConvertJob& job, int* code, QString* er
     spec.channels = format->channels;
     spec.bitRate = format->bitRate;
     spec.label = codec->tag;
+    spec.mayPass4GB = mayPass4GB(source, spec.sampleRate, spec.channels);
+    return AvEncoderSink::create(spec, code, error);
+}
+
+std::unique_ptr<AudioSink> wmaSink(const WmaEncoderSettings& s, int* code, QString* error)
+{
+    const QList<WmaCodec>& codecs = wmaCodecs();
+    if (s.CodecIndex < 0 || s.CodecIndex >= codecs.size()) {
+        *code = codecs.isEmpty() ? kErrNotAvailable : kErrUnsupportedFormat;
+        *error = codecs.isEmpty() ? QStringLiteral("No WMA encoder is available")
+                                  : QStringLiteral("There is no WMA codec at position %1").arg(s.CodecIndex);
+        return nullptr;
+    }
+    const WmaCodec& codec = codecs[s.CodecIndex];
+    if (s.FormatIndex < 0 || s.FormatIndex >= codec.formats.size()) {
+        *code = kErrUnsupportedFormat;
+        *error = QStringLiteral("The codec %1 has no format at position %2").arg(codec.name).arg(s.FormatIndex);
+        return nullptr;
+    }
+    const WmaFormat& format = codec.formats[s.FormatIndex];
+    AvEncoderSpec spec;
+    spec.muxer = "asf";
+    spec.encoder = codec.encoder;
+    spec.sampleRate = format.sampleRate;
+    spec.channels = format.channels;
+    spec.bitRate = format.bitRate;
+    spec.label = codec.name;
     return AvEncoderSink::create(spec, code, error);
 }
 
@@ -70,9 +109,9 @@ std::unique_ptr<AudioSink> makeSink(const ConvertJob& job, const SourceInfo& sou
 {
     switch (job.target) {
     case kTargetWav:
-        return wavSink(job.wav, code, error);
+        return wavSink(job.wav, source, code, error);
     case kTargetAcm:
-        return acmSink(job, code, error);
+        return acmSink(job, source, code, error);
     case kTargetApe:
 #ifdef TREVANTO_HAVE_APE
         return makeApeSink(job.apeLevel, source, code, error);
@@ -83,11 +122,11 @@ std::unique_ptr<AudioSink> makeSink(const ConvertJob& job, const SourceInfo& sou
         return nullptr;
 #endif
     case kTargetMp3:
+        return makeMp3Sink(job.mp3, source, code, error);
     case kTargetWma:
+        return wmaSink(job.wma, code, error);
     case kTargetOgg:
-        *code = kErrNotAvailable;
-        *error = QStringLiteral("This output format is not available yet");
-        return nullptr;
+        return makeOggSink(job.ogg, source, code, error);
     default:
         *code = kErrUnsupportedFormat;
         *error = QStringLiteral("Unknown destination format %1").arg(job.target);

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -241,5 +242,73 @@ TEST(ConverterEvents, ReleaseOrDestructionDuringAConversionEndsItSilently)
         c.reset();
         Recorder::settle(100);
         EXPECT_TRUE(convtest::filesIn(dest).isEmpty());
+    }
+}
+
+TEST(ConverterEvents, EveryTargetAbortsAndFailsWithoutLeavingAFile)
+{
+    const QString src = testenv::freshDir(QStringLiteral("ev-targets-src"));
+    const QString dest = testenv::freshDir(QStringLiteral("ev-targets-dest"));
+    const QString source = longWav(src);
+    // A source whose second half is missing: the damage shows only while converting.
+    fixtures::WavSpec spec;
+    spec.seconds = 8;
+    const QString whole = fixtures::makeWav(src, QStringLiteral("whole.wav"), spec);
+    QFile in(whole);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString cut = src + QStringLiteral("/cut.wav");
+    QFile out(cut);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(in.read(in.size() / 2));
+    out.close();
+
+    struct Target {
+        const char* name;
+        std::function<void(cAudioConverter&)> setUp;
+    };
+    const Target targets[] = {
+        {"wav", [](cAudioConverter& c) { c.setDestinationFormat(1); c.SetWAVFormat(resampleTo48k()); }},
+        {"acm", [](cAudioConverter& c) { c.setDestinationFormat(2); c.SetACMFormat("Microsoft ADPCM", "22050 Hz, 4 Bit, Mono"); }},
+        {"mp3", [](cAudioConverter& c) {
+             app::Mp3EncoderSettings s{};
+             s.Bitrate = 192;
+             s.SampleRate = 44100;
+             s.Mode = 1;
+             s.Quality = 2;
+             s.WriteVbrTag = -1;
+             c.setDestinationFormat(3);
+             c.SetMP3Format(s);
+         }},
+        {"wma", [](cAudioConverter& c) { c.setDestinationFormat(4); c.SetWMAFormat({0, 0}); }},
+        {"ogg", [](cAudioConverter& c) { c.setDestinationFormat(5); c.SetOGGFormat({0, 0, 60}); }},
+    };
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.name);
+        cAudioConverter c;
+        t.setUp(c);
+        {
+            Recorder r(c);
+            r.onEvent = [&c](const Event& e) {
+                if (e.name == QLatin1String("Progress") && e.value > 0)
+                    c.Abort();
+            };
+            c.setSourceFile(source);
+            c.setDestinationFile(dest + QStringLiteral("/aborted.") + t.name);
+            c.StartConvert();
+            ASSERT_TRUE(r.waitFinals());
+            Recorder::settle(50);
+            expectOneFinalOnUiThread(r, QStringLiteral("Aborted"));
+        }
+        {
+            Recorder r(c);
+            c.setSourceFile(cut);
+            c.setDestinationFile(dest + QStringLiteral("/damaged.") + t.name);
+            c.StartConvert();
+            ASSERT_TRUE(r.waitFinals());
+            Recorder::settle(50);
+            expectOneFinalOnUiThread(r, QStringLiteral("Error"));
+            EXPECT_EQ(r.finals().first().value, app::conv::kErrSourceDamaged);
+        }
+        EXPECT_TRUE(convtest::filesIn(dest).isEmpty()) << convtest::filesIn(dest).join(' ').toStdString();
     }
 }
