@@ -65,6 +65,8 @@ struct SoundPlayer::Run {
 
 bool SoundPlayer::Run::open(const QString& path)
 {
+    if (!initAudio())
+        return false;
     const QByteArray file = path.toUtf8();
     if (avformat_open_input(&fmt, file.constData(), nullptr, nullptr) < 0)
         return false;
@@ -85,8 +87,6 @@ bool SoundPlayer::Run::open(const QString& path)
     if (channels < 1 || dec->sample_rate <= 0)
         return false;
 
-    if (!initAudio())
-        return false;
     SDL_AudioSpec want{};
     want.freq = dec->sample_rate;
     want.format = AUDIO_S16SYS;

@@ -388,7 +388,7 @@ TEST_F(OptionsWindowTest, ChoosingAListsFolderPutsItAtTheHeadOfTheHistory)
 TEST_F(OptionsWindowTest, OpeningAMissingListsFolderAsksFirst)
 {
     OpenedUrls opened;
-    ScriptedBoxes boxes;
+    testsupport::ScriptedMessages boxes;
     w().Load();
     const QString base = testenv::freshDir(QStringLiteral("open"));
     const QString missing = base + QStringLiteral("/a/b");
@@ -396,12 +396,12 @@ TEST_F(OptionsWindowTest, OpeningAMissingListsFolderAsksFirst)
     w().txtToPath->setEditText(missing);
     boxes.answer(MsgResult::No);
     w().lblOpenDestinationDestinationFolder_Click();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("The folder ") + missing + QStringLiteral("/ does not exist.")
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("The folder ") + missing + QStringLiteral("/ does not exist.")
                                        + QString(44, QLatin1Char(' '))
                                        + QStringLiteral("\r\n\r\nWould you like to create it?"));
-    EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Information);
+    EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Information);
     EXPECT_TRUE(opened.paths.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_EQ(w().txtToPath->currentText(), missing + QLatin1Char('/'));
@@ -415,7 +415,7 @@ TEST_F(OptionsWindowTest, OpeningAMissingListsFolderAsksFirst)
     // An existing folder opens without a question.
     w().lblOpenDestinationDestinationFolder_Click();
     QTRY_COMPARE(opened.paths.size(), 2);
-    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown().size(), 2u);
 
     // A folder that cannot be made: told, and still handed to the desktop.
     QFile file(base + QStringLiteral("/file"));
@@ -426,9 +426,9 @@ TEST_F(OptionsWindowTest, OpeningAMissingListsFolderAsksFirst)
     boxes.answer(MsgResult::Yes);
     boxes.answer(MsgResult::OK);
     w().lblOpenDestinationDestinationFolder_Click();
-    ASSERT_EQ(boxes.shown.size(), 4u);
-    EXPECT_EQ(boxes.shown[3].text, QStringLiteral("The path: ") + impossible + QStringLiteral(" cannot be created."));
-    EXPECT_EQ(boxes.shown[3].icon, MsgIcon::None);
+    ASSERT_EQ(boxes.shown().size(), 4u);
+    EXPECT_EQ(boxes.shown()[3].text, QStringLiteral("The path: ") + impossible + QStringLiteral(" cannot be created."));
+    EXPECT_EQ(boxes.shown()[3].icon, MsgIcon::None);
     QTRY_COMPARE(opened.paths.size(), 3);
 }
 

@@ -5,9 +5,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrl>
-#include <deque>
-#include <functional>
-#include <vector>
 
 #include "SettingsFixture.h"
 #include "components/platform/Form.h"
@@ -16,37 +13,9 @@
 #include "settings/frmOptions.h"
 #include "settings/g_frmAudioProp.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScriptedMessages.h"
 
 namespace settingstest {
-
-// Message boxes answered from a queue; every box is recorded. A box with no
-// answer queued fails the test and is answered as if dismissed.
-class ScriptedBoxes final : public app::MessageService {
-public:
-    ScriptedBoxes() { m_previous = app::setMessageService(this); }
-    ~ScriptedBoxes() override
-    {
-        app::setMessageService(m_previous);
-        EXPECT_TRUE(m_answers.empty()) << "unused message-box answers";
-    }
-    void answer(app::MsgResult r) { m_answers.push_back(r); }
-    app::MsgResult showMessage(const app::MessageBoxRequest& request) override
-    {
-        shown.push_back(request);
-        if (m_answers.empty()) {
-            ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
-            return app::DismissAnswer(request.buttons);
-        }
-        const app::MsgResult r = m_answers.front();
-        m_answers.pop_front();
-        return r;
-    }
-    std::vector<app::MessageBoxRequest> shown;
-
-private:
-    std::deque<app::MsgResult> m_answers;
-    app::MessageService* m_previous = nullptr;
-};
 
 // Deletes both long-lived settings windows, so the next use makes new ones
 // that load from the store: what a restart of the program does.
@@ -60,6 +29,9 @@ inline void discardSettingsWindows()
     }
     app::g_bAppExiting = exiting;
 }
+
+// Any message box that a test did not script fails that test.
+inline const bool kStrictMessages = testsupport::InstallStrictMessagesForAllTests();
 
 class WindowTest : public SettingsTest {
 protected:
