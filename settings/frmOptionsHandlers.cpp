@@ -209,6 +209,8 @@ void frmOptions::ShowPage(const QString& key)
     cTreeNode node = cTreeView1->Nodes().Item(key);
     node.setSelected(true);
     cTreeView1_NodeClick(node);
+    if (!Owner() && !isVisible())
+        CentreOnOwner(); // no owner yet: the centre of the screen
     ShowModal();
 }
 

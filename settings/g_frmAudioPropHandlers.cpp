@@ -276,6 +276,8 @@ void g_frmAudioProp::ShowFormat(const QString& formatText)
     Load();
     cTabControl1->SelectTab(k);
     cTabControl1_TabClick(cTabControl1->TabIndex(k));
+    if (!Owner() && !isVisible())
+        CentreOnOwner(); // the centre of the screen
     ShowModal();
 }
 
