@@ -1,0 +1,328 @@
+// The target-format window driven headless, with the real converter control.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "WindowFixture.h"
+#include "components/winctl/cSlider.h"
+#include "settings/frmSettingsControls.h"
+#include "support/AudioFixtures.h"
+
+using namespace app;
+using namespace settingstest;
+
+namespace {
+
+// What a converter control of its own reports.
+struct ConverterLists {
+    QStringList tags;
+    QStringList formats;  // of the tag asked for
+};
+
+ConverterLists converterLists(int rate, int channels, int bits, int flags, const QString& tag)
+{
+    cAudioConverter conv;
+    ConverterLists out;
+    QObject::connect(&conv, &cAudioConverter::ACMTagFound, [&](const QString& t) { out.tags << t; });
+    QObject::connect(&conv, &cAudioConverter::ACMFormatFound, [&](const QString& f) { out.formats << f; });
+    conv.EnumACMTags(1, rate, channels, bits, flags);
+    conv.EnumACMFormats(tag);
+    return out;
+}
+
+QStringList items(const QComboBox* box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
+}
+
+QStringList sortedNoCase(QStringList list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return list;
+}
+
+class AudioPropWindowTest : public WindowTest {
+protected:
+    static class g_frmAudioProp& w() { return g_frmAudioProp(); }
+
+    static QWidget* visiblePanel()
+    {
+        QWidget* shown = nullptr;
+        for (QWidget* p : {w().froToWAV, w().froToACM, w().froToMP3, w().froToWMA, w().froToOGG, w().froToAPE})
+            if (!p->isHidden()) {
+                EXPECT_EQ(shown, nullptr) << "two panels shown";
+                shown = p;
+            }
+        return shown;
+    }
+};
+
+TEST_F(AudioPropWindowTest, OpensOnEachOfTheSixFormats)
+{
+    startUp();
+    struct Case { int format; QWidget* panel; const char* title; QString description; };
+    const Case cases[] = {
+        {0, w().froToWAV, "WAV -", QStringLiteral("Waveform audio format")},
+        {1, w().froToACM, "WAV(ACM) -", QStringLiteral("Waveform audio format with ACM codec")},
+        {2, w().froToMP3, "MP3 -", QStringLiteral("MPEG-1 Audio Layer 3")},
+        {3, w().froToWMA, "WMA -", QStringLiteral("Windows Media Audio")},
+        {4, w().froToOGG, "OGG -", QStringLiteral("Ogg Media format")},
+        {5, w().froToAPE, "APE -", QStringLiteral("Monkey\u2019s Audio file format")},
+    };
+    for (const Case& k : cases) {
+        bool ran = false;
+        Form::queueModalAction([&](Form& f) {
+            ran = true;
+            EXPECT_EQ(&f, &w());
+            EXPECT_EQ(visiblePanel(), k.panel) << k.title;
+            EXPECT_EQ(w().lblTitle->text(), QLatin1String(k.title));
+            EXPECT_EQ(w().lblFormatDesc->text(), k.description);
+            // The description stands right of the title.
+            EXPECT_GT(w().lblFormatDesc->x(), w().lblTitle->x() + w().lblTitle->width());
+            w().cmdExit->click();
+        });
+        w().ShowFormat(DestinationFormatList()[k.format]);
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(w().isHidden());
+    }
+    EXPECT_EQ(w().cTabControl1->TabCount(), 6);
+}
+
+TEST_F(AudioPropWindowTest, TheCodecListsComeFromTheConverter)
+{
+    startUp();
+    const ConverterLists all = converterLists(44100, 2, 16, 0, QStringLiteral("PCM"));
+    ASSERT_TRUE(all.tags.contains(QStringLiteral("PCM")));
+    EXPECT_EQ(items(w().cboTags), sortedNoCase(all.tags));
+    EXPECT_EQ(w().cboTags->currentText(), QStringLiteral("PCM"));
+    EXPECT_EQ(items(w().cboFormats), all.formats);
+    EXPECT_EQ(w().cboFormats->currentIndex(), 0);
+    EXPECT_EQ(g_sAcmTag, QStringLiteral("PCM"));
+    EXPECT_EQ(g_sAcmFormat, all.formats.value(0));
+
+    cAudioConverter conv;
+    ASSERT_GT(conv.GetWMACodecCount(), 0);
+    EXPECT_EQ(w().cboWMACodecs->count(), conv.GetWMACodecCount());
+    EXPECT_EQ(w().cboWMACodecs->itemText(0), conv.GetWMACodecName(0));
+    EXPECT_EQ(w().cboWMAFormat->count(), conv.GetWMAFormatCount(0));
+    EXPECT_EQ(w().cboWMAFormat->currentText(), conv.GetWMAFormatName(0, 0));
+
+    // Choosing another tag or codec refills its formats and selects the first.
+    const QString other = w().cboTags->itemText(0) == QLatin1String("PCM") ? w().cboTags->itemText(1)
+                                                                           : w().cboTags->itemText(0);
+    w().cboTags->setCurrentIndex(w().cboTags->findText(other));
+    EXPECT_EQ(items(w().cboFormats), converterLists(44100, 2, 16, 0, other).formats);
+    EXPECT_EQ(w().cboFormats->currentIndex(), 0);
+    if (conv.GetWMACodecCount() > 1) {
+        w().cboWMACodecs->setCurrentIndex(1);
+        EXPECT_EQ(w().cboWMAFormat->count(), conv.GetWMAFormatCount(1));
+        EXPECT_EQ(w().cboWMAFormat->currentText(), conv.GetWMAFormatName(1, 0));
+    }
+}
+
+TEST_F(AudioPropWindowTest, EverySettingSetInTheWindowReadsBackAfterARestart)
+{
+    startUp();
+    auto pick = [](QComboBox* box, int i) { box->setCurrentIndex(i < 0 ? box->count() + i : i); };
+    pick(w().cboSamplesWAV, 3);
+    pick(w().cboBitrateWAV, 0);
+    pick(w().cboChannelsWAV, 1);
+    pick(w().cboTags, -1);
+    pick(w().cboFormats, -1);
+    pick(w().cboMP3Bitrate, 0);
+    pick(w().cboMP3Quality, 9);
+    pick(w().cboMP3Samplerate, 2);
+    pick(w().cboMP3Mode, 3);
+    pick(w().cboMP3VBRQuality, 0);
+    pick(w().cboMP3MinBitrate, 1);
+    pick(w().cboMP3MaxBitrate, -1);
+    pick(w().cboMP3ABRBitrate, 14);
+    pick(w().cboWMACodecs, -1);
+    pick(w().cboWMAFormat, -1);
+    pick(w().cboOggBitNom, 8);
+    pick(w().cboAPELevel, 3);
+    for (QCheckBox* b : {w().chkMP3ErrorProtect, w().chkMP3Original, w().chkMP3Copyright, w().chkMP3StrictISO,
+                         w().chkMP3VBRTag, w().chkMP3VBRForceMinBitrate, w().chkMP3ABR})
+        b->setChecked(!b->isChecked());
+    w().ToggleMP3Advanced();
+    QTest::mouseClick(w().optOggBit, Qt::LeftButton);
+    w().sldOGG->setValue(33);
+    EXPECT_EQ(w().lblSensitivityVal->text(), QStringLiteral("33"));
+
+    const TargetFormatControls edited = w().controlsState();
+    w().cTabControl1->SelectTab(QStringLiteral("WMA"));
+    w().cmdOK_Click();
+    EXPECT_TRUE(w().isHidden());
+    EXPECT_EQ(frmOptions().cboTargetFormat->currentIndex(), 3);
+    TargetFormatControls confirmed = w().controlsState();
+    EXPECT_EQ(confirmed, edited);
+    EXPECT_EQ(g_lOggQuality, 33);
+    EXPECT_TRUE(g_bOggBitrate);
+    EXPECT_EQ(g_lApeLevel, 3);
+    EXPECT_EQ(g_lMp3MaxBitrate, 18);
+    EXPECT_EQ(g_sAcmFormat, w().cboFormats->itemText(w().cboFormats->count() - 1));
+
+    discardSettingsWindows();
+    startUp();
+    TargetFormatControls again = w().controlsState();
+    again.chkMP3VBR = confirmed.chkMP3VBR;  // not a setting
+    EXPECT_EQ(again, confirmed);
+    EXPECT_FALSE(w().picMP3Advanced->isHidden());
+    EXPECT_EQ(w().lblMP3Advanced->Caption(), QStringLiteral("Simple..."));
+    EXPECT_EQ(w().lblSensitivityVal->text(), QStringLiteral("33"));
+}
+
+TEST_F(AudioPropWindowTest, OkSelectsTheFormatOfTheOpenTabInTheOptionsWindow)
+{
+    startUp();
+    for (const auto& [key, position] : {std::pair{"OGG", 4}, std::pair{"APE", 5}, std::pair{"WAV", 0}}) {
+        Form::queueModalAction([](Form&) { w().cmdOK->click(); });
+        w().ShowFormat(QLatin1String(key));
+        EXPECT_EQ(frmOptions().cboTargetFormat->currentIndex(), position) << key;
+    }
+}
+
+TEST_F(AudioPropWindowTest, ExitAndTheCloseBoxKeepEditsOnlyInTheControls)
+{
+    startUp();
+    w().Show();
+    w().cboMP3Bitrate->setCurrentIndex(w().cboMP3Bitrate->findText(QStringLiteral("320")));
+    w().chkMP3StrictISO->setChecked(true);
+    w().cmdExit->click();
+    EXPECT_TRUE(w().isHidden());
+    EXPECT_TRUE(w().IsLoaded());
+    EXPECT_EQ(w().cboMP3Bitrate->currentText(), QStringLiteral("320"));
+    EXPECT_EQ(g_lMp3Bitrate, 128);
+    EXPECT_FALSE(g_bMp3StrictISO);
+    EXPECT_FALSE(isStored(QStringLiteral("Formats\\MP3"), QStringLiteral("cboMP3Bitrate")));
+
+    w().Show();
+    w().close();
+    EXPECT_TRUE(w().isHidden());
+    EXPECT_TRUE(w().IsLoaded());
+
+    // During the exit sequence the window really unloads.
+    w().Show();
+    g_bAppExiting = true;
+    w().close();
+    EXPECT_FALSE(w().IsLoaded());
+    g_bAppExiting = false;
+}
+
+TEST_F(AudioPropWindowTest, TheMp3LinkTogglesTheAdvancedPanel)
+{
+    startUp();
+    EXPECT_TRUE(w().picMP3Advanced->isHidden());
+    EXPECT_EQ(w().lblMP3Advanced->Caption(), QStringLiteral("Advanced..."));
+    QTest::mouseClick(w().lblMP3Advanced, Qt::LeftButton);
+    EXPECT_FALSE(w().picMP3Advanced->isHidden());
+    EXPECT_EQ(w().lblMP3Advanced->Caption(), QStringLiteral("Simple..."));
+    QTest::mouseClick(w().lblMP3Advanced, Qt::LeftButton);
+    EXPECT_TRUE(w().picMP3Advanced->isHidden());
+    EXPECT_EQ(w().lblMP3Advanced->Caption(), QStringLiteral("Advanced..."));
+}
+
+TEST_F(AudioPropWindowTest, TheOggOptionsAreOneGroup)
+{
+    startUp();  // empty store: neither option is selected
+    EXPECT_FALSE(w().ptnQualityOGG->isChecked());
+    EXPECT_FALSE(w().optOggBit->isChecked());
+    QTest::mouseClick(w().optOggBit, Qt::LeftButton);
+    EXPECT_TRUE(w().optOggBit->isChecked());
+    QTest::mouseClick(w().ptnQualityOGG, Qt::LeftButton);
+    EXPECT_TRUE(w().ptnQualityOGG->isChecked());
+    EXPECT_FALSE(w().optOggBit->isChecked());
+    QTest::mouseClick(w().ptnQualityOGG, Qt::LeftButton);  // a click on the selected one keeps it
+    EXPECT_TRUE(w().ptnQualityOGG->isChecked());
+}
+
+class RecommendedCodecsTest : public AudioPropWindowTest {
+protected:
+    void SetUp() override
+    {
+        AudioPropWindowTest::SetUp();
+        const QString dir = testenv::freshDir(QStringLiteral("mp3"));
+        fixtures::WavSpec spec;
+        spec.sampleRate = 22050;
+        spec.channels = 1;
+        spec.seconds = 0.5;
+        const QString wav = fixtures::makeWav(dir, QStringLiteral("voice.wav"), spec);
+        mp3 = fixtures::encode(wav, dir + QStringLiteral("/voice.mp3"), {QStringLiteral("-c:a"), QStringLiteral("libmp3lame")});
+        ASSERT_FALSE(mp3.isEmpty());
+    }
+    QString mp3;
+};
+
+TEST_F(RecommendedCodecsTest, AnMp3FileNarrowsTheTagsToWhatSuitsIt)
+{
+    testenv::ScriptedDialogs dialogs;
+    startUp();
+    const QStringList allTags = items(w().cboTags);
+    dialogs.queueFiles(QStringList{mp3});
+    QTest::mouseClick(w().chkBestAccordToSource, Qt::LeftButton);
+    EXPECT_TRUE(w().chkBestAccordToSource->isChecked());
+    ASSERT_EQ(dialogs.fileRequests().size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests()[0].title, QStringLiteral("Open MP3 audio file"));
+    EXPECT_EQ(dialogs.fileRequests()[0].nameFilters, QStringList{QStringLiteral("MP3 Audio Files (*.mp3)")});
+
+    const QStringList suitable = sortedNoCase(converterLists(22050, 1, 16, 0x00100000, QString()).tags);
+    ASSERT_FALSE(suitable.isEmpty());
+    EXPECT_EQ(items(w().cboTags), suitable);
+    EXPECT_LT(suitable.size(), allTags.size());
+    EXPECT_EQ(w().cboTags->currentIndex(), 0);
+    EXPECT_EQ(items(w().cboFormats),
+              converterLists(22050, 1, 16, 0x00100000, suitable[0]).formats);
+    EXPECT_EQ(w().cboFormats->currentIndex(), 0);
+
+    // Off again: every tag, the alphabetically first selected (not "PCM").
+    QTest::mouseClick(w().chkBestAccordToSource, Qt::LeftButton);
+    EXPECT_FALSE(w().chkBestAccordToSource->isChecked());
+    EXPECT_EQ(items(w().cboTags), allTags);
+    EXPECT_EQ(w().cboTags->currentIndex(), 0);
+    EXPECT_EQ(items(w().cboFormats), converterLists(44100, 2, 16, 0, allTags[0]).formats);
+}
+
+TEST_F(RecommendedCodecsTest, CancellingTheDialogRestoresTheFullListAndTheSelection)
+{
+    testenv::ScriptedDialogs dialogs;
+    startUp();
+    const QStringList allTags = items(w().cboTags);
+    const int tag = int(allTags.size()) - 1;
+    w().cboTags->setCurrentIndex(tag);
+    w().cboFormats->setCurrentIndex(w().cboFormats->count() - 1);
+    const QString format = w().cboFormats->currentText();
+
+    dialogs.queueFiles(std::nullopt);
+    QTest::mouseClick(w().chkBestAccordToSource, Qt::LeftButton);
+    EXPECT_FALSE(w().chkBestAccordToSource->isChecked());
+    EXPECT_EQ(items(w().cboTags), allTags);
+    EXPECT_EQ(w().cboTags->currentIndex(), tag);
+    EXPECT_EQ(w().cboFormats->currentText(), format);
+
+    // A file the converter cannot read is treated the same way.
+    const QString dir = testenv::freshDir(QStringLiteral("bad"));
+    QFile bad(dir + QStringLiteral("/bad.mp3"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not audio at all");
+    bad.close();
+    dialogs.queueFiles(QStringList{bad.fileName()});
+    QTest::mouseClick(w().chkBestAccordToSource, Qt::LeftButton);
+    EXPECT_FALSE(w().chkBestAccordToSource->isChecked());
+    EXPECT_EQ(items(w().cboTags), allTags);
+    EXPECT_EQ(w().cboFormats->currentText(), format);
+
+    // OK then stores the restored choice, not empty texts.
+    w().cmdOK_Click();
+    EXPECT_EQ(stored(QStringLiteral("Formats\\ACM"), QStringLiteral("cboTags")), allTags[tag]);
+    EXPECT_EQ(stored(QStringLiteral("Formats\\ACM"), QStringLiteral("cboFormats")), format);
+}
+
+} // namespace
