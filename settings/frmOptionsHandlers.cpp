@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include "components/dialogs/CommonDialogs.h"
 #include "components/platform/Messages.h"
 #include "components/platform/OleColor.h"
+#include "components/platform/ShellOpen.h"
 #include "components/platform/Skin.h"
 #include "components/platform/WindowHelpers.h"
 #include "core/AppIdentity.h"
@@ -32,12 +32,6 @@ namespace app {
 namespace {
 
 const char* const kTagProperty = "Tag";
-
-// Opens a folder or file with the desktop's program for it; failures are ignored.
-void ShellOpen(const QString& target)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(target));
-}
 
 } // namespace
 
@@ -396,7 +390,7 @@ void frmOptions::lblOpenDestinationDestinationFolder_Click()
             showHistory();
         }
     }
-    ShellOpen(path);
+    ShellOpen(this, path);
 }
 
 void frmOptions::lblNoticParameters_Click() { g_frmProgParameters::ShowSection(0, this); }

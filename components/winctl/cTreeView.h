@@ -10,6 +10,7 @@
 //
 // Keys are exact text and unique within a tree; an empty key is no key.
 #include "components/winctl/WinControl.h"
+#include "components/winctl/cImageList.h"
 
 #include <QHash>
 #include <QList>

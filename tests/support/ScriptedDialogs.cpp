@@ -14,9 +14,11 @@ std::optional<QStringList> ScriptedDialogs::chooseFiles(const app::FileDialogReq
         ADD_FAILURE() << "unexpected file dialog: " << req.title.toStdString();
         return std::nullopt;
     }
-    auto a = m_files.front();
+    const Answer<QStringList> a = m_files.front();
     m_files.pop_front();
-    return a;
+    if (!a.chosen)
+        return std::nullopt;
+    return a.value;
 }
 
 std::optional<QColor> ScriptedDialogs::chooseColor(app::ColorDialogRequest& req)
@@ -28,9 +30,11 @@ std::optional<QColor> ScriptedDialogs::chooseColor(app::ColorDialogRequest& req)
         ADD_FAILURE() << "unexpected colour dialog";
         return std::nullopt;
     }
-    auto a = m_colors.front();
+    const Answer<QColor> a = m_colors.front();
     m_colors.pop_front();
-    return a;
+    if (!a.chosen)
+        return std::nullopt;
+    return a.value;
 }
 
 std::optional<QString> ScriptedDialogs::chooseFolder(const app::FolderDialogRequest& req)
@@ -40,9 +44,11 @@ std::optional<QString> ScriptedDialogs::chooseFolder(const app::FolderDialogRequ
         ADD_FAILURE() << "unexpected folder dialog: " << req.title.toStdString();
         return std::nullopt;
     }
-    auto a = m_folders.front();
+    const Answer<QString> a = m_folders.front();
     m_folders.pop_front();
-    return a;
+    if (!a.chosen)
+        return std::nullopt;
+    return a.value;
 }
 
 } // namespace testenv

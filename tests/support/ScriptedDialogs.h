@@ -1,6 +1,7 @@
 #pragma once
 // A dialog service for tests: answers from a queue and records every request.
 // A dialog asked for with no answer queued fails the test and is cancelled.
+#include <QColor>
 #include <QStringList>
 #include <deque>
 #include <optional>
@@ -16,9 +17,9 @@ public:
     ~ScriptedDialogs() override; // restores Qt's dialogs
 
     // Answers, in order of use. nullopt = the user cancels.
-    void queueFiles(std::optional<QStringList> files) { m_files.push_back(std::move(files)); }
-    void queueColor(std::optional<QColor> color) { m_colors.push_back(color); }
-    void queueFolder(std::optional<QString> folder) { m_folders.push_back(std::move(folder)); }
+    void queueFiles(const std::optional<QStringList>& files) { m_files.push_back({files.has_value(), files.value_or(QStringList())}); }
+    void queueColor(const std::optional<QColor>& color) { m_colors.push_back({color.has_value(), color.value_or(QColor())}); }
+    void queueFolder(const std::optional<QString>& folder) { m_folders.push_back({folder.has_value(), folder.value_or(QString())}); }
 
     const std::vector<app::FileDialogRequest>& fileRequests() const { return m_fileReqs; }
     const std::vector<app::ColorDialogRequest>& colorRequests() const { return m_colorReqs; }
@@ -32,9 +33,15 @@ public:
     std::optional<QString> chooseFolder(const app::FolderDialogRequest& req) override;
 
 private:
-    std::deque<std::optional<QStringList>> m_files;
-    std::deque<std::optional<QColor>> m_colors;
-    std::deque<std::optional<QString>> m_folders;
+    // Each answer: whether the user chose something, and what.
+    template <typename T>
+    struct Answer {
+        bool chosen;
+        T value;
+    };
+    std::deque<Answer<QStringList>> m_files;
+    std::deque<Answer<QColor>> m_colors;
+    std::deque<Answer<QString>> m_folders;
     std::vector<app::FileDialogRequest> m_fileReqs;
     std::vector<app::ColorDialogRequest> m_colorReqs;
     std::vector<app::FolderDialogRequest> m_folderReqs;
