@@ -19,7 +19,7 @@ struct AvEncoderSpec {
 
 class AvEncoderSink final : public AudioSink {
 public:
-    // Opens the encoder with the spec, so a refused setting is found before any
+    // Opens the encoder with these parameters, so a refused setting is found before any
     // file is touched. Returns null with *code and *error set when refused.
     static std::unique_ptr<AvEncoderSink> create(const AvEncoderSpec& spec, int* code, QString* error);
     ~AvEncoderSink() override;
