@@ -66,6 +66,11 @@ int16_t GetFileTimes(const QString& path, QDateTime& created, QDateTime& lastAcc
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         return -1;
+    // A file that cannot be opened for reading has no dates for us either.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    file.close();
     const QDateTime modified = info.lastModified();
     const QDateTime birth = info.birthTime();
     if (!modified.isValid())

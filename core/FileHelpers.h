@@ -33,7 +33,7 @@ QDateTime GetFileDate(const QString& path);
 // Writes the file's creation (as GetFileDate), last-access and last-write
 // times, to the nearest second, in local time when local is true, else in
 // UTC, and returns 0; returns -1 and leaves them unchanged when the path is
-// not an existing file.
+// not an existing file or cannot be opened for reading.
 int16_t GetFileTimes(const QString& path, QDateTime& created, QDateTime& lastAccess, QDateTime& lastWrite,
                      bool local);
 

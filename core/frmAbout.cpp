@@ -113,6 +113,7 @@ frmAbout::frmAbout(QWidget* owner)
     // Fixed border and no buttons on the title bar: "OK" closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setCaption(QStringLiteral("About"));
+    setStartCentredOnScreen(true);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     setFont(font);
@@ -191,7 +192,7 @@ frmAbout::frmAbout(QWidget* owner)
 void frmAbout::Form_Load()
 {
     SetFormIcon(this, QStringLiteral("AAA"), true);
-    CentreOnOwner();
+    CentreOnScreen();
     ApplySkin();
     ApplyTitleStrip(picTitle, lblTitle, uint32_t(AppTitleColor()), uint32_t(AppTitleTextColor()));
 

@@ -1,7 +1,8 @@
 #pragma once
 // The about window: product name and version, the one-line description,
 // the full version and links to the maker's web pages, opened through the
-// desktop (ShellOpen, components/platform/ShellOpen.h).
+// desktop (ShellOpen, components/platform/ShellOpen.h). It opens in the
+// centre of the screen, also when it has an owner.
 //
 //   frmAbout about(mainWindow);
 //   about.imgMenu = mainWindowMenuImages;   // optional: the tab's picture

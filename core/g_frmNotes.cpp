@@ -17,6 +17,7 @@ g_frmNotes::g_frmNotes(QWidget* owner)
 {
     setObjectName(QStringLiteral("g_frmNotes"));
     setCaption(QStringLiteral("Notes"));
+    setStartCentredOnScreen(true);
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     setFont(font);
@@ -45,7 +46,7 @@ void g_frmNotes::setNotesText(const QString& text)
 void g_frmNotes::Form_Load()
 {
     SetFormIcon(this, QStringLiteral("AAA"), true);
-    CentreOnOwner();
+    CentreOnScreen();
     Text1->move(0, 0);
     Form_Resize();
 

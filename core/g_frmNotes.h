@@ -1,7 +1,8 @@
 #pragma once
 // The notes window: a free-text notepad kept in the program folder's file
-// "Notes". Opened without blocking; closing it saves the text and announces
-// the new summary for the main window's status panel "Notes".
+// "Notes". Opened without blocking in the centre of the screen; closing it
+// saves the text and announces the new summary for the main window's status
+// panel "Notes".
 //
 //   auto* notes = new g_frmNotes(mainWindow);
 //   notes->setDeleteOnUnload(true);

@@ -100,6 +100,9 @@ SelectedFiles ShowSave(QWidget* owner, QString& initialFileName, bool centerOnOw
     req.owner = owner;
     req.title = FileDialogRecord.Title;
     req.nameFilters = QtNameFilters(FileDialogRecord.Filter);
+    // Like the system's dialog, Save starts where the last Open dialog of the
+    // run started (nowhere in particular before any Open dialog).
+    req.startFolder = FileDialogRecord.InitialDir;
     req.initialName = initialFileName;
     req.defaultSuffix = FileDialogRecord.DefaultExtension;
     req.confirmOverwrite = true;
@@ -152,8 +155,13 @@ SelectedColor ShowColor(QWidget* owner, bool centerOnOwner)
     return result;
 }
 
+QString BrowseStatusText(const QString& folder)
+{
+    return QStringLiteral("Auswahl: ") + folder;
+}
+
 QString BrowseForFolder(const QString& title, const QString& startFolder, QWidget* owner,
-                        bool /*statusText*/, const QString& /*root*/, bool /*newDialogStyle*/,
+                        bool statusText, const QString& /*root*/, bool /*newDialogStyle*/,
                         bool includeFiles)
 {
     FolderDialogRequest req;
@@ -161,6 +169,7 @@ QString BrowseForFolder(const QString& title, const QString& startFolder, QWidge
     req.title = title;
     req.startFolder = startFolder;
     req.includeFiles = includeFiles;
+    req.statusText = statusText;
     const auto chosen = dialogService().chooseFolder(req);
     if (!chosen || chosen->isEmpty())
         return QString();

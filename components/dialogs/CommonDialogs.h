@@ -45,8 +45,9 @@ struct SelectedColor {
 // folder; a choice is remembered for the next Open dialog.
 SelectedFiles ShowOpen(QWidget* owner, bool centerOnOwner);
 
-// One file; asks before an existing file is replaced. Files(1) is the full path,
-// Folder its folder with a trailing "/".
+// One file; asks before an existing file is replaced. Starts where the last
+// Open dialog of the run started. Files(1) is the full path, Folder its folder
+// with a trailing "/".
 SelectedFiles ShowSave(QWidget* owner, QString& initialFileName, bool centerOnOwner);
 
 // Starts at white with the run's custom colours, which keep the user's
@@ -54,9 +55,14 @@ SelectedFiles ShowSave(QWidget* owner, QString& initialFileName, bool centerOnOw
 SelectedColor ShowColor(QWidget* owner, bool centerOnOwner);
 
 // The chosen folder (no trailing "/" except the root), or the empty text.
+// With statusText the dialog shows BrowseStatusText of the selected folder.
 QString BrowseForFolder(const QString& title, const QString& startFolder, QWidget* owner,
                         bool statusText = true, const QString& root = QString(),
                         bool newDialogStyle = true, bool includeFiles = false);
+
+// The folder dialog's status line for the selected folder: "Auswahl: "
+// followed by its path.
+QString BrowseStatusText(const QString& folder);
 
 // The dialog filter (NUL-separated description/pattern pairs) in Qt's form.
 QStringList QtNameFilters(const QString& filter);

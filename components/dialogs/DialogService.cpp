@@ -1,7 +1,13 @@
 #include "components/dialogs/DialogService.h"
 
+#include "components/dialogs/CommonDialogs.h"
+
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -21,6 +27,28 @@ void centre(QWidget* dialog, QWidget* owner, bool onOwner)
         dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
 }
 
+// A status line under the folder view that names the selected folder; a
+// selection that is not a folder leaves it as it is. The line needs Qt's own
+// dialog (a desktop's native one has no room for it).
+void addStatusLine(QFileDialog& dlg, const QString& startFolder)
+{
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    auto* grid = qobject_cast<QGridLayout*>(dlg.layout());
+    if (!grid)
+        return;
+    auto* status = new QLabel(&dlg);
+    status->setObjectName(QStringLiteral("browseStatus"));
+    status->setTextFormat(Qt::PlainText);
+    grid->addWidget(status, grid->rowCount(), 0, 1, grid->columnCount());
+    auto show = [status](const QString& path) {
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            status->setText(BrowseStatusText(QDir::cleanPath(path)));
+    };
+    show(startFolder);
+    QObject::connect(&dlg, &QFileDialog::currentChanged, status, show);
+    QObject::connect(&dlg, &QFileDialog::directoryEntered, status, show);
+}
+
 class QtDialogService final : public IDialogService {
 public:
     std::optional<QStringList> chooseFiles(const FileDialogRequest& req) override
@@ -36,6 +64,8 @@ public:
             dlg.setAcceptMode(QFileDialog::AcceptSave);
             dlg.setFileMode(QFileDialog::AnyFile);
             dlg.setOption(QFileDialog::DontConfirmOverwrite, !req.confirmOverwrite);
+            if (!req.startFolder.isEmpty())
+                dlg.setDirectory(req.startFolder);
             if (!req.defaultSuffix.isEmpty())
                 dlg.setDefaultSuffix(req.defaultSuffix);
             if (!req.initialName.isEmpty())
@@ -66,6 +96,8 @@ public:
         QFileDialog dlg(req.owner, req.title, req.startFolder);
         dlg.setFileMode(req.includeFiles ? QFileDialog::AnyFile : QFileDialog::Directory);
         dlg.setOption(QFileDialog::ShowDirsOnly, !req.includeFiles);
+        if (req.statusText)
+            addStatusLine(dlg, req.startFolder);
         centre(&dlg, req.owner, true);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return std::nullopt;

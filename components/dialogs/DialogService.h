@@ -17,7 +17,7 @@ struct FileDialogRequest {
     QWidget* owner = nullptr;
     QString title;
     QStringList nameFilters;   // Qt form: "Description (*.a *.b)"
-    QString startFolder;       // Open: where the dialog starts
+    QString startFolder;       // where the dialog starts; empty: the desktop's choice
     QString initialName;       // Save: the proposed name
     QString defaultSuffix;     // Save: added to a typed name without one
     bool multiSelect = false;
@@ -37,6 +37,9 @@ struct FolderDialogRequest {
     QString title;
     QString startFolder;
     bool includeFiles = false;
+    // A status line under the folders naming the selected folder
+    // (BrowseStatusText, CommonDialogs.h).
+    bool statusText = false;
 };
 
 class IDialogService {

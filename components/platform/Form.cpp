@@ -81,7 +81,9 @@ void Form::ShowModal()
     if (wasShown)
         QWidget::setVisible(false); // modality is set on a hidden window
     setWindowModality(Qt::ApplicationModal);
-    if (parentWidget() && !wasShown)
+    if (!wasShown && m_startCentredOnScreen)
+        CentreOnScreen();
+    else if (parentWidget() && !wasShown)
         CentreOnOwner();
     QWidget::setVisible(true);
     raise();
@@ -208,6 +210,16 @@ void Form::CentreOnOwner()
         area = owner->window()->frameGeometry();
     else if (QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
+    if (area.isEmpty())
+        return;
+    const QRect frame = frameGeometry();
+    move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
+void Form::CentreOnScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
     if (area.isEmpty())
         return;
     const QRect frame = frameGeometry();

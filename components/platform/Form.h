@@ -76,6 +76,11 @@ public:
     void Move(int left, int top, int width = -1, int height = -1);
     // Centres the window on its owner (or on the screen without one).
     void CentreOnOwner();
+    // Centres the window on the screen, whatever owns it.
+    void CentreOnScreen();
+    // A window that always opens in the centre of the screen: ShowModal then
+    // centres it on the screen instead of on its owner.
+    void setStartCentredOnScreen(bool on) { m_startCentredOnScreen = on; }
 
     int WindowState() const;
     void setWindowState(int state);
@@ -123,6 +128,7 @@ private:
     bool m_loading = false;
     bool m_unloading = false;
     bool m_deleteOnUnload = false;
+    bool m_startCentredOnScreen = false;
     int m_mousePointer = vbDefault;
 };
 

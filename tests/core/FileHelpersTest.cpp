@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <unistd.h>
 
 #include "core/FileHelpers.h"
 #include "support/TestEnv.h"
@@ -112,6 +113,21 @@ TEST(FileHelpers, UnreadableDatesGiveTheZeroDateTime)
     EXPECT_EQ(a, untouched);
     EXPECT_EQ(b, untouched);
     EXPECT_EQ(c, untouched);
+}
+
+TEST(FileHelpers, AFileThatCannotBeOpenedHasNoDates)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root opens every file";
+    const QString file = makeFile(testenv::freshDir() + QStringLiteral("/locked.mp3"));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::WriteOwner));
+    const QDateTime untouched(QDate(2001, 2, 3), QTime(4, 5, 6));
+    QDateTime a = untouched, b = untouched, c = untouched;
+    EXPECT_EQ(GetFileTimes(file, a, b, c, true), -1);
+    EXPECT_EQ(a, untouched);
+    EXPECT_EQ(GetFileDate(file), ZeroDateTime());
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(GetFileTimes(file, a, b, c, true), 0);
 }
 
 TEST(FileHelpers, FileTimeToDateRoundsToTheNearestSecond)

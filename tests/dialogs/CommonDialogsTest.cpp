@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTimer>
 
 #include "components/dialogs/CommonDialogs.h"
 #include "components/dialogs/LastPath.h"
@@ -112,6 +116,26 @@ TEST_F(CommonDialogs, SaveUsesItsOwnOptionsEvenAfterAnOpen)
     EXPECT_FALSE(r.Cancelled);
 }
 
+TEST_F(CommonDialogs, SaveStartsWhereTheLastOpenStarted)
+{
+    QString name;
+    dialogs.queueFiles(std::nullopt);
+    ShowSave(nullptr, name, true);
+    EXPECT_TRUE(dialogs.fileRequests().back().startFolder.isEmpty()) << "no Open dialog yet: the desktop's choice";
+
+    dialogs.queueFiles(QStringList{QStringLiteral("/music/rock/a.mp3")});
+    ShowOpen(nullptr, true);
+    const QString openStart = dialogs.fileRequests().back().startFolder;
+    dialogs.queueFiles(QStringList{QStringLiteral("/music/b.mp3")});
+    ShowOpen(nullptr, true);
+    EXPECT_EQ(dialogs.fileRequests().back().startFolder, QStringLiteral("/music/rock"));
+
+    dialogs.queueFiles(QStringList{QStringLiteral("/out/take.wav")});
+    ShowSave(nullptr, name, true);
+    EXPECT_EQ(dialogs.fileRequests().back().startFolder, QStringLiteral("/music/rock"));
+    EXPECT_EQ(openStart, QDir::homePath());
+}
+
 TEST_F(CommonDialogs, ColourDialogStartsWhiteAndKeepsCustomColoursForTheRun)
 {
     dialogs.setCustomColorEdit(3, QColor(1, 2, 3));
@@ -140,6 +164,51 @@ TEST_F(CommonDialogs, FolderDialogStartsAtTheGivenFolder)
     EXPECT_EQ(f, QStringLiteral("/data/out"));
     EXPECT_EQ(dialogs.folderRequests()[0].startFolder, QStringLiteral("/music"));
     EXPECT_EQ(dialogs.folderRequests()[0].title, QStringLiteral("Select a new directory"));
+    EXPECT_TRUE(dialogs.folderRequests()[0].statusText);
+
+    dialogs.queueFolder(std::nullopt);
+    BrowseForFolder(QStringLiteral("Select a new directory"), QStringLiteral("/music"), nullptr, false);
+    EXPECT_FALSE(dialogs.folderRequests()[1].statusText);
+    EXPECT_EQ(BrowseStatusText(QStringLiteral("/srv/out")), QStringLiteral("Auswahl: /srv/out"));
+}
+
+// Qt's own folder dialog, as the program shows it: its status line names the
+// selected folder.
+TEST(QtFolderDialog, StatusLineNamesTheSelectedFolder)
+{
+    setDialogService(nullptr);
+    const QString start = testenv::freshDir();
+    const QString sub = start + QStringLiteral("/two words");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    QFile file(start + QStringLiteral("/a.wav"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QStringList seen;
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            if (!dlg || !dlg->isVisible())
+                continue;
+            found = true;
+            auto* status = dlg->findChild<QLabel*>(QStringLiteral("browseStatus"));
+            if (status) {
+                seen << status->text();
+                emit dlg->currentChanged(sub);
+                seen << status->text();
+                emit dlg->currentChanged(start + QStringLiteral("/a.wav")); // not a folder: no change
+                seen << status->text();
+            }
+            dlg->reject();
+        }
+        if (!found && QApplication::activeModalWidget())
+            QApplication::activeModalWidget()->close();
+    });
+    EXPECT_TRUE(BrowseForFolder(QStringLiteral("Select a new directory"), start, nullptr).isEmpty());
+    EXPECT_TRUE(found);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Auswahl: ") + start, QStringLiteral("Auswahl: ") + sub,
+                                 QStringLiteral("Auswahl: ") + sub}));
 }
 
 TEST(QtNameFiltersTest, PairsBecomeQtFilters)

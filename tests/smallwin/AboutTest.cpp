@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -127,6 +129,23 @@ TEST_F(About, OkClosesTheModalWindow)
     about.ShowModal();
     EXPECT_FALSE(about.IsLoaded());
     EXPECT_EQ(modal.pending(), 0);
+}
+
+TEST_F(About, OpensModallyInTheCentreOfTheScreenEvenWithAnOwner)
+{
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 150);
+    owner.show();
+    testsupport::ModalDriver modal;
+    frmAbout about(&owner);
+    QPoint centre;
+    modal.then([&](Form& f) {
+        centre = f.frameGeometry().center();
+        f.Unload();
+    });
+    about.ShowModal();
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((centre - screenCentre).manhattanLength(), 6);
 }
 
 TEST(ShellTargets, AddressesStayAddressesAndPathsBecomeFiles)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 
@@ -142,6 +144,18 @@ TEST_F(Notes, FailedSaveKeepsTheOldFileAndIsReported)
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, QStringLiteral("The notes could not be saved to ") + NotesFilePath() + QStringLiteral("."));
     EXPECT_EQ(QDir(ProgramFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Notes")});
+}
+
+TEST_F(Notes, OpensInTheCentreOfTheScreenEvenWithAnOwner)
+{
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 150);
+    owner.show();
+    g_frmNotes w(&owner);
+    w.Show();
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((w.frameGeometry().center() - screenCentre).manhattanLength(), 6);
+    w.Unload();
 }
 
 TEST_F(Notes, TextBoxFollowsTheWindowSize)
