@@ -132,6 +132,15 @@ int16_t pullBox(const QCheckBox* box)
     }
 }
 
+void ApplySkinBackColor(const QList<QWidget*>& widgets)
+{
+    const std::optional<QColor> back = SkinBackColor();
+    if (!back)
+        return;
+    for (QWidget* w : widgets)
+        SetBackColor(w, *back);
+}
+
 QFont settingsFont()
 {
     QFont f(QStringLiteral("Tahoma"));
