@@ -49,7 +49,13 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 
 ColorSwatch::ColorSwatch(QWidget* parent) : QFrame(parent)
 {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // A plain grey line all round, so a white swatch still shows its edges
+    // on a white window.
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    setPalette(pal);
     setCursor(Qt::PointingHandCursor);
     setAutoFillBackground(true);
     setBackColor(0);

@@ -341,6 +341,15 @@ TEST_F(RecommendedCodecsTest, AnMp3FileNarrowsTheTagsToWhatSuitsIt)
     EXPECT_EQ(items(w().cboTags), allTags);
     EXPECT_EQ(w().cboTags->currentIndex(), 0);
     EXPECT_EQ(items(w().cboFormats), converterLists(44100, 2, 16, 0, allTags[0]).formats);
+
+    // The converter still describes the chosen file until the window unloads
+    // during the exit sequence, which releases it.
+    EXPECT_EQ(w().cAudioConverter1->SrcSamplesPerSec(), 22050);
+    g_bAppExiting = true;
+    w().close();
+    g_bAppExiting = false;
+    EXPECT_FALSE(w().IsLoaded());
+    EXPECT_EQ(w().cAudioConverter1->SrcSamplesPerSec(), 0);
 }
 
 TEST_F(RecommendedCodecsTest, CancellingTheDialogRestoresTheFullListAndTheSelection)
