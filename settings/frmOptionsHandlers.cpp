@@ -37,11 +37,13 @@ const char* const kTagProperty = "Tag";
 
 void frmOptions::Form_Load()
 {
+    // The window and its pages take the skin's colour and picture; the check
+    // boxes take its colour only.
     ApplySkin({froGeneral, froEvents, froView, froTags, froAdvanced});
     QList<QWidget*> boxes;
     for (QCheckBox* b : findChildren<QCheckBox*>())
         boxes << b;
-    ApplySkinBack(boxes);
+    ApplySkinBackColor(boxes);
     if (g_lAppIncCDRipper == 1)
         chkAutoFreeDB->setVisible(true);
     SetFormIcon(this, QStringLiteral("gears"), true);

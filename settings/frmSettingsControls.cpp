@@ -49,7 +49,13 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 
 ColorSwatch::ColorSwatch(QWidget* parent) : QFrame(parent)
 {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // A plain grey line all round, so a white swatch still shows its edges
+    // on a white window.
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    setPalette(pal);
     setCursor(Qt::PointingHandCursor);
     setAutoFillBackground(true);
     setBackColor(0);
@@ -130,6 +136,15 @@ int16_t pullBox(const QCheckBox* box)
     case Qt::PartiallyChecked: return 2;
     default: return 0;
     }
+}
+
+void ApplySkinBackColor(const QList<QWidget*>& widgets)
+{
+    const std::optional<QColor> back = SkinBackColor();
+    if (!back)
+        return;
+    for (QWidget* w : widgets)
+        SetBackColor(w, *back);
 }
 
 QFont settingsFont()

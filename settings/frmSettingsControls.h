@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -76,6 +77,11 @@ void pullList(const QComboBox* box, ListState& list);
 // Box values: 0 cleared, 1 checked, 2 greyed.
 void pushBox(QCheckBox* box, int16_t value);
 int16_t pullBox(const QCheckBox* box);
+
+// The skin's back colour (g_sAppBackColor) on each widget, without the
+// skin's back picture: for the check boxes, options and frames that take the
+// window's colour but not its picture.
+void ApplySkinBackColor(const QList<QWidget*>& widgets);
 
 // The window font of the settings windows (Tahoma 8.25, or the nearest).
 QFont settingsFont();

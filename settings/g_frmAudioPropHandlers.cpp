@@ -119,9 +119,12 @@ void g_frmAudioProp::Form_Load()
 {
     ApplyTitleStrip(picTitle, lblTitle, uint32_t(g_lAppColor), uint32_t(g_lAppTextColor));
     SetForeColor(lblFormatDesc, OleToColor(uint32_t(g_lAppTextColor)));
-    ApplySkin({froToWAV, froToACM, froToMP3, froToWMA, froToOGG, froToAPE, picMP3Advanced, chkMP3ErrorProtect,
-               chkMP3Original, chkMP3Copyright, chkMP3StrictISO, chkMP3VBR, chkMP3VBRTag, chkMP3VBRForceMinBitrate,
-               chkMP3ABR, ptnQualityOGG, optOggBit, chkBestAccordToSource});
+    // The window, its panels and the advanced MP3 panel take the skin's
+    // colour and picture; the check boxes and options take its colour only.
+    ApplySkin({froToWAV, froToACM, froToMP3, froToWMA, froToOGG, froToAPE, picMP3Advanced});
+    ApplySkinBackColor({chkMP3ErrorProtect, chkMP3Original, chkMP3Copyright, chkMP3StrictISO, chkMP3VBR,
+                        chkMP3VBRTag, chkMP3VBRForceMinBitrate, chkMP3ABR, ptnQualityOGG, optOggBit,
+                        chkBestAccordToSource});
 
     const int32_t switches[] = {g_lDestIncWAV, g_lDestIncACM, g_lDestIncMP3, g_lDestIncWMA, g_lDestIncOGG, g_lDestIncAPE};
     for (int i = 0; i < 6; ++i)

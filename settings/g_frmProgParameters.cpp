@@ -110,7 +110,9 @@ QGroupBox* g_frmProgParameters::makeFrame(const QList<QPair<const char*, const c
 void g_frmProgParameters::Form_Load()
 {
     ApplyTitleStrip(picTitle, lblTitle, uint32_t(g_lAppColor), uint32_t(g_lAppTextColor));
-    ApplySkin({fraAppNotic, fraID3Tags, fraExt});
+    // The window takes the skin's colour and picture, the frames its colour.
+    ApplySkin();
+    ApplySkinBackColor({fraAppNotic, fraID3Tags, fraExt});
     SetFormIcon(this, QStringLiteral("AAA"), false);
     for (QGroupBox* frame : {fraAppNotic, fraID3Tags, fraExt})
         frame->move(cboSections->x(), cboSections->y() + cboSections->height() + TwipsToPixels(50));

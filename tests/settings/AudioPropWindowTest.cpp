@@ -96,6 +96,59 @@ TEST_F(AudioPropWindowTest, OpensOnEachOfTheSixFormats)
     EXPECT_EQ(w().cTabControl1->TabCount(), 6);
 }
 
+// The captions of a panel (labels, boxes, options), sorted, and the
+// entries of its fixed lists.
+QStringList captions(const QWidget* panel)
+{
+    QStringList out;
+    for (const QLabel* l : panel->findChildren<QLabel*>())
+        if (!l->text().isEmpty())
+            out << l->text();
+    for (const QAbstractButton* b : panel->findChildren<QAbstractButton*>())
+        out << b->text();
+    out.sort();
+    return out;
+}
+
+TEST_F(AudioPropWindowTest, EveryPanelShowsItsTexts)
+{
+    startUp();
+    EXPECT_EQ(w().Caption(), QStringLiteral("Audio Format"));
+    EXPECT_EQ(w().cmdOK->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(w().cmdOK->isDefault());
+    EXPECT_EQ(w().cmdExit->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(captions(w().froToWAV), (QStringList{"Bitrate:", "Channels:", "Samples:"}));
+    EXPECT_EQ(captions(w().froToACM), (QStringList{"Get recommended codecs according to source file format.",
+                                                   "Target ACM Format:", "Target ACM Tag:"}));
+    EXPECT_EQ(captions(w().froToMP3),
+              (QStringList{"ABR (Instead of VBR)", "Advanced...", "Bitrate:", "Copyright", "Error Protection",
+                           "ISO Encoding", "Max VBR Bitrate:", "Min VBR Bitrate:", "Mode:", "Original", "Quality:",
+                           "Samplerate:", "VBR Force Min Bitrate", "VBR Mode", "VBR Quality:", "Write VBR Tag"}));
+    EXPECT_EQ(w().lblMP3Advanced->toolTip(), QStringLiteral("MP3 properties mode."));
+    EXPECT_EQ(captions(w().froToWMA), (QStringList{"Codec:", "Format:"}));
+    EXPECT_EQ(captions(w().froToOGG), (QStringList{"0", "Bitrate:", "Quality:"}));  // the slider's value
+    EXPECT_EQ(captions(w().froToAPE), QStringList{"APE Level:"});
+
+    EXPECT_EQ(items(w().cboSamplesWAV), (QStringList{"44100", "22050", "11025", "8000"}));
+    EXPECT_EQ(items(w().cboBitrateWAV), (QStringList{"8", "16"}));
+    EXPECT_EQ(items(w().cboChannelsWAV), (QStringList{"Mono", "Stereo"}));
+    const QStringList bitrates{"8 ", "16", "24", "32", "40", "48", "56", "64", "80", "96",
+                               "112", "128", "144", "160", "176", "192", "224", "256", "320"};
+    const QStringList qualities{"0 ", "1 ", "2 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 "};
+    for (const QComboBox* box : {w().cboMP3Bitrate, w().cboMP3MinBitrate, w().cboMP3MaxBitrate, w().cboMP3ABRBitrate})
+        EXPECT_EQ(items(box), bitrates);
+    EXPECT_EQ(items(w().cboMP3Quality), qualities);
+    EXPECT_EQ(items(w().cboMP3VBRQuality), qualities);
+    EXPECT_EQ(items(w().cboMP3Samplerate),
+              (QStringList{"8000", "11025", "12000", "16000", "22050", "24000", "32000", "44100", "48000"}));
+    EXPECT_EQ(items(w().cboMP3Mode),
+              (QStringList{"STEREO_MODE = 0", "JOINT_STEREO_MODE = 1", "DUAL_CHANNEL_MODE = 2", "MONO_MODE = 3",
+                           "NOT_SET_MODE = 4", "FORCE_JOINT_STEREO_MODE = 5"}));
+    EXPECT_EQ(items(w().cboOggBitNom),
+              (QStringList{"32", "40", "48", "64", "80", "96", "128", "160", "196", "256", "350"}));
+    EXPECT_EQ(items(w().cboAPELevel), (QStringList{"Fast", "Normal", "High", "Extra high", "Slow"}));
+}
+
 TEST_F(AudioPropWindowTest, TheCodecListsComeFromTheConverter)
 {
     startUp();
@@ -288,6 +341,15 @@ TEST_F(RecommendedCodecsTest, AnMp3FileNarrowsTheTagsToWhatSuitsIt)
     EXPECT_EQ(items(w().cboTags), allTags);
     EXPECT_EQ(w().cboTags->currentIndex(), 0);
     EXPECT_EQ(items(w().cboFormats), converterLists(44100, 2, 16, 0, allTags[0]).formats);
+
+    // The converter still describes the chosen file until the window unloads
+    // during the exit sequence, which releases it.
+    EXPECT_EQ(w().cAudioConverter1->SrcSamplesPerSec(), 22050);
+    g_bAppExiting = true;
+    w().close();
+    g_bAppExiting = false;
+    EXPECT_FALSE(w().IsLoaded());
+    EXPECT_EQ(w().cAudioConverter1->SrcSamplesPerSec(), 0);
 }
 
 TEST_F(RecommendedCodecsTest, CancellingTheDialogRestoresTheFullListAndTheSelection)

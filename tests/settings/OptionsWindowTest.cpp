@@ -19,22 +19,12 @@
 #include "settings/frmSettingsControls.h"
 #include "settings/g_frmProgParameters.h"
 #include "support/AudioFixtures.h"
+#include "support/RecordingShell.h"
 
 using namespace app;
 using namespace settingstest;
 
 namespace {
-
-// Records the folders and files the window asks the desktop to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList paths;
-public slots:
-    void open(const QUrl& url) { paths << url.toLocalFile(); }
-};
 
 class OptionsWindowTest : public WindowTest {
 protected:
@@ -85,6 +75,80 @@ TEST_F(OptionsWindowTest, LoadingFromAnEmptyStoreShowsTheDefaults)
     EXPECT_EQ(w().txtPlayAtEnd->toolTip(), DefaultNotifySound());
     EXPECT_TRUE(w().chkAutoFreeDB->isHidden());
     EXPECT_EQ(g_sMainDir, DefaultListsFolder());
+}
+
+// The captions of a page: labels and links, check boxes, buttons, each
+// sorted, with the tool tips that differ from the caption.
+QStringList captions(const QWidget* page)
+{
+    QStringList labels, boxes, buttons, tips;
+    for (const QLabel* l : page->findChildren<QLabel*>())
+        if (!l->text().isEmpty())
+            labels << l->text();
+    for (const QCheckBox* b : page->findChildren<QCheckBox*>())
+        boxes << b->text();
+    for (const QPushButton* b : page->findChildren<QPushButton*>())
+        buttons << b->text();
+    QList<const QWidget*> tipped;
+    for (const QPushButton* b : page->findChildren<QPushButton*>())
+        tipped << b;
+    for (const LinkLabel* l : page->findChildren<LinkLabel*>())
+        tipped << l;
+    for (const QWidget* t : tipped)
+        if (!t->toolTip().isEmpty())
+            tips << QStringLiteral("tip:") + t->toolTip();
+    labels.sort();
+    boxes.sort();
+    buttons.sort();
+    tips.sort();
+    return labels + boxes + buttons + tips;
+}
+
+TEST_F(OptionsWindowTest, EveryPageShowsItsTexts)
+{
+    g_lAppIncCDRipper = 1;
+    w().Load();
+    EXPECT_EQ(captions(w().froGeneral),
+              (QStringList{"Default Audio Format:", "Default File Name Format:", "General Properties:",
+                           "More advanced options...", "Parameters",
+                           "Auto select the last Item", "Clear the 'Items List' on exit",
+                           "Go to next item when done playing an item", "Open the FreeDB service automatically",
+                           "Edit",
+                           "tip:Edit Target Audio Formats", "tip:More advanced options", "tip:Parameters"}));
+    EXPECT_EQ(captions(w().froEvents),
+              (QStringList{"Default Events When Done:", "Parameters",
+                           "Execute external application", "Open the destination folder", "Play sound",
+                           "Turn off computer",
+                           "Add", "Test", "Test",
+                           "tip:Parameters"}));
+    EXPECT_EQ(captions(w().froView),
+              (QStringList{"Application Color", "Program View:", "Text Color",
+                           "Advanced menus style", "Display Title", "Display grid hot track", "Display grid lines",
+                           "Display player", "Display the 'Audio Graph'"}));
+    EXPECT_EQ(captions(w().froTags),
+              (QStringList{"Album:", "Artist:", "Comment:", "Default ID3 Tags:", "Genre:", "Parameters", "Song:",
+                           "Track:", "Year:",
+                           "Copy the ID3 tags from source file",
+                           "tip:Parameters"}));
+    EXPECT_EQ(captions(w().froAdvanced),
+              (QStringList{"Advanced Properties:", "Items List Main Directory:", "Open destination folder",
+                           "Display a confirmation message when erasing an item",
+                           "Display a confirmation message when exiting the program",
+                           "Run this program when windows is started",
+                           "Save the 'Log' to a text file when exiting the program",
+                           "...",
+                           "tip:Open destination folder", "tip:Select a new directory"}));
+    EXPECT_EQ(w().cmdOK->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(w().cmdOK->isDefault());
+    EXPECT_TRUE(w().cmdOK->font().bold());
+    EXPECT_EQ(w().cmdCancel->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(w().chkAutoUpdate->text(), QStringLiteral("Auto check for new updates"));
+    EXPECT_EQ(w().chkDisplayLiveUpdateWindow->text(), QStringLiteral("Display the Live Update window"));
+    QStringList nodes;
+    for (int i = 1; i <= w().cTreeView1->Nodes().Count(); ++i)
+        nodes << w().cTreeView1->Nodes().Item(i).Key() + QLatin1Char('=') + w().cTreeView1->Nodes().Item(i).Text();
+    EXPECT_EQ(nodes, (QStringList{"General=General", "Events=Events", "View=View", "ID3 Tags=Default ID3 Tags",
+                                  "Advanced=Advanced"}));
 }
 
 TEST_F(OptionsWindowTest, TheFreeDbBoxIsShownOnlyWithTheRipper)
@@ -357,7 +421,7 @@ TEST_F(OptionsWindowTest, TheProgramTestRunsTheCommandLineAsTyped)
     w().chkNoticeApp->click();
     w().txtAppNotice->setPlainText(QStringLiteral("touch \"%1/[PROG_NAME] done\" %1/second").arg(dir));
     w().cmdTestApp->click();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir + QStringLiteral("/second")), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(dir + QStringLiteral("/second")); }, 5000));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("[PROG_NAME] done"), QStringLiteral("second")}));
 }
@@ -387,7 +451,7 @@ TEST_F(OptionsWindowTest, ChoosingAListsFolderPutsItAtTheHeadOfTheHistory)
 
 TEST_F(OptionsWindowTest, OpeningAMissingListsFolderAsksFirst)
 {
-    OpenedUrls opened;
+    testenv::RecordingShell shell;
     testsupport::ScriptedMessages boxes;
     w().Load();
     const QString base = testenv::freshDir(QStringLiteral("open"));
@@ -402,19 +466,21 @@ TEST_F(OptionsWindowTest, OpeningAMissingListsFolderAsksFirst)
                                        + QStringLiteral("\r\n\r\nWould you like to create it?"));
     EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Information);
-    EXPECT_TRUE(opened.paths.isEmpty());
+    EXPECT_TRUE(shell.opened().empty());
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_EQ(w().txtToPath->currentText(), missing + QLatin1Char('/'));
 
     boxes.answer(MsgResult::Yes);
     w().lblOpenDestinationDestinationFolder_Click();
     EXPECT_TRUE(QFileInfo(missing).isDir());
-    QTRY_COMPARE(opened.paths, QStringList{missing + QLatin1Char('/')});
+    EXPECT_EQ(shell.openedTargets(), QStringList{missing + QLatin1Char('/')});
+    ASSERT_EQ(shell.opened().size(), 1u);
+    EXPECT_EQ(shell.opened()[0].owner, &w());
     EXPECT_EQ(history().value(0), missing + QLatin1Char('/'));
 
     // An existing folder opens without a question.
     w().lblOpenDestinationDestinationFolder_Click();
-    QTRY_COMPARE(opened.paths.size(), 2);
+    EXPECT_EQ(shell.openedTargets().value(1), missing + QLatin1Char('/'));
     EXPECT_EQ(boxes.shown().size(), 2u);
 
     // A folder that cannot be made: told, and still handed to the desktop.
@@ -429,7 +495,8 @@ TEST_F(OptionsWindowTest, OpeningAMissingListsFolderAsksFirst)
     ASSERT_EQ(boxes.shown().size(), 4u);
     EXPECT_EQ(boxes.shown()[3].text, QStringLiteral("The path: ") + impossible + QStringLiteral(" cannot be created."));
     EXPECT_EQ(boxes.shown()[3].icon, MsgIcon::None);
-    QTRY_COMPARE(opened.paths.size(), 3);
+    EXPECT_EQ(shell.openedTargets().value(2), impossible);
+    EXPECT_EQ(shell.opened().size(), 3u);
 }
 
 TEST_F(OptionsWindowTest, TheParametersLinksOpenTheirSections)
@@ -483,4 +550,3 @@ TEST_F(OptionsWindowTest, SetAsDefaultLinksWriteAllThree)
 
 } // namespace
 
-#include "OptionsWindowTest.moc"

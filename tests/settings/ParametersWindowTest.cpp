@@ -29,6 +29,67 @@ QStringList placeholders(const QGroupBox* frame)
     return out;
 }
 
+// The rows of a frame, top to bottom, as "placeholder - description".
+QStringList rows(const QGroupBox* frame)
+{
+    QList<QLineEdit*> boxes = frame->findChildren<QLineEdit*>();
+    std::sort(boxes.begin(), boxes.end(), [](QLineEdit* a, QLineEdit* b) { return a->y() < b->y(); });
+    QStringList out;
+    for (const QLineEdit* b : boxes) {
+        // The labels of the row, left to right.
+        QList<QLabel*> labels;
+        for (QLabel* l : frame->findChildren<QLabel*>())
+            if (qAbs(l->y() - b->y()) < 8 && l->x() > b->x())
+                labels << l;
+        std::sort(labels.begin(), labels.end(), [](QLabel* x, QLabel* y) { return x->x() < y->x(); });
+        QStringList row{b->text()};
+        for (const QLabel* l : labels)
+            row << l->text();
+        out << row.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+TEST_F(ParametersWindowTest, EveryPlaceholderStandsBesideItsDescription)
+{
+    g_frmProgParameters help;
+    help.Load();
+    EXPECT_EQ(rows(help.fraAppNotic), (QStringList{
+                                          "[PROG_NAME] - The program name.",
+                                          "[PROG_VERSION] - The version.",
+                                          "[FILE_RECORDED] - The created file path and name.",
+                                          "[FILE_SIZE] - The created file size.",
+                                          "[FILE_TIME_LENGTH] - The created file time length.",
+                                          "[FILE_CREATED] - The date and time of the file.",
+                                      }));
+    EXPECT_EQ(rows(help.fraID3Tags), (QStringList{
+                                         "[PROG_NAME] - The program name.",
+                                         "[PROG_VERSION] - The version.",
+                                         "[DATE] - The creation date of the file.",
+                                         "[TIME] - The creation time of the file.",
+                                         "[TRACK_NUM] - The item number.",
+                                         "[YEAR] - The creation year of the file.",
+                                         "[SOURCE_NAME] - The source file name.",
+                                         "[ITEM_NAME] - The item name from the Items List.",
+                                         "[RANGE] - The processed range.",
+                                     }));
+    EXPECT_EQ(rows(help.fraExt), (QStringList{
+                                     "[file_name] - The file name.",
+                                     "[date] - The current date.",
+                                     "[time] - The current time.",
+                                     "[123] - The track number.",
+                                     "[source_extension] - The extension of the source file.",
+                                     "[dest_extension] - The extension of the destination file.",
+                                     "[item_name] - The item name from the Items List.",
+                                 }));
+    EXPECT_EQ(help.cboSections->count(), 3);
+    EXPECT_EQ(help.cboSections->itemText(0), QStringLiteral("Execute external application"));
+    EXPECT_EQ(help.cboSections->itemText(1), QStringLiteral("ID3 Audio Tags"));
+    EXPECT_EQ(help.cboSections->itemText(2), QStringLiteral("File Name Format"));
+    EXPECT_EQ(help.lblTitle->text(), QStringLiteral("Parameters"));
+    EXPECT_EQ(help.cmdOk->text(), QStringLiteral("OK"));
+}
+
 TEST_F(ParametersWindowTest, ASectionShowsOnlyItsListAndTheComboSwitchesIt)
 {
     QPointer<g_frmProgParameters> seen;
@@ -50,7 +111,7 @@ TEST_F(ParametersWindowTest, ASectionShowsOnlyItsListAndTheComboSwitchesIt)
     g_frmProgParameters::ShowSection(1, nullptr);
     ASSERT_TRUE(seen);  // deleted later, once events run
     EXPECT_FALSE(seen->IsLoaded());
-    QTRY_VERIFY(seen.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.isNull(); }, 5000));
 }
 
 TEST_F(ParametersWindowTest, ThePlaceholderListsAndTheirBoxes)
@@ -92,7 +153,7 @@ TEST_F(ParametersWindowTest, TheCloseBoxEndsItToo)
         f.close();
     });
     g_frmProgParameters::ShowSection(0, nullptr);
-    QTRY_VERIFY(seen.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.isNull(); }, 5000));
 }
 
 } // namespace

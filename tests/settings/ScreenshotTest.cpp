@@ -22,6 +22,7 @@ TEST_F(ScreenshotTest, SettingsWindows)
     if (dir.isEmpty())
         GTEST_SKIP() << "TREVANTO_SCREENSHOT_DIR not set";
     QDir().mkpath(dir);
+    g_lAppIncCDRipper = 1;  // as the program ships
     store(QStringLiteral("General"), QStringLiteral("picColor"), QStringLiteral("8421376"));       // teal
     store(QStringLiteral("General"), QStringLiteral("picTextColor"), QStringLiteral("16777215"));  // white
     store(QStringLiteral("Events"), QStringLiteral("chkPlaySound"), QStringLiteral("1"));
