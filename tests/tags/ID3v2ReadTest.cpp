@@ -317,6 +317,21 @@ TEST(ID3v2Read, FindTagWindows)
     }
 }
 
+TEST(ID3v2Read, SearchReadsOnlyTheFirstWindowOfAudio)
+{
+    // A file without a tag whose audio starts at once: opened, measured and
+    // one window read, whatever kind of MP3 frame it starts with.
+    for (const char* sync : {"\xFF\xFB", "\xFF\xFA", "\xFF\xF3", "\xFF\xE2"}) {
+        SCOPED_TRACE(QByteArray(sync, 2).toHex().toStdString());
+        const QString path = fileWith(QByteArray(sync, 2) + QByteArray(50000, 'x'));
+        FaultyFileSystem fs;
+        cMP3ID3v2 tag(fs);
+        tag.setMP3File(path);
+        EXPECT_FALSE(tag.HasID3v2Tag());
+        EXPECT_EQ(fs.steps, 3);
+    }
+}
+
 TEST(ID3v2Read, ID3InsideTheAudioOrATrailingTagIsNoTag)
 {
     // Real MP3 files of each kind (MPEG-1, MPEG-2, MPEG-1 with checksums)
