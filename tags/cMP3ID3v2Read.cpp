@@ -87,6 +87,24 @@ bool walksCleanly(const QByteArray& body, qsizetype pos, bool syncSafeSizes)
     return true;
 }
 
+// True when bytes hold the first two bytes of an MPEG audio frame of layer
+// III (an MP3 frame): FF, then three more sync bits, a version that is not
+// the reserved one, layer III, and either protection bit. This is FF FB for
+// MPEG-1 without a checksum, FF FA with one, FF F3 and FF F2 for MPEG-2 and
+// FF E3 and FF E2 for MPEG-2.5.
+bool holdsMp3FrameSync(QByteArrayView bytes)
+{
+    for (qsizetype i = bytes.indexOf('\xFF'); i >= 0 && i + 1 < bytes.size(); i = bytes.indexOf('\xFF', i + 1)) {
+        const auto b = static_cast<uint8_t>(bytes[i + 1]);
+        const bool sync = (b & 0xE0) == 0xE0;
+        const bool version = (b & 0x18) != 0x08;
+        const bool layer3 = (b & 0x06) == 0x02;
+        if (sync && version && layer3)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void cMP3ID3v2::reset()
@@ -129,8 +147,9 @@ void cMP3ID3v2::ReadTag()
 
 // The 1-based position of the byte behind the first "ID3" in front of the
 // audio, or 0. The search goes window by window (4096 bytes, overlapping by
-// 3) and ends at the first window that holds FF FB, the start of an MPEG
-// audio frame.
+// 3) and ends at the first window that holds the start of an MP3 frame (FF FB,
+// or the sync of an MPEG-2, MPEG-2.5 or checksummed frame), so that neither
+// the audio nor a tag behind it is searched for a chance "ID3".
 int32_t cMP3ID3v2::FindTag(TagFile& file)
 {
     const qint64 length = file.size();
@@ -139,7 +158,6 @@ int32_t cMP3ID3v2::FindTag(TagFile& file)
     if (length < 2)
         return 0;
     static const QByteArrayMatcher marker(QByteArrayLiteral("ID3"));
-    static const QByteArrayMatcher sync(QByteArrayLiteral("\xFF\xFB"));
     QByteArray window(kWindow, '\0');
     qint64 w = 1;
     for (;;) {
@@ -154,7 +172,7 @@ int32_t cMP3ID3v2::FindTag(TagFile& file)
             const qint64 position = w + at + 3;
             return position <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(position) : 0;
         }
-        if (last || got < count || sync.indexIn(bytes) >= 0)
+        if (last || got < count || holdsMp3FrameSync(bytes))
             return 0;
         w += kWindow - 3;
     }

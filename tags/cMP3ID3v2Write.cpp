@@ -1,13 +1,13 @@
 // Writing cMP3ID3v2's frame store as an ID3v2.3.0 tag at the start of a file.
 //
-// Only a tag at the very start of the file counts as the old tag. When the
-// new tag fits into the old tag's area it is written over that area, which
-// keeps its length (the rest of it becomes zero padding). Otherwise the whole
-// file is written anew into a temporary file in the same folder, with a tag
-// area of the next multiple of 2048 bytes in front of the content that
-// followed the old area, and that file is renamed over the original. The
-// content behind the tag area never changes, and a failure at any step
-// leaves the original file as it was.
+// Only a tag at the very start of the file that ends inside the file counts
+// as the old tag. When the new tag fits into the old tag's area it is written
+// over that area, which keeps its length (the rest of it becomes zero
+// padding). Otherwise the whole file is written anew into a temporary file in
+// the same folder, with a tag area of the next multiple of 2048 bytes in
+// front of the content that followed the old area, and that file is renamed
+// over the original. The content behind the tag area never changes, and a
+// failure at any step leaves the original file as it was.
 #include "tags/cMP3ID3v2.h"
 
 #include "tags/ID3v2Codec.h"
@@ -95,7 +95,12 @@ void cMP3ID3v2::WriteTag()
     if (length >= kHeaderSize) {
         if (file->readAt(0, header, kHeaderSize) != kHeaderSize)
             fail(*file);
-        area = qMin(oldTagArea(header), length);
+        area = oldTagArea(header);
+        // A header that claims more bytes than the file holds is cut short or
+        // wrong: what follows its frames may be audio. It is kept whole
+        // behind a new area, as a file without a tag would be.
+        if (area > length)
+            area = 0;
     }
 
     if (area > 0 && built < area) {

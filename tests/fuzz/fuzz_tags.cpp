@@ -28,7 +28,8 @@ qint64 tagArea(const QByteArray& b)
         size = (size << 7) | uint8_t(b[i]);
     }
     const bool footer = version == 4 && (uint8_t(b[5]) & 0x10);
-    return qMin<qint64>(10 + size + (footer ? 10 : 0), b.size());
+    const qint64 area = 10 + size + (footer ? 10 : 0);
+    return area <= b.size() ? area : 0; // one that runs past the end is no tag to the writer
 }
 
 void check(bool ok, const char* what)

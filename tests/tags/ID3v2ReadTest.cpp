@@ -288,12 +288,24 @@ TEST(ID3v2Read, FindTagWindows)
     QByteArray straddle(4094, 'x'); // "ID3" at positions 4095 to 4097
     QByteArray afterSync = QByteArray("\xFF\xFB", 2) + QByteArray(5000, 'x');
     QByteArray sameWindow = QByteArray(100, 'x') + QByteArray("\xFF\xFB", 2) + QByteArray(100, 'x');
+    // Audio that starts with another kind of MP3 frame, or bytes FF xx that
+    // start none (a UTF-16 byte-order mark, FF FF, a layer I or II frame).
+    auto behind = [](const char* sync) { return QByteArray(sync, 2) + QByteArray(5000, 'x'); };
     const std::vector<Case> cases = {
         {"at the start", t + fakeAudio(100), true},
         {"behind junk in the first window", QByteArray(1000, 'j') + t + fakeAudio(100), true},
         {"straddles two windows", straddle + t + fakeAudio(100), true},
         {"in a later window behind FF FB", afterSync + t, false},
         {"in the window that holds FF FB", sameWindow + t, true},
+        {"in a later window behind MPEG-1 with checksum (FF FA)", behind("\xFF\xFA") + t, false},
+        {"in a later window behind MPEG-2 (FF F3)", behind("\xFF\xF3") + t, false},
+        {"in a later window behind MPEG-2 with checksum (FF F2)", behind("\xFF\xF2") + t, false},
+        {"in a later window behind MPEG-2.5 (FF E3)", behind("\xFF\xE3") + t, false},
+        {"in the window that holds FF F3", QByteArray("\xFF\xF3", 2) + QByteArray(100, 'x') + t, true},
+        {"behind FF FE (no MP3 frame)", behind("\xFF\xFE") + t, true},
+        {"behind FF FF (no MP3 frame)", behind("\xFF\xFF") + t, true},
+        {"behind FF FD (layer II)", behind("\xFF\xFD") + t, true},
+        {"behind FF EB (reserved version)", behind("\xFF\xEB") + t, true},
         {"no audio frames, far behind", QByteArray(20000, 'x') + t, true},
         {"one byte file", QByteArray("I"), false},
     };
@@ -302,6 +314,42 @@ TEST(ID3v2Read, FindTagWindows)
         const cMP3ID3v2 r = read(c.bytes);
         EXPECT_EQ(r.HasID3v2Tag(), c.found);
         EXPECT_EQ(r.Title(), c.found ? "Found" : "");
+    }
+}
+
+TEST(ID3v2Read, SearchReadsOnlyTheFirstWindowOfAudio)
+{
+    // A file without a tag whose audio starts at once: opened, measured and
+    // one window read, whatever kind of MP3 frame it starts with.
+    for (const char* sync : {"\xFF\xFB", "\xFF\xFA", "\xFF\xF3", "\xFF\xE2"}) {
+        SCOPED_TRACE(QByteArray(sync, 2).toHex().toStdString());
+        const QString path = fileWith(QByteArray(sync, 2) + QByteArray(50000, 'x'));
+        FaultyFileSystem fs;
+        cMP3ID3v2 tag(fs);
+        tag.setMP3File(path);
+        EXPECT_FALSE(tag.HasID3v2Tag());
+        EXPECT_EQ(fs.steps, 3);
+    }
+}
+
+TEST(ID3v2Read, ID3InsideTheAudioOrATrailingTagIsNoTag)
+{
+    // Real MP3 files of each kind (MPEG-1, MPEG-2, MPEG-1 with checksums)
+    // without an ID3v2 tag: an "ID3" in their audio or in the ID3v1 record at
+    // their end is not a tag.
+    for (int variant = 0; variant < kMp3Variants; ++variant) {
+        SCOPED_TRACE(variant);
+        const QString path = makeMp3(testenv::freshDir(QStringLiteral("v2read")) + QStringLiteral("/a.mp3"), variant);
+        QByteArray bytes = readFile(path);
+        ASSERT_GT(bytes.size(), 4096 + 1000); // "ID3" behind the first window, which holds a frame start
+        bytes.replace(bytes.size() - 1000, 10, QByteArray("ID3\x03\x00\x00\x00\x00\x00\x20", 10));
+        bytes += v1Record("Title", "", "", "", "Tagged with ID3 tools", 1, 17);
+        writeFile(path, bytes);
+        cMP3ID3v2 tag;
+        tag.setMP3File(path);
+        EXPECT_FALSE(tag.HasID3v2Tag());
+        EXPECT_EQ(tag.ID3v2TagVersion(), 0);
+        EXPECT_EQ(tag.FrameCount(), 0);
     }
 }
 

@@ -82,6 +82,27 @@ TEST(ID3v2Store, AddRemoveAndCount)
     EXPECT_THROW(tag.Frame(2), TagError);
 }
 
+TEST(ID3v2Store, RemoveTagClosesTheGap)
+{
+    // The values that stay keep their order and are written as such.
+    const QString path = testenv::freshDir(QStringLiteral("store")) + QStringLiteral("/r.mp3");
+    writeFile(path, {});
+    cMP3ID3v2 tag;
+    tag.setMP3File(path);
+    tag.AddTag("TCOM", "a");
+    tag.AddTag("TALB", "x");
+    tag.AddTag("TCOM", "b");
+    tag.AddTag("TCOM", "c");
+    tag.RemoveTag("tcom", 2);
+    tag.AddTag("TCOM", "d");
+    tag.Update();
+    EXPECT_EQ(framesOf(readFile(path)), (std::vector<std::pair<QByteArray, QByteArray>>{
+                                            {"TCOM", QByteArray("\0a", 2)},
+                                            {"TCOM", QByteArray("\0c", 2)},
+                                            {"TCOM", QByteArray("\0d", 2)},
+                                            {"TALB", QByteArray("\0x", 2)}}));
+}
+
 TEST(ID3v2Store, LetsReplaceTheirFrameAndMoveItLast)
 {
     cMP3ID3v2 tag;

@@ -162,6 +162,10 @@ TEST(ID3v2Write, OnlyAValidHeaderAtTheStartIsTheOldTag)
         {"size byte 80", QByteArray("ID3\x03\x00\x00\x00\x00\x80\x00", 10) + QByteArray(128, 'a')},
         {"revision FF", QByteArray("ID3\x03\xFF\x00\x00\x00\x01\x00", 10) + QByteArray(128, 'a')},
         {"tag behind junk", QByteArray(50, 'j') + id3Tag(3, frame23("TIT2", latin1Text("x")), 100)},
+        // A size that runs past the end of the file: what follows the frames
+        // may be audio, so none of it is overwritten.
+        {"area beyond the end of the file",
+         QByteArray("ID3\x03\x00\x00", 6) + syncSafe(100000) + frame23("TIT2", latin1Text("x"))},
     };
     for (const auto& [name, head] : cases) {
         SCOPED_TRACE(name);

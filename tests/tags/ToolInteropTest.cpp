@@ -4,6 +4,7 @@
 #include "TagTestSupport.h"
 
 #include "support/TestEnv.h"
+#include "tags/GenreNames.h"
 #include "tags/cMP3ID3v1.h"
 #include "tags/cMP3ID3v2.h"
 
@@ -396,8 +397,8 @@ TEST(ToolInterop, ToolsReadWhatWeWriteAndTheAudioStays)
                     genres << g.toString();
                 EXPECT_EQ(genres, v.genreText.isEmpty() ? QStringList{} : QStringList{v.genreText});
             } else {
-                EXPECT_EQ(t["GenreId"].toInt(), v.genre == 255 ? (v.genreText.isEmpty() ? -1 : t["GenreId"].toInt())
-                                                               : int(v.genre));
+                // A free text that names no genre gives no genre number.
+                EXPECT_EQ(t["GenreId"].toInt(), v.genre == 255 ? app::ID3GenreCodeByName(v.genreText) : int(v.genre));
                 EXPECT_EQ(t["GenreName"].toString(), v.genreText);
             }
         }
