@@ -109,8 +109,9 @@ void cTreeNode::setSelected(bool on)
         i->setSelected(true);
         view->scrollToItem(i);
     } else {
-        if (view->currentItem() == i)
-            view->setCurrentItem(nullptr);
+        // Only the highlight goes: the node stays the current one, so
+        // SelectedNode still reports it to the code that runs next (a
+        // rename reads the node it has just unmarked).
         i->setSelected(false);
     }
 }

@@ -39,7 +39,10 @@ public:
     void setKey(const QString& key);
     QString Text() const;
     void setText(const QString& text);
+    // Whether the node is highlighted as selected.
     bool Selected() const;
+    // True makes the node the selected node (SelectedNode). False takes the
+    // highlight away but leaves SelectedNode as it is.
     void setSelected(bool on);
     cTreeNodes Children() const;
     cTreeNode Parent() const;

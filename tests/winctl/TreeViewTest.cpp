@@ -157,9 +157,15 @@ TEST_F(TreeFixture, AClickRaisesNodeClickAndKeysRaiseSelectionChange)
     EXPECT_EQ(tree.SelectedNode(), lists);
     EXPECT_TRUE(lists.Selected());
     EXPECT_EQ(clicks.count(), 1);
+    // Unmarking takes the highlight away; the node is still the one the
+    // code that runs next finds selected.
+    const int changesBefore = int(changes.count());
     lists.setSelected(false);
     EXPECT_FALSE(lists.Selected());
-    EXPECT_FALSE(tree.SelectedNode());
+    EXPECT_EQ(tree.SelectedNode(), lists);
+    EXPECT_EQ(changes.count(), changesBefore);
+    lists.setSelected(true);
+    EXPECT_TRUE(lists.Selected());
 }
 
 TEST_F(TreeFixture, BoldAndIconsFollowTheNode)
@@ -307,6 +313,7 @@ TEST_F(TreeFixture, ARenameHandlerMayDeselectRekeyAndReselectTheNode)
     QObject::connect(&tree, &cTreeView::AfterLabelEdit, [&](cTreeNode node, const QString& text, int&) {
         ++asked;
         tree.SelectedNode().setSelected(false);
+        EXPECT_EQ(tree.SelectedNode(), node); // still reported after the unmarking
         node.setKey(QStringLiteral("/main/%1.flst").arg(text));
         node.setSelected(true);
     });
