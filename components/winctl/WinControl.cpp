@@ -1,12 +1,20 @@
 #include "components/winctl/WinControl.h"
 
 #include "components/platform/Twips.h"
+#include "components/winctl/ControlDrag.h"
 
 namespace app {
 
 WinControl::WinControl(QWidget* parent)
     : QWidget(parent)
 {
+    acceptControlDrops(this);
+}
+
+void WinControl::acceptControlDrops(QWidget* inner)
+{
+    auto* target = new ControlDropTarget(inner, this);
+    connect(target, &ControlDropTarget::DragDrop, this, &WinControl::DragDrop);
 }
 
 int WinControl::Left() const { return PixelsToTwips(x()); }

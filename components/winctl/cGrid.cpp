@@ -156,6 +156,9 @@ cGrid::cGrid(QWidget* parent)
     m_view->viewport()->installEventFilter(this);
     auto* drops = new FileDropTarget(m_view->viewport(), this);
     connect(drops, &FileDropTarget::OLEDragDrop, this, &cGrid::OLEDragDrop);
+    // Installed after the file target, so it sees a drag first and passes
+    // the file drags on.
+    acceptControlDrops(m_view->viewport());
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {

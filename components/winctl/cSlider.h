@@ -1,7 +1,8 @@
 #pragma once
 // A horizontal slider. Change is raised whenever the value changes (by the
-// user or by code); ScrollStart and ScrollEnd when the user grabs and lets go
-// of the thumb, each with the value at that moment.
+// user or by code); ScrollStart and ScrollEnd frame every move the user makes,
+// each with the value at that moment: a drag of the thumb (grab .. let go), a
+// press on the track (press .. release), a key or a turn of the wheel.
 #include "components/winctl/WinControl.h"
 
 class QSlider;
@@ -28,8 +29,16 @@ signals:
     void ScrollStart(int value);
     void ScrollEnd(int value);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void beginScroll();
+    void endScroll();
+
     QSlider* m_slider;
+    bool m_scrolling = false;
+    bool m_mouseHeld = false;
 };
 
 } // namespace app

@@ -109,8 +109,9 @@ void cTreeNode::setSelected(bool on)
         i->setSelected(true);
         view->scrollToItem(i);
     } else {
-        if (view->currentItem() == i)
-            view->setCurrentItem(nullptr);
+        // Only the highlight goes: the node stays the current one, so
+        // SelectedNode still reports it to the code that runs next (a
+        // rename reads the node it has just unmarked).
         i->setSelected(false);
     }
 }
@@ -264,7 +265,10 @@ cTreeView::cTreeView(QWidget* parent)
     m_view->setItemDelegate(new TreeLabelDelegate(this));
     m_view->viewport()->installEventFilter(this);
 
+    connect(m_view, &QTreeWidget::itemPressed, this,
+            [this](QTreeWidgetItem* item, int) { m_pressedId = idOf(item); });
     connect(m_view, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        m_pressedId = 0;
         const cTreeNode node = nodeOf(item);
         if (node)
             emit NodeClick(node);
@@ -467,13 +471,38 @@ bool cTreeView::finishLabelEdit(QTreeWidgetItem* item, const QString& newText)
     return cancel == 0 && itemOf(id) != nullptr;
 }
 
+void cTreeView::finishPress()
+{
+    QTreeWidgetItem* pressed = itemOf(m_pressedId);
+    m_pressedId = 0;
+    if (pressed && m_view->currentItem() == pressed)
+        emit NodeClick(nodeOf(pressed));
+}
+
 bool cTreeView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
             m_mousePressing = true;
-        else if (event->type() == QEvent::MouseButtonRelease)
+            m_pressedId = 0;
+            break;
+        case QEvent::MouseMove:
+            // Moving with a button down selects nothing: the node pressed
+            // stays the one the click is about.
+            if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton)
+                return true;
+            break;
+        case QEvent::MouseButtonRelease:
             m_mousePressing = false; // the press made the node current already
+            // The view reports its click while it handles this release; a
+            // press that ends elsewhere is reported right after.
+            QMetaObject::invokeMethod(this, &cTreeView::finishPress, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
     }
     return WinControl::eventFilter(watched, event);
 }

@@ -39,7 +39,10 @@ public:
     void setKey(const QString& key);
     QString Text() const;
     void setText(const QString& text);
+    // Whether the node is highlighted as selected.
     bool Selected() const;
+    // True makes the node the selected node (SelectedNode). False takes the
+    // highlight away but leaves SelectedNode as it is.
     void setSelected(bool on);
     cTreeNodes Children() const;
     cTreeNode Parent() const;
@@ -136,6 +139,9 @@ private:
     void refreshIcon(QTreeWidgetItem* item);
     void refreshAllIcons();
     void applyEditFlags(QTreeWidgetItem* item);
+    // A mouse press made a node current but no click followed (the button
+    // was let go elsewhere): that node is reported as clicked.
+    void finishPress();
     // Called by the editor when the user ends an edit; returns whether to
     // take the new caption.
     bool finishLabelEdit(QTreeWidgetItem* item, const QString& newText);
@@ -150,6 +156,7 @@ private:
     qint64 m_nextId = 1;
     bool m_labelEdit = false;
     bool m_mousePressing = false;
+    qint64 m_pressedId = 0; // node under the last press, until its click is reported
     bool m_inAfterLabelEdit = false;
     int m_itemHeight = 18;
 };

@@ -7,7 +7,11 @@
 #include "components/winctl/cSlider.h"
 #include "support/ScriptedMessages.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWheelEvent>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSlider>
@@ -57,6 +61,64 @@ TEST(SliderTest, ChangeFollowsEveryValueAndScrollEventsFramesADrag)
     EXPECT_EQ(s.Min(), -10);
     s.setValue(-20);
     EXPECT_EQ(s.Value(), -10);
+}
+
+// Every move the user makes (a click on the track, a key, the wheel) is
+// framed by ScrollStart and ScrollEnd like a drag, so the player seeks to it.
+TEST(SliderTest, KeysWheelAndTrackClicksAreFramedLikeADrag)
+{
+    QWidget window;
+    window.resize(400, 60);
+    cSlider s(&window);
+    s.setGeometry(10, 10, 300, 30);
+    s.setMax(100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList events;
+    QObject::connect(&s, &cSlider::Change, [&] { events << QStringLiteral("change %1").arg(s.Value()); });
+    QObject::connect(&s, &cSlider::ScrollStart, [&](int) { events << QStringLiteral("start"); });
+    QObject::connect(&s, &cSlider::ScrollEnd, [&](int) { events << QStringLiteral("end %1").arg(s.Value()); });
+    QSlider* q = s.slider();
+
+    QTest::keyClick(q, Qt::Key_Right);
+    EXPECT_EQ(events, (QStringList{"start", "change 1", "end 1"}));
+
+    events.clear();
+    QWheelEvent wheel(QPointF(150, 15), q->mapToGlobal(QPointF(150, 15)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(q, &wheel);
+    ASSERT_GE(events.size(), 3);
+    EXPECT_EQ(events.first(), QStringLiteral("start"));
+    EXPECT_TRUE(events.last().startsWith(QStringLiteral("end "))) << events.join(',').toStdString();
+    EXPECT_NE(s.Value(), 1);
+
+    // A press on the track far right of the thumb, held, then let go: one
+    // frame, ended when the button comes up, at the value then shown.
+    events.clear();
+    QStyleOptionSlider opt;
+    opt.initFrom(q);
+    opt.orientation = Qt::Horizontal;
+    opt.minimum = q->minimum();
+    opt.maximum = q->maximum();
+    opt.sliderPosition = q->sliderPosition();
+    opt.tickPosition = q->tickPosition();
+    opt.subControls = QStyle::SC_All;
+    const QRect groove = q->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, q);
+    const QPoint farRight(groove.right() - groove.width() / 8, groove.center().y());
+    QTest::mousePress(q, Qt::LeftButton, {}, farRight);
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.first(), QStringLiteral("start"));
+    EXPECT_EQ(events.filter(QStringLiteral("end")).size(), 0);
+    QTest::mouseRelease(q, Qt::LeftButton, {}, farRight);
+    EXPECT_EQ(events.filter(QStringLiteral("start")).size(), 1) << events.join(',').toStdString();
+    ASSERT_EQ(events.filter(QStringLiteral("end")).size(), 1) << events.join(',').toStdString();
+    EXPECT_EQ(events.last(), QStringLiteral("end %1").arg(s.Value()));
+    EXPECT_GT(s.Value(), 1);
+
+    // Code moves the value without a frame.
+    events.clear();
+    s.setValue(5);
+    EXPECT_EQ(events, (QStringList{"change 5"}));
 }
 
 TEST(ProgressBarTest, ValuesStayInRangeAndAnEmptyRangeShowsAnEmptyBar)

@@ -63,8 +63,12 @@ TEST_F(ToolbarFixture, ButtonsAreNumberedFromOneWithSeparatorsAndFoundByKey)
                    QStringLiteral("Stop"));
     EXPECT_EQ(bar->ButtonIndex(QStringLiteral("Stop")), 3);
     EXPECT_EQ(bar->ButtonIndex(QStringLiteral("Pause")), 4);
-    EXPECT_EQ(bar->toolBar()->actions().at(2), bar->toolBar()->actions().at(2)); // the bar shows it third
-    EXPECT_EQ(bar->toolBar()->widgetForAction(bar->toolBar()->actions().at(2)), bar->button(3));
+    // The bar shows the buttons in the same order as their numbers.
+    const QList<QAction*> shown = bar->toolBar()->actions();
+    ASSERT_EQ(shown.size(), 5);
+    for (int i : {1, 3, 4, 5})
+        EXPECT_EQ(bar->toolBar()->widgetForAction(shown.at(i - 1)), bar->button(i)) << i;
+    EXPECT_TRUE(shown.at(1)->isSeparator());
 }
 
 TEST_F(ToolbarFixture, ClicksReportTheIndexAndCheckButtonsKeepTheirState)

@@ -157,9 +157,15 @@ TEST_F(TreeFixture, AClickRaisesNodeClickAndKeysRaiseSelectionChange)
     EXPECT_EQ(tree.SelectedNode(), lists);
     EXPECT_TRUE(lists.Selected());
     EXPECT_EQ(clicks.count(), 1);
+    // Unmarking takes the highlight away; the node is still the one the
+    // code that runs next finds selected.
+    const int changesBefore = int(changes.count());
     lists.setSelected(false);
     EXPECT_FALSE(lists.Selected());
-    EXPECT_FALSE(tree.SelectedNode());
+    EXPECT_EQ(tree.SelectedNode(), lists);
+    EXPECT_EQ(changes.count(), changesBefore);
+    lists.setSelected(true);
+    EXPECT_TRUE(lists.Selected());
 }
 
 TEST_F(TreeFixture, BoldAndIconsFollowTheNode)
@@ -245,6 +251,82 @@ TEST_F(TreeFixture, AHandlerMayStartEditingAgainWhileCancelling)
     settle();
     EXPECT_EQ(pop.Text(), QStringLiteral("Pop Hits"));
     EXPECT_EQ(asked, 2);
+}
+
+} // namespace
+
+namespace {
+
+// A press on a node that does not end as a click there (the pointer slid
+// off, or went on over other nodes) still opens the pressed node: the tree
+// never shows a node selected that no handler was told about.
+TEST_F(TreeFixture, APressThatDoesNotEndAsAClickStillReportsThePressedNode)
+{
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    lists.setExpanded(true);
+    QSignalSpy clicks(&tree, &cTreeView::NodeClick);
+    QSignalSpy changes(&tree, &cTreeView::SelectionChange);
+    const cTreeNode jazz = lists.Children().Item(2);
+    const cTreeNode pop = lists.Children().Item(3);
+    QWidget* viewport = tree.view()->viewport();
+
+    // Press on Jazz, slide over Pop with the button down, let go there.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centreOf(jazz));
+    QMouseEvent move(QEvent::MouseMove, centreOf(pop), viewport->mapToGlobal(centreOf(pop)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, centreOf(pop));
+    settle();
+    EXPECT_EQ(tree.SelectedNode(), jazz); // no selection by dragging
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.last()[0].value<cTreeNode>(), jazz);
+
+    // Press on Pop, let go below the last node.
+    const QPoint below(centreOf(pop).x(), viewport->height() - 2);
+    ASSERT_FALSE(tree.view()->itemAt(below));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, centreOf(pop));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+    settle();
+    EXPECT_EQ(tree.SelectedNode(), pop);
+    ASSERT_EQ(clicks.count(), 2);
+    EXPECT_EQ(clicks.last()[0].value<cTreeNode>(), pop);
+
+    // An ordinary click still gives exactly one NodeClick.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, centreOf(jazz));
+    settle();
+    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_EQ(changes.count(), 0);
+}
+
+// The list rename: the handler first leaves the selection, re-keys the node
+// and opens it again, all while the edit is ending.
+TEST_F(TreeFixture, ARenameHandlerMayDeselectRekeyAndReselectTheNode)
+{
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    lists.setExpanded(true);
+    tree.setLabelEdit(true);
+    cTreeNode rock = lists.Children().Item(1);
+    rock.setSelected(true);
+    int asked = 0;
+    QObject::connect(&tree, &cTreeView::AfterLabelEdit, [&](cTreeNode node, const QString& text, int&) {
+        ++asked;
+        tree.SelectedNode().setSelected(false);
+        EXPECT_EQ(tree.SelectedNode(), node); // still reported after the unmarking
+        node.setKey(QStringLiteral("/main/%1.flst").arg(text));
+        node.setSelected(true);
+    });
+    rock.StartLabelEdit();
+    ASSERT_NE(editor(), nullptr);
+    editor()->setText(QStringLiteral("Stone"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(rock.Text(), QStringLiteral("Stone"));
+    EXPECT_EQ(tree.Nodes().Item(QStringLiteral("/main/Stone.flst")), rock);
+    EXPECT_EQ(tree.SelectedNode(), rock);
+    EXPECT_EQ(editor(), nullptr);
 }
 
 } // namespace
