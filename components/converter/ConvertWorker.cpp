@@ -96,6 +96,7 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
     int code = reader.open(job.source, &error);
     if (code != 0)
         return failed(code, error);
+    reader.setAbortFlag(&abort);
     if ((code = checkDestination(job, &error)) != 0)
         return failed(code, error);
 
@@ -137,6 +138,11 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
         }
         const uint8_t* const* data = nullptr;
         const int n = reader.read(&data, &error);
+        if (n < 0 && abort.load()) {
+            sink->cancel();
+            QFile::remove(temp);
+            return aborted();
+        }
         if (n < 0)
             return fail(-n, error);
         if (n == 0)
