@@ -113,6 +113,7 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
     std::unique_ptr<AudioSink> sink = makeSink(job, info, &code, &error);
     if (!sink)
         return failed(code, error);
+    sink->setAbortFlag(&abort);
     reader.setOutput(sink->format());
     if (abort.load())
         return aborted();
@@ -120,10 +121,11 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
     const QString temp = createTempFile(job.destination, &code, &error);
     if (temp.isEmpty())
         return failed(code, error);
+    // A failure while an abort is pending is the abort.
     auto fail = [&](int c, const QString& text) {
         sink->cancel();
         QFile::remove(temp);
-        return failed(c, text);
+        return abort.load() ? aborted() : failed(c, text);
     };
     if ((code = sink->open(temp, job.tags, &error)) != 0)
         return fail(code, error);
@@ -138,11 +140,6 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
         }
         const uint8_t* const* data = nullptr;
         const int n = reader.read(&data, &error);
-        if (n < 0 && abort.load()) {
-            sink->cancel();
-            QFile::remove(temp);
-            return aborted();
-        }
         if (n < 0)
             return fail(-n, error);
         if (n == 0)
