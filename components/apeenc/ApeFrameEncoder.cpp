@@ -27,6 +27,8 @@ constexpr FilterSpec kFilters[kLevelCount][3] = {
     {{16, 11}, {256, 13}, {1280, 15}},
 };
 
+bool aborted(const std::atomic<bool>* abort) { return abort && abort->load(std::memory_order_relaxed); }
+
 void putBigEndian(std::vector<uint8_t>& v, uint32_t x)
 {
     v.push_back(static_cast<uint8_t>(x >> 24));
@@ -90,11 +92,14 @@ void FrameEncoder::runFilters(int channel, int32_t* data, int count)
         f->encode(data, count);
 }
 
-void FrameEncoder::encodeMono(const int16_t* pcm, int blocks, int stride, ValueEncoder& values)
+bool FrameEncoder::encodeMono(const int16_t* pcm, int blocks, int stride, ValueEncoder& values,
+                              const std::atomic<bool>* abort)
 {
     int32_t* in = m_work.data();
     int32_t* res = in + kChunk;
     for (int start = 0; start < blocks; start += kChunk) {
+        if (aborted(abort))
+            return false;
         const int n = std::min(kChunk, blocks - start);
         const int16_t* p = pcm + static_cast<size_t>(start) * stride;
         for (int i = 0; i < n; ++i)
@@ -104,15 +109,19 @@ void FrameEncoder::encodeMono(const int16_t* pcm, int blocks, int stride, ValueE
         for (int i = 0; i < n; ++i)
             values.encode(res[i], m_riceY);
     }
+    return true;
 }
 
-void FrameEncoder::encodeStereo(const int16_t* pcm, int blocks, ValueEncoder& values)
+bool FrameEncoder::encodeStereo(const int16_t* pcm, int blocks, ValueEncoder& values,
+                                const std::atomic<bool>* abort)
 {
     int32_t* y = m_work.data();
     int32_t* x = y + kChunk;
     int32_t* ry = x + kChunk;
     int32_t* rx = ry + kChunk;
     for (int start = 0; start < blocks; start += kChunk) {
+        if (aborted(abort))
+            return false;
         const int n = std::min(kChunk, blocks - start);
         const int16_t* p = pcm + static_cast<size_t>(start) * 2;
         for (int i = 0; i < n; ++i) {
@@ -130,9 +139,11 @@ void FrameEncoder::encodeStereo(const int16_t* pcm, int blocks, ValueEncoder& va
             values.encode(rx[i], m_riceX);
         }
     }
+    return true;
 }
 
-void FrameEncoder::encode(const int16_t* pcm, int blocks, std::vector<uint8_t>& out)
+bool FrameEncoder::encode(const int16_t* pcm, int blocks, std::vector<uint8_t>& out,
+                          const std::atomic<bool>* abort)
 {
     const size_t samples = static_cast<size_t>(blocks) * m_channels;
     const bool silent = std::all_of(pcm, pcm + samples, [](int16_t s) { return s == 0; });
@@ -157,12 +168,13 @@ void FrameEncoder::encode(const int16_t* pcm, int blocks, std::vector<uint8_t>& 
     RangeEncoder rc(out);
     if (!silent) {
         ValueEncoder values(rc);
-        if (m_channels == 1 || pseudoStereo)
-            encodeMono(pcm, blocks, m_channels, values);
-        else
-            encodeStereo(pcm, blocks, values);
+        const bool whole = m_channels == 1 || pseudoStereo ? encodeMono(pcm, blocks, m_channels, values, abort)
+                                                           : encodeStereo(pcm, blocks, values, abort);
+        if (!whole)
+            return false;
     }
     rc.finish();
+    return true;
 }
 
 } // namespace app::ape::detail

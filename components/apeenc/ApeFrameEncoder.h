@@ -7,6 +7,7 @@
 #include "components/apeenc/ApeNNFilter.h"
 #include "components/apeenc/ApePredictor.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,14 +24,17 @@ public:
     // pcm: blocks sample frames, channels interleaved. Appends the frame's
     // bytes in stream order to out. (The file stores the stream of all frames
     // as 32-bit big-endian words in little-endian order; see ApeWriter.)
-    void encode(const int16_t* pcm, int blocks, std::vector<uint8_t>& out);
+    // False when abort was set while encoding: out then holds a partial frame.
+    bool encode(const int16_t* pcm, int blocks, std::vector<uint8_t>& out,
+                const std::atomic<bool>* abort = nullptr);
 
 private:
     static constexpr int kChunk = 4096;
 
     void reset();
-    void encodeMono(const int16_t* pcm, int blocks, int stride, ValueEncoder& values);
-    void encodeStereo(const int16_t* pcm, int blocks, ValueEncoder& values);
+    bool encodeMono(const int16_t* pcm, int blocks, int stride, ValueEncoder& values,
+                    const std::atomic<bool>* abort);
+    bool encodeStereo(const int16_t* pcm, int blocks, ValueEncoder& values, const std::atomic<bool>* abort);
     void runFilters(int channel, int32_t* data, int count);
 
     int m_channels;

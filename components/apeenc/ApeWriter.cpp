@@ -66,7 +66,7 @@ struct ApeWriter::Impl {
 
     quint64 dataStart() const { return kDescriptorBytes + kHeaderBytes + quint64(seekEntries) * 4; }
     bool writeAll(const char* data, qint64 size, QString* error);
-    bool flushFrame(QString* error);
+    bool flushFrame(const std::atomic<bool>* abort, QString* error);
     bool writeStream(bool final, QString* error);
     bool growSeekTable(uint32_t entries, QString* error);
     QByteArray headerBlock() const;
@@ -81,10 +81,13 @@ bool ApeWriter::Impl::writeAll(const char* data, qint64 size, QString* error)
     return true;
 }
 
-bool ApeWriter::Impl::flushFrame(QString* error)
+bool ApeWriter::Impl::flushFrame(const std::atomic<bool>* abort, QString* error)
 {
     const size_t before = stream.size();
-    encoder->encode(pending.data(), static_cast<int>(pendingBlocks), stream);
+    if (!encoder->encode(pending.data(), static_cast<int>(pendingBlocks), stream, abort)) {
+        setError(error, QStringLiteral("Writing \"%1\" was aborted.").arg(file.fileName()));
+        return false;
+    }
     const quint64 size = stream.size() - before;
     if (dataStart() + streamBytes + size + 4 + 4ull * (frameOffsets.size() + 1) > kMaxFileBytes) {
         setError(error, QStringLiteral("The recording is too long for an APE file (over 4 GiB)."));
@@ -231,7 +234,7 @@ bool ApeWriter::write(const int16_t* interleaved, size_t frames, QString* error)
         d.pendingBlocks += n;
         interleaved += n * ch;
         frames -= n;
-        if (d.pendingBlocks == d.blocksPerFrame && !d.flushFrame(error)) {
+        if (d.pendingBlocks == d.blocksPerFrame && !d.flushFrame(m_abort, error)) {
             cancel();
             return false;
         }
@@ -250,7 +253,7 @@ bool ApeWriter::finish(const ApeTags& tags, QString* error)
         cancel();
         return false;
     };
-    if (d.pendingBlocks > 0 && !d.flushFrame(error))
+    if (d.pendingBlocks > 0 && !d.flushFrame(m_abort, error))
         return fail();
     if (d.frameOffsets.empty()) {
         setError(error, QStringLiteral("There is no audio to write: an APE file needs at least one sample."));
@@ -314,5 +317,7 @@ void ApeWriter::cancel()
     }
     m_d = std::make_unique<Impl>();
 }
+
+void ApeWriter::setAbortFlag(const std::atomic<bool>* abort) { m_abort = abort; }
 
 } // namespace app::ape

@@ -8,6 +8,7 @@
 // unfinished writer remove it.
 #include <QString>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -42,9 +43,15 @@ public:
     // Stops and removes the partial file. Harmless when nothing is open.
     void cancel();
 
+    // A flag that, once set, stops write() or finish() inside the frame they
+    // are encoding (a frame of the slow levels holds up to 27 s of audio);
+    // they then fail and remove the file as cancel() does. Kept across files.
+    void setAbortFlag(const std::atomic<bool>* abort);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> m_d;
+    const std::atomic<bool>* m_abort = nullptr;
 };
 
 } // namespace app::ape

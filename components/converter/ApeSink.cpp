@@ -48,6 +48,8 @@ public:
         m_open = false;
     }
 
+    void setAbortFlag(const std::atomic<bool>* abort) override { m_writer.setAbortFlag(abort); }
+
 private:
     app::ape::ApeWriter m_writer;
     app::ape::ApeTags m_tags;

@@ -3,6 +3,7 @@
 #include "components/converter/ConverterTypes.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 
 namespace app::conv {
@@ -26,6 +27,10 @@ public:
 
     // Closes the file without completing it; the caller removes it.
     virtual void cancel() = 0;
+
+    // For encoders that work on long stretches at a time: a flag that, once
+    // set, lets write() and finish() give up early (they then fail).
+    virtual void setAbortFlag(const std::atomic<bool>*) {}
 };
 
 } // namespace app::conv

@@ -194,7 +194,9 @@ int AvEncoderSink::open(const QString& path, const TagSet& tags, QString* error)
     setTag(&s.oc->metadata, "title", tags.title);
     setTag(&s.oc->metadata, "artist", tags.artist);
     setTag(&s.oc->metadata, "album", tags.album);
-    setTag(&s.oc->metadata, "date", tags.year);
+    // ASF has no key for FFmpeg's "date"; Windows Media readers take the year from WM/Year.
+    const bool asf = qstrcmp(s.spec.muxer, "asf") == 0;
+    setTag(&s.oc->metadata, asf ? "WM/Year" : "date", tags.year);
     setTag(&s.oc->metadata, "comment", tags.comment);
     setTag(&s.oc->metadata, "genre", tags.genre);
     setTag(&s.oc->metadata, "track", tags.track);

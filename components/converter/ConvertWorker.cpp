@@ -96,6 +96,7 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
     int code = reader.open(job.source, &error);
     if (code != 0)
         return failed(code, error);
+    reader.setAbortFlag(&abort);
     if ((code = checkDestination(job, &error)) != 0)
         return failed(code, error);
 
@@ -112,6 +113,7 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
     std::unique_ptr<AudioSink> sink = makeSink(job, info, &code, &error);
     if (!sink)
         return failed(code, error);
+    sink->setAbortFlag(&abort);
     reader.setOutput(sink->format());
     if (abort.load())
         return aborted();
@@ -119,10 +121,11 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
     const QString temp = createTempFile(job.destination, &code, &error);
     if (temp.isEmpty())
         return failed(code, error);
+    // A failure while an abort is pending is the abort.
     auto fail = [&](int c, const QString& text) {
         sink->cancel();
         QFile::remove(temp);
-        return failed(c, text);
+        return abort.load() ? aborted() : failed(c, text);
     };
     if ((code = sink->open(temp, job.tags, &error)) != 0)
         return fail(code, error);

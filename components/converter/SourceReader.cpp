@@ -140,6 +140,8 @@ const SourceInfo& SourceReader::info() const { return d->info; }
 
 void SourceReader::setOutput(const PcmFormat& out) { d->out = out; }
 
+void SourceReader::setAbortFlag(const std::atomic<bool>* abort) { d->abort = abort; }
+
 int SourceReader::setRange(qint64 startFrame, qint64 lengthFrames, QString* error)
 {
     if (startFrame < 0) {
@@ -214,8 +216,14 @@ int SourceReader::read(const uint8_t* const** data, QString* error)
         }
         const qint64 a = std::max(fStart, s.rangeStart);
         const qint64 b = std::min(fStart + n, s.rangeEnd);
-        if (b <= a)
+        if (b <= a) {
+            // Still in front of the range: nothing goes out, so look for an abort here.
+            if (s.abort && s.abort->load(std::memory_order_relaxed)) {
+                *error = QStringLiteral("Aborted");
+                return -kErrEncoder;
+            }
             continue;
+        }
         s.consumed += b - a;
         if (s.pos >= s.rangeEnd)
             s.stage = Impl::Stage::Draining;

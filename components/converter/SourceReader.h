@@ -4,6 +4,7 @@
 #include "components/converter/ConverterTypes.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -42,8 +43,14 @@ public:
     // length < 0 reads to the end. Call before read().
     int setRange(qint64 startFrame, qint64 lengthFrames, QString* error);
 
+    // A flag that, once set, makes read() give up while it decodes its way
+    // to the start of the range: a late start in a long compressed source
+    // would otherwise hold up an abort for seconds.
+    void setAbortFlag(const std::atomic<bool>* abort);
+
     // The next block in the output layout: > 0 frames, with the data valid
-    // until the next call; 0 at the end; < 0 a negated ErrorCode with *error set.
+    // until the next call; 0 at the end; < 0 a negated ErrorCode with *error set
+    // (also when the abort flag was set).
     // The whole output holds exactly round(source frames read * output rate /
     // source rate) frames.
     int read(const uint8_t* const** data, QString* error);

@@ -49,6 +49,7 @@ struct SourceReader::Impl {
     qint64 outProduced = 0;
     qint64 decoded = 0;
     int badPackets = 0;
+    const std::atomic<bool>* abort = nullptr;
 
     ~Impl()
     {

@@ -53,7 +53,7 @@ TagSet tagsFromMetadata(const AVDictionary* container, const AVDictionary* strea
     t.title = lookUp(container, stream, {"title"});
     t.artist = lookUp(container, stream, {"artist", "author", "album_artist"});
     t.album = lookUp(container, stream, {"album"});
-    t.year = yearOf(lookUp(container, stream, {"date", "year", "originaldate"}));
+    t.year = yearOf(lookUp(container, stream, {"date", "year", "WM/Year", "originaldate"}));
     t.comment = lookUp(container, stream, {"comment", "description"});
     t.genre = lookUp(container, stream, {"genre"});
     t.track = lookUp(container, stream, {"track", "tracknumber"});

@@ -174,6 +174,9 @@ void cAudioConverter::raiseLater(int code, const QString& text)
 void cAudioConverter::StartConvert()
 {
     if (m_run) {
+        // The refused conversion takes its range with it, so a later one
+        // without a range of its own still converts the whole source.
+        m_rangeWritten = false;
         raiseLater(kErrBusy, QStringLiteral("A conversion is already running"));
         return;
     }

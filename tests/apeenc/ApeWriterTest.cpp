@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <atomic>
 
 using app::ape::ApeTags;
 using app::ape::ApeWriter;
@@ -175,6 +176,33 @@ TEST(ApeWriterCancel, CancelAndDestructionRemoveThePartialFile)
         ASSERT_TRUE(w.write(pcm.data(), 1000, &error));
     } // destroyed unfinished
     EXPECT_FALSE(QFile::exists(dir + "/c.ape"));
+}
+
+TEST(ApeWriterCancel, AnAbortFlagStopsTheFrameBeingEncodedAndRemovesTheFile)
+{
+    // A frame of the slowest level holds 27 s of audio: an abort must not wait for it.
+    const QString dir = testenv::freshDir(QStringLiteral("abort"));
+    const auto pcm = apesignals::generate(apesignals::Kind::Noise, 44100, 2, 300000);
+    std::atomic<bool> abort{true};
+    QString error;
+    ApeWriter w;
+    w.setAbortFlag(&abort);
+    for (const int level : {0, 4}) {
+        SCOPED_TRACE(level);
+        const QString path = dir + QStringLiteral("/l%1.ape").arg(level);
+        ASSERT_TRUE(w.open(path, 44100, 2, 16, level, &error));
+        // Level 0 fills a frame here; level 4 gets to encode its frame in finish().
+        const bool written = w.write(pcm.data(), 300000, &error);
+        EXPECT_FALSE(written && w.finish(ApeTags{}, &error));
+        EXPECT_TRUE(error.contains(QLatin1String("aborted"))) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    // Without the flag set the same writer completes a file.
+    abort = false;
+    ASSERT_TRUE(w.open(dir + "/ok.ape", 44100, 2, 16, 4, &error));
+    ASSERT_TRUE(w.write(pcm.data(), 300000, &error));
+    ASSERT_TRUE(w.finish(ApeTags{}, &error)) << error.toStdString();
+    EXPECT_TRUE(QFile::exists(dir + "/ok.ape"));
 }
 
 } // namespace

@@ -36,3 +36,47 @@ TEST(ConverterApeOutput, DecodesBackToTheSameSamplesWithRangeAndTags)
     const convtest::Event e = convtest::convert(c, src, dir + QStringLiteral("/bad.ape"));
     EXPECT_EQ(e.name, QStringLiteral("Error"));
 }
+
+TEST(ConverterApeOutput, TheSevenTextsGoIntoAnApeV2Tag)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("ape-tags"));
+    fixtures::WavSpec spec;
+    spec.seconds = 1;
+    const QString src = fixtures::makeWav(dir, QStringLiteral("src.wav"), spec);
+    app::cAudioConverter c;
+    c.setDestinationFormat(6);
+    c.SetAPELevel(1);
+    c.setTagTitle(QStringLiteral("Harbour Bells"));
+    c.setTagArtist(QStringLiteral("Åsa Lind"));
+    c.setTagAlbum(QStringLiteral("Quay"));
+    c.setTagYear(QStringLiteral("2008"));
+    c.setTagComment(QStringLiteral("remastered"));
+    c.setTagGenre(QStringLiteral("Folk"));
+    c.setTagTrack(QStringLiteral("9"));
+    const QString out = dir + QStringLiteral("/t.ape");
+    ASSERT_EQ(convtest::convert(c, src, out).name, QStringLiteral("Done"));
+
+    const fixtures::Probe p = fixtures::probe(out);
+    EXPECT_EQ(p.tags.value("title"), QStringLiteral("Harbour Bells"));
+    EXPECT_EQ(p.tags.value("artist"), QStringLiteral("Åsa Lind"));
+    EXPECT_EQ(p.tags.value("album"), QStringLiteral("Quay"));
+    EXPECT_EQ(p.tags.value("year"), QStringLiteral("2008"));
+    EXPECT_EQ(p.tags.value("comment"), QStringLiteral("remastered"));
+    EXPECT_EQ(p.tags.value("genre"), QStringLiteral("Folk"));
+    EXPECT_EQ(p.tags.value("track"), QStringLiteral("9"));
+
+    const fixtures::MutagenTags m = fixtures::mutagenTags(out);
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(m.kind, QStringLiteral("MonkeysAudio"));
+    const QMap<QString, QString> expected{{"Title", "Harbour Bells"}, {"Artist", "Åsa Lind"}, {"Album", "Quay"},
+                                          {"Year", "2008"},           {"Comment", "remastered"}, {"Genre", "Folk"},
+                                          {"Track", "9"}};
+    EXPECT_EQ(m.tags, expected);
+
+    // And the control reads them back.
+    ASSERT_EQ(c.LoadSourceInfo(out), 0);
+    c.LoadSourceTags(out);
+    EXPECT_EQ(c.TagArtist(), QStringLiteral("Åsa Lind"));
+    EXPECT_EQ(c.TagYear(), QStringLiteral("2008"));
+    EXPECT_EQ(c.TagTrack(), QStringLiteral("9"));
+}

@@ -1,12 +1,14 @@
 // The order, thread and count of the control's conversion events.
 #include "components/converter/cAudioConverter.h"
 #include "components/converter/ConverterTypes.h"
+#include "components/converter/SourceReader.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEnv.h"
 #include "ConverterHarness.h"
 
 #include <QFile>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -204,6 +206,8 @@ TEST(ConverterEvents, StartWhileRunningIsRefusedWithAnError)
     c.setSourceFile(longWav(src));
     c.setDestinationFile(dest + QStringLiteral("/a.wav"));
     c.StartConvert();
+    c.setRangeStart(1);
+    c.setRangeLength(1);
     c.setDestinationFile(dest + QStringLiteral("/b.wav"));
     c.StartConvert();
     ASSERT_TRUE(r.waitFinals(2));
@@ -212,6 +216,50 @@ TEST(ConverterEvents, StartWhileRunningIsRefusedWithAnError)
     EXPECT_EQ(finals[0].value, app::conv::kErrBusy);
     EXPECT_EQ(finals[1].name, QStringLiteral("Done"));
     EXPECT_EQ(convtest::filesIn(dest), QStringList{QStringLiteral("a.wav")});
+
+    // The range went with the refused conversion: the next one, without a range, is whole.
+    c.setSourceFile(shortWav(src));
+    c.setDestinationFile(dest + QStringLiteral("/c.wav"));
+    c.StartConvert();
+    ASSERT_TRUE(r.waitFinals(3));
+    EXPECT_EQ(r.finals().last().name, QStringLiteral("Done"));
+    EXPECT_EQ(fixtures::decodedFrames(dest + QStringLiteral("/c.wav")), 2 * 44100);
+}
+
+TEST(ConverterEvents, AnAbortReachesTheReaderWhileItDecodesItsWayToALateRange)
+{
+    // A compressed source is decoded from its start so that a range stays exact
+    // to the sample; on a long file that takes seconds, and an abort must not
+    // wait for it.
+    const QString dir = testenv::freshDir(QStringLiteral("ev-skip"));
+    fixtures::WavSpec spec;
+    spec.seconds = 4;
+    const QString mp3 = fixtures::encode(fixtures::makeWav(dir, QStringLiteral("a.wav"), spec),
+                                         dir + QStringLiteral("/a.mp3"), {"-c:a", "libmp3lame"});
+    ASSERT_FALSE(mp3.isEmpty());
+    for (const bool aborted : {true, false}) {
+        SCOPED_TRACE(aborted ? "aborted" : "running");
+        app::conv::SourceReader reader;
+        QString error;
+        ASSERT_EQ(reader.open(mp3, &error), 0) << error.toStdString();
+        const std::atomic<bool> abort{aborted};
+        reader.setAbortFlag(&abort);
+        ASSERT_EQ(reader.setRange(3 * 44100, 44100, &error), 0);
+        reader.setOutput({44100, 2, AV_SAMPLE_FMT_S16});
+        const uint8_t* const* data = nullptr;
+        qint64 frames = 0;
+        int n = 0;
+        while ((n = reader.read(&data, &error)) > 0)
+            frames += n;
+        if (aborted) {
+            EXPECT_LT(n, 0);
+            EXPECT_EQ(frames, 0);
+            EXPECT_EQ(reader.framesRead(), 0);
+        } else {
+            EXPECT_EQ(n, 0) << error.toStdString();
+            EXPECT_EQ(frames, 44100);
+        }
+    }
 }
 
 TEST(ConverterEvents, ReleaseOrDestructionDuringAConversionEndsItSilently)
@@ -281,6 +329,7 @@ TEST(ConverterEvents, EveryTargetAbortsAndFailsWithoutLeavingAFile)
          }},
         {"wma", [](cAudioConverter& c) { c.setDestinationFormat(4); c.SetWMAFormat({0, 0}); }},
         {"ogg", [](cAudioConverter& c) { c.setDestinationFormat(5); c.SetOGGFormat({0, 0, 60}); }},
+        {"ape", [](cAudioConverter& c) { c.setDestinationFormat(6); c.SetAPELevel(0); }},
     };
     for (const Target& t : targets) {
         SCOPED_TRACE(t.name);

@@ -16,6 +16,7 @@ struct Mp3Frame {
     bool copyright = false;
     bool original = false;
     int length = 0;
+    int mainDataBegin = 0; // bytes of bit reservoir the frame's data starts back in
 };
 
 struct Mp3Layout {
@@ -23,6 +24,10 @@ struct Mp3Layout {
     bool id3v1 = false;         // a 128-byte "TAG" at the end
     QList<Mp3Frame> frames;     // every frame, the VBR header frame included
     QByteArray headerTag;       // "Xing", "Info" or empty: the tag of the first frame
+    // From the VBR header and its LAME extension; -1 where absent.
+    int headerQuality = -1;     // 100 - 10 x VBR quality - quality
+    int lameMethod = -1;        // 1 constant, 2 average, 3..5 variable bit rate
+    int lameAbrBitrate = -1;    // average bit rate in ABR, minimum in VBR, the bit rate in CBR (max 255)
 };
 
 inline Mp3Layout readMp3(const QString& path)
@@ -69,12 +74,29 @@ inline Mp3Layout readMp3(const QString& path)
         fr.copyright = (u(pos + 3) >> 3) & 1;
         fr.original = (u(pos + 3) >> 2) & 1;
         fr.length = (version == 3 ? 144 : 72) * fr.bitrate * 1000 / fr.sampleRate + padding;
+        const int side = pos + 4 + (fr.crc ? 2 : 0);
+        fr.mainDataBegin = version == 3 ? int((u(side) << 1) | (u(side + 1) >> 7)) : int(u(side));
         if (out.frames.isEmpty()) {
             const QByteArray first = b.mid(pos, std::min(fr.length, 200));
-            if (first.contains("Xing"))
+            int at = first.indexOf("Xing");
+            if (at >= 0)
                 out.headerTag = "Xing";
-            else if (first.contains("Info"))
+            else if ((at = first.indexOf("Info")) >= 0)
                 out.headerTag = "Info";
+            if (at >= 0) {
+                auto be32 = [&](int i) { return int((u(i) << 24) | (u(i + 1) << 16) | (u(i + 2) << 8) | u(i + 3)); };
+                int p = pos + at + 4;
+                const int flags = be32(p);
+                p += 4 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0);
+                if (flags & 8) {
+                    out.headerQuality = be32(p);
+                    p += 4;
+                }
+                if (b.mid(p, 4) == "LAME") {
+                    out.lameMethod = int(u(p + 9) & 0x0f);
+                    out.lameAbrBitrate = int(u(p + 20));
+                }
+            }
         }
         out.frames << fr;
         pos += fr.length;

@@ -194,6 +194,84 @@ TEST(ConverterMp3Output, VariableBitrateStaysWithinItsLimits)
     }
 }
 
+TEST(ConverterMp3Output, QualityVbrQualityAverageBitrateAndModeReachTheEncoder)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("mp3-lame"));
+    fixtures::WavSpec spec;
+    spec.seconds = 1;
+    spec.noise = true;
+    const QString src = fixtures::makeWav(dir, QStringLiteral("noise.wav"), spec);
+    cAudioConverter c;
+    int n = 0;
+    auto encode = [&](const Mp3EncoderSettings& s) {
+        const QString out = dir + QStringLiteral("/q%1.mp3").arg(++n);
+        const convtest::Event e = toMp3(c, s, src, out);
+        EXPECT_EQ(e.name, QStringLiteral("Done")) << e.text.toStdString();
+        return convtest::readMp3(out);
+    };
+    // The encoder's header records 100 - 10 x VBR quality - quality.
+    Mp3EncoderSettings cbr = mp3Record();
+    cbr.WriteVbrTag = kOn;
+    cbr.Quality = 0;
+    const convtest::Mp3Layout best = encode(cbr);
+    cbr.Quality = 9;
+    const convtest::Mp3Layout fastest = encode(cbr);
+    ASSERT_GE(best.headerQuality, 0);
+    EXPECT_EQ(best.headerQuality - fastest.headerQuality, 9);
+    EXPECT_EQ(best.lameMethod, 1);
+    EXPECT_EQ(best.lameAbrBitrate, 128);
+
+    Mp3EncoderSettings vbr = mp3Record();
+    vbr.VbrMode = 4;
+    vbr.WriteVbrTag = kOn;
+    vbr.VbrMaxBitrate = 18;
+    vbr.VbrQuality = 1;
+    const convtest::Mp3Layout high = encode(vbr);
+    vbr.VbrQuality = 6;
+    const convtest::Mp3Layout low = encode(vbr);
+    EXPECT_EQ(high.headerQuality - low.headerQuality, 50);
+    EXPECT_EQ(high.lameMethod, 4);
+    EXPECT_EQ(high.lameAbrBitrate, 96);   // the minimum, position 9
+
+    Mp3EncoderSettings abr = mp3Record();
+    abr.VbrMode = 3;
+    abr.WriteVbrTag = kOn;
+    abr.AbrBitrate = 112;
+    abr.VbrMaxBitrate = 15;
+    const convtest::Mp3Layout average = encode(abr);
+    EXPECT_EQ(average.lameMethod, 2);
+    EXPECT_EQ(average.lameAbrBitrate, 112);
+}
+
+TEST(ConverterMp3Output, StrictIsoKeepsFullFramesFromTheBitReservoir)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("mp3-iso"));
+    fixtures::WavSpec spec;
+    spec.seconds = 1;
+    spec.noise = true;
+    const QString src = fixtures::makeWav(dir, QStringLiteral("noise.wav"), spec);
+    cAudioConverter c;
+    for (const bool strict : {true, false}) {
+        SCOPED_TRACE(strict ? "strict" : "not strict");
+        Mp3EncoderSettings s = mp3Record();
+        s.Bitrate = 320;
+        s.StrictIso = strict ? kOn : 0;
+        const QString out = dir + QStringLiteral("/iso%1.mp3").arg(strict);
+        ASSERT_EQ(toMp3(c, s, src, out).name, QStringLiteral("Done"));
+        const convtest::Mp3Layout l = convtest::readMp3(out);
+        ASSERT_GT(l.frames.size(), 30);
+        // A 320 kbit/s frame is the largest ISO allows: strict coding leaves it no
+        // room to borrow from the reservoir.
+        int deepest = 0;
+        for (const convtest::Mp3Frame& f : l.frames)
+            deepest = std::max(deepest, f.mainDataBegin);
+        if (strict)
+            EXPECT_EQ(deepest, 0);
+        else
+            EXPECT_GT(deepest, 0);
+    }
+}
+
 TEST(ConverterMp3Output, VbrHeaderFrameOnlyWhenAskedFor)
 {
     const QString dir = testenv::freshDir(QStringLiteral("mp3-tag"));

@@ -36,12 +36,13 @@ void setSevenTags(cAudioConverter& c)
     c.setTagTrack(QStringLiteral("3"));
 }
 
-void expectSevenTags(const fixtures::Probe& p)
+// yearKey: where ffprobe shows the year ("date", or the ASF attribute "wm/year").
+void expectSevenTags(const fixtures::Probe& p, const char* yearKey = "date")
 {
     EXPECT_EQ(p.tags.value("title"), QStringLiteral("Morning Tide"));
     EXPECT_EQ(p.tags.value("artist"), QStringLiteral("Ola Ørsted"));
     EXPECT_EQ(p.tags.value("album"), QStringLiteral("Coast"));
-    EXPECT_EQ(p.tags.value("date"), QStringLiteral("2011"));
+    EXPECT_EQ(p.tags.value(yearKey), QStringLiteral("2011"));
     EXPECT_EQ(p.tags.value("comment"), QStringLiteral("demo"));
     EXPECT_EQ(p.tags.value("genre"), QStringLiteral("Folk"));
     EXPECT_EQ(p.tags.value("track"), QStringLiteral("3"));
@@ -111,6 +112,44 @@ TEST(ConverterOggOutput, VorbisCommentsAndExactRange)
     ASSERT_EQ(convtest::convert(c, src, out).name, QStringLiteral("Done"));
     expectSevenTags(fixtures::probe(out));
     EXPECT_EQ(fixtures::decodedFrames(out), 3 * 48000);
+
+    const fixtures::MutagenTags m = fixtures::mutagenTags(out);
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(m.kind, QStringLiteral("OggVorbis"));
+    const QMap<QString, QString> expected{{"title", "Morning Tide"}, {"artist", "Ola Ørsted"}, {"album", "Coast"},
+                                          {"date", "2011"},          {"comment", "demo"},         {"genre", "Folk"},
+                                          {"tracknumber", "3"}};
+    EXPECT_EQ(m.tags, expected);
+}
+
+TEST(ConverterOggOutput, NominalBitrateTheEncoderHasNoSetupForTakesTheNearestOne)
+{
+    // The bit rate list runs from 32 to 350 kbit/s, but what Vorbis can code
+    // depends on the source's rate and channels, which OGG output keeps.
+    const QString dir = testenv::freshDir(QStringLiteral("ogg-nominal"));
+    struct Case {
+        int rate, channels, asked;
+        qint64 low, high;   // the nominal bit rate in the header lies within
+    };
+    const Case cases[] = {
+        {44100, 2, 32, 41000, 48000},   // below the lowest CD stereo rate
+        {8000, 1, 350, 40000, 47000},   // above the highest 8 kHz mono rate
+        {44100, 2, 128, 128000, 128000},
+    };
+    cAudioConverter c;
+    c.setDestinationFormat(5);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 kbit/s at %2 Hz, %3 ch").arg(k.asked).arg(k.rate).arg(k.channels).toStdString());
+        const QString src = source(dir, k.rate, k.channels, 1);
+        c.SetOGGFormat({2, k.asked, 0});
+        const QString out = dir + QStringLiteral("/n%1_%2.ogg").arg(k.rate).arg(k.asked);
+        const convtest::Event e = convtest::convert(c, src, out);
+        ASSERT_EQ(e.name, QStringLiteral("Done")) << e.text.toStdString();
+        const fixtures::Probe p = fixtures::probe(out);
+        EXPECT_GE(p.bitRate, k.low);
+        EXPECT_LE(p.bitRate, k.high);
+        EXPECT_EQ(fixtures::decodedFrames(out), k.rate);
+    }
 }
 
 TEST(ConverterOggOutput, SettingsTheEncoderCannotTakeAreRefused)
@@ -118,13 +157,20 @@ TEST(ConverterOggOutput, SettingsTheEncoderCannotTakeAreRefused)
     const QString dir = testenv::freshDir(QStringLiteral("ogg-bad"));
     const QString src = source(dir, 44100, 2, 1);
     const QString out = testenv::freshDir(QStringLiteral("ogg-bad-out"));
-    const OggEncoderSettings cases[] = {{1, 0, 50}, {0, 0, 101}, {0, 0, -5}, {2, 0, 0}, {2, 5000, 0}};
+    // Vorbis has no bit rate managed setup for 96 kHz at all.
+    const QString hiRes = source(dir, 96000, 2, 0.5);
+    struct Case {
+        OggEncoderSettings s;
+        QString src;
+    };
+    const Case cases[] = {{{1, 0, 50}, src}, {{0, 0, 101}, src}, {{0, 0, -5}, src}, {{2, 0, 0}, src},
+                          {{2, 128, 0}, hiRes}};
     cAudioConverter c;
     c.setDestinationFormat(5);
-    for (const OggEncoderSettings& s : cases) {
+    for (const auto& [s, from] : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2/%3").arg(s.Mode).arg(s.NominalBitrate).arg(s.Quality).toStdString());
         c.SetOGGFormat(s);
-        const convtest::Event e = convtest::convert(c, src, out + QStringLiteral("/x.ogg"));
+        const convtest::Event e = convtest::convert(c, from, out + QStringLiteral("/x.ogg"));
         EXPECT_EQ(e.name, QStringLiteral("Error"));
         EXPECT_EQ(e.value, app::conv::kErrUnsupportedFormat);
         EXPECT_FALSE(e.text.isEmpty());
@@ -217,12 +263,23 @@ TEST(ConverterWmaOutput, AsfMetadataAndRange)
     const QString out = dir + QStringLiteral("/t.wma");
     ASSERT_EQ(convtest::convert(c, src, out).name, QStringLiteral("Done"));
     const fixtures::Probe p = fixtures::probe(out);
-    expectSevenTags(p);
+    expectSevenTags(p, "wm/year");
+    const fixtures::MutagenTags m = fixtures::mutagenTags(out);
+    ASSERT_TRUE(m.ok) << m.error.toStdString();
+    EXPECT_EQ(m.kind, QStringLiteral("ASF"));
+    EXPECT_EQ(m.tags.value("Title"), QStringLiteral("Morning Tide"));
+    EXPECT_EQ(m.tags.value("Author"), QStringLiteral("Ola Ørsted"));
+    EXPECT_EQ(m.tags.value("WM/AlbumTitle"), QStringLiteral("Coast"));
+    EXPECT_EQ(m.tags.value("WM/Year"), QStringLiteral("2011"));
+    EXPECT_EQ(m.tags.value("WM/Genre"), QStringLiteral("Folk"));
+    EXPECT_EQ(m.tags.value("WM/TrackNumber"), QStringLiteral("3"));
+    EXPECT_EQ(m.tags.value("Description"), QStringLiteral("demo"));
     // The WMA decoder does not give back its start-up delay exactly.
     EXPECT_NEAR(double(fixtures::decodedFrames(out)), 3.0 * 44100, 4096);
     ASSERT_EQ(c.LoadSourceInfo(out), 0);
     c.LoadSourceTags(out);
     EXPECT_EQ(c.TagAlbum(), QStringLiteral("Coast"));
+    EXPECT_EQ(c.TagYear(), QStringLiteral("2011"));
     EXPECT_EQ(c.TagTrack(), QStringLiteral("3"));
 }
 

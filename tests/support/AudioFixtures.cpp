@@ -203,6 +203,33 @@ QByteArray decodePcm16(const QString& path)
     return r.ok() ? r.out : QByteArray();
 }
 
+MutagenTags mutagenTags(const QString& path)
+{
+    static const char* const script =
+        "import json, sys, mutagen\n"
+        "f = mutagen.File(sys.argv[1])\n"
+        "tags = {}\n"
+        "if f is not None and f.tags is not None:\n"
+        "    d = f.tags.as_dict() if hasattr(f.tags, 'as_dict') else {k: f.tags[k] for k in f.tags.keys()}\n"
+        "    for k, v in d.items():\n"
+        "        v = v if isinstance(v, list) else [v]\n"
+        "        tags[k] = str(v[0]) if v else ''\n"
+        "print(json.dumps({'kind': type(f).__name__, 'tags': tags}))\n";
+    MutagenTags m;
+    const ToolResult r = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    if (!r.ok()) {
+        m.error = QString::fromUtf8(r.err).trimmed();
+        return m;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(r.out).object();
+    m.ok = true;
+    m.kind = root.value(QStringLiteral("kind")).toString();
+    const QJsonObject tags = root.value(QStringLiteral("tags")).toObject();
+    for (auto it = tags.begin(); it != tags.end(); ++it)
+        m.tags.insert(it.key(), it.value().toString());
+    return m;
+}
+
 qint64 decodedFrames(const QString& path)
 {
     const ToolResult r = ffmpeg({QStringLiteral("-i"), path, QStringLiteral("-map"), QStringLiteral("0:a:0"),

@@ -72,4 +72,14 @@ qint64 decodedFrames(const QString& path);
 // The first audio stream decoded by ffmpeg to interleaved 16-bit samples; empty on failure.
 QByteArray decodePcm16(const QString& path);
 
+struct MutagenTags {
+    bool ok = false;
+    QString kind;                 // mutagen's class for the file, e.g. "OggVorbis", "ASF", "MonkeysAudio"
+    QMap<QString, QString> tags;  // the first value of each tag, keys as the format spells them
+    QString error;
+};
+
+// The tags of a file as mutagen (Debian's, under /usr/bin/python3) reads them.
+MutagenTags mutagenTags(const QString& path);
+
 } // namespace fixtures
