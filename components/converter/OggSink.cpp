@@ -11,32 +11,6 @@
 namespace app::conv {
 namespace {
 
-// Whether libvorbisenc has a managed setup for this nominal bit rate at the
-// rate and channel count; only the cheap setup step runs.
-bool nominalFits(int channels, int rate, long kbps)
-{
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    const bool fits = vorbis_encode_setup_managed(&vi, channels, rate, -1, kbps * 1000, -1) == 0;
-    vorbis_info_clear(&vi);
-    return fits;
-}
-
-// The nominal bit rate nearest to the one asked for that the encoder takes
-// at this rate and channel count (the lower one on a tie); 0 when it takes none.
-long nearestNominal(int channels, int rate, long kbps)
-{
-    constexpr long kHighest = 1000;
-    const long wanted = std::clamp<long>(kbps, 1, kHighest);
-    for (long d = 0; d < kHighest; ++d) {
-        if (wanted - d >= 1 && nominalFits(channels, rate, wanted - d))
-            return wanted - d;
-        if (d > 0 && wanted + d <= kHighest && nominalFits(channels, rate, wanted + d))
-            return wanted + d;
-    }
-    return 0;
-}
-
 class OggSink final : public AudioSink {
 public:
     OggSink(int rate, int channels) : m_format{rate, channels, AV_SAMPLE_FMT_FLTP}
@@ -54,12 +28,12 @@ public:
         vorbis_info_clear(&m_vi);
     }
 
-    // 0 or the libvorbisenc error. In nominal-bitrate mode nominalKbps is
-    // what nearestNominal() found for the settings.
-    int setUp(const OggEncoderSettings& s, long nominalKbps)
+    // 0 or the libvorbisenc error.
+    int setUp(const OggEncoderSettings& s)
     {
         if (s.Mode == 2)
-            return vorbis_encode_init(&m_vi, m_format.channels, m_format.sampleRate, -1, nominalKbps * 1000, -1);
+            return vorbis_encode_init(&m_vi, m_format.channels, m_format.sampleRate, -1,
+                                      long(s.NominalBitrate) * 1000, -1);
         return vorbis_encode_init_vbr(&m_vi, m_format.channels, m_format.sampleRate, float(s.Quality) / 100.0f);
     }
 
@@ -204,19 +178,11 @@ std::unique_ptr<AudioSink> makeOggSink(const OggEncoderSettings& s, const Source
         return nullptr;
     }
     const int channels = std::clamp(source.channels, 1, 8);
-    // The bit rate lists offer values that not every rate and channel count
-    // can be coded at (32 kbit/s for CD stereo, say): the nearest one is used.
-    const long nominal = s.Mode == 2 ? nearestNominal(channels, source.sampleRate, s.NominalBitrate) : 0;
-    if (s.Mode == 2 && nominal == 0) {
-        *error = QStringLiteral("The OGG encoder has no nominal bit rate for %1 Hz, %2 channel(s)")
-                     .arg(source.sampleRate).arg(channels);
-        return nullptr;
-    }
     auto sink = std::make_unique<OggSink>(source.sampleRate, channels);
-    if (sink->setUp(s, nominal) != 0) {
+    if (sink->setUp(s) != 0) {
         *error = s.Mode == 2
             ? QStringLiteral("The OGG encoder cannot code %1 Hz, %2 channel(s) at a nominal %3 kbit/s")
-                  .arg(source.sampleRate).arg(channels).arg(nominal)
+                  .arg(source.sampleRate).arg(channels).arg(s.NominalBitrate)
             : QStringLiteral("The OGG encoder cannot code %1 Hz, %2 channel(s) at quality %3")
                   .arg(source.sampleRate).arg(channels).arg(s.Quality);
         return nullptr;

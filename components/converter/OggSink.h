@@ -9,10 +9,8 @@
 
 namespace app::conv {
 
-// Keeps the source's rate and channels. A nominal bit rate the encoder cannot
-// take at that rate and channel count gives way to the nearest one it can.
-// Null with *code and *error set when the encoder cannot take the settings
-// for this source.
+// Keeps the source's rate and channels. Null with *code and *error set when
+// the encoder cannot take the settings for this source.
 std::unique_ptr<AudioSink> makeOggSink(const OggEncoderSettings& settings, const SourceInfo& source, int* code,
                                        QString* error);
 

@@ -122,19 +122,21 @@ TEST(ConverterOggOutput, VorbisCommentsAndExactRange)
     EXPECT_EQ(m.tags, expected);
 }
 
-TEST(ConverterOggOutput, NominalBitrateTheEncoderHasNoSetupForTakesTheNearestOne)
+TEST(ConverterOggOutput, NominalBitrateIsKeptOrRefusedNeverReplaced)
 {
     // The bit rate list runs from 32 to 350 kbit/s, but what Vorbis can code
-    // depends on the source's rate and channels, which OGG output keeps.
+    // depends on the source's rate and channels, which OGG output keeps. A
+    // rate it cannot code is a clear error, not a file at another rate.
     const QString dir = testenv::freshDir(QStringLiteral("ogg-nominal"));
     struct Case {
         int rate, channels, asked;
-        qint64 low, high;   // the nominal bit rate in the header lies within
+        bool codable;
     };
     const Case cases[] = {
-        {44100, 2, 32, 41000, 48000},   // below the lowest CD stereo rate
-        {8000, 1, 350, 40000, 47000},   // above the highest 8 kHz mono rate
-        {44100, 2, 128, 128000, 128000},
+        {44100, 2, 32, false},   // below the lowest CD stereo rate
+        {8000, 1, 350, false},   // above the highest 8 kHz mono rate
+        {44100, 2, 128, true},
+        {22050, 1, 48, true},
     };
     cAudioConverter c;
     c.setDestinationFormat(5);
@@ -144,10 +146,16 @@ TEST(ConverterOggOutput, NominalBitrateTheEncoderHasNoSetupForTakesTheNearestOne
         c.SetOGGFormat({2, k.asked, 0});
         const QString out = dir + QStringLiteral("/n%1_%2.ogg").arg(k.rate).arg(k.asked);
         const convtest::Event e = convtest::convert(c, src, out);
+        if (!k.codable) {
+            EXPECT_EQ(e.name, QStringLiteral("Error"));
+            EXPECT_EQ(e.value, 8);
+            EXPECT_TRUE(e.text.contains(QString::number(k.asked))) << e.text.toStdString();
+            EXPECT_FALSE(QFile::exists(out));
+            continue;
+        }
         ASSERT_EQ(e.name, QStringLiteral("Done")) << e.text.toStdString();
         const fixtures::Probe p = fixtures::probe(out);
-        EXPECT_GE(p.bitRate, k.low);
-        EXPECT_LE(p.bitRate, k.high);
+        EXPECT_EQ(p.bitRate, qint64(k.asked) * 1000);
         EXPECT_EQ(fixtures::decodedFrames(out), k.rate);
     }
 }
