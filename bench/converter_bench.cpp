@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include "bench/BenchWav.h"
+
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -21,45 +23,13 @@ using app::cAudioConverter;
 
 namespace {
 
-// A 10-minute 44.1 kHz stereo 16-bit file: a tone with some noise, so the
-// lossy encoders have real work.
+// A 44.1 kHz stereo 16-bit file: a tone with some noise, so the lossy
+// encoders have real work.
 bool writeSource(const QString& path, int seconds)
 {
-    const int rate = 44100;
-    const qint64 frames = qint64(seconds) * rate;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    auto put32 = [&](quint32 v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [&](quint16 v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    const quint32 data = quint32(frames * 4);
-    f.write("RIFF");
-    put32(36 + data);
-    f.write("WAVEfmt ");
-    put32(16);
-    put16(1);
-    put16(2);
-    put32(rate);
-    put32(rate * 4);
-    put16(4);
-    put16(16);
-    f.write("data");
-    put32(data);
-    std::vector<qint16> block(2 * 4096);
-    quint32 noise = 12345;
-    for (qint64 i = 0; i < frames;) {
-        const int n = int(std::min<qint64>(4096, frames - i));
-        for (int k = 0; k < n; ++k, ++i) {
-            noise = noise * 1664525u + 1013904223u;
-            const double t = double(i) / rate;
-            const double x = 0.4 * std::sin(2 * M_PI * 440 * t) + 0.2 * std::sin(2 * M_PI * 1234.5 * t)
-                + 0.05 * (double(noise >> 8) / 8388608.0 - 1.0);
-            block[2 * k] = qint16(x * 32767);
-            block[2 * k + 1] = qint16(x * 0.8 * 32767);
-        }
-        f.write(reinterpret_cast<const char*>(block.data()), qint64(n) * 4);
-    }
-    return f.error() == QFileDevice::NoError;
+    return bench::writeStereoWav(path, seconds, 0.8, 12345, [](double t, double noise) {
+        return 0.4 * std::sin(2 * M_PI * 440 * t) + 0.2 * std::sin(2 * M_PI * 1234.5 * t) + 0.05 * noise;
+    });
 }
 
 struct Case {
