@@ -3,71 +3,40 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <lame/lame.h>
+#include <cstring>
+
+#include "tags/GenreNames.h"
+#include "tags/ID3v2Codec.h"
 
 namespace app::conv {
 namespace {
 
-bool fitsLatin1(const QString& s)
-{
-    for (QChar c : s)
-        if (c.unicode() > 0xff)
-            return false;
-    return true;
-}
-
-void putBigEndian32(QByteArray& b, quint32 v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        b.append(char((v >> shift) & 0xff));
-}
-
-// The text in the frame's encoding: 0 Latin-1, 1 UTF-16 with byte-order mark.
-QByteArray encoded(const QString& text, char encoding, bool terminated)
-{
-    QByteArray out;
-    if (encoding == 0) {
-        out = text.toLatin1();
-        if (terminated)
-            out.append('\0');
-        return out;
-    }
-    out.append(char(0xff));
-    out.append(char(0xfe));
-    for (QChar c : text) {
-        out.append(char(c.unicode() & 0xff));
-        out.append(char(c.unicode() >> 8));
-    }
-    if (terminated)
-        out.append(2, '\0');
-    return out;
-}
+using id3v2::makeCommentFrame;
+using id3v2::makeTextFrame;
+using id3v2::PutLongBigEndian;
+using id3v2::putSyncSafe;
 
 void addFrame(QByteArray& tag, const char* id, const QByteArray& body)
 {
-    tag.append(id, 4);
-    putBigEndian32(tag, quint32(body.size()));
-    tag.append(2, '\0');
+    char header[10] = {};
+    std::memcpy(header, id, 4);
+    PutLongBigEndian(header + 4, uint32_t(body.size()));
+    tag.append(header, sizeof header);
     tag.append(body);
 }
 
 void addText(QByteArray& tag, const char* id, const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return;
-    const char enc = fitsLatin1(t) ? 0 : 1;
-    addFrame(tag, id, QByteArray(1, enc) + encoded(t, enc, false));
+    if (!t.isEmpty())
+        addFrame(tag, id, makeTextFrame(t));
 }
 
 void addComment(QByteArray& tag, const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return;
-    const char enc = fitsLatin1(t) ? 0 : 1;
-    // Language, an empty short description, then the text.
-    addFrame(tag, "COMM", QByteArray(1, enc) + QByteArray("eng") + encoded(QString(), enc, true) + encoded(t, enc, false));
+    if (!t.isEmpty())
+        addFrame(tag, "COMM", makeCommentFrame(t));
 }
 
 QByteArray latin1Field(const QString& text, int size)
@@ -80,26 +49,11 @@ QByteArray latin1Field(const QString& text, int size)
     return b;
 }
 
-struct GenreSearch {
-    QString name;
-    int index = -1;
-};
-
-void matchGenre(int index, const char* name, void* cookie)
-{
-    auto* search = static_cast<GenreSearch*>(cookie);
-    if (search->index < 0 && search->name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-        search->index = index;
-}
-
 // The index of a genre name in the ID3v1 genre list, 255 for none.
 int genreIndex(const QString& genre)
 {
-    if (genre.trimmed().isEmpty())
-        return 255;
-    GenreSearch search{genre.trimmed()};
-    id3tag_genre_list(matchGenre, &search);
-    return search.index >= 0 && search.index < 255 ? search.index : 255;
+    const int code = ID3GenreCodeByName(genre.trimmed());
+    return code >= 0 && code < 255 ? code : 255;
 }
 
 } // namespace
@@ -116,12 +70,9 @@ QByteArray id3v2Tag(const TagSet& tags)
     addText(frames, "TRCK", tags.track);
     if (frames.isEmpty())
         return {};
-    QByteArray tag("ID3\x03\x00\x00", 6);
-    const quint32 size = quint32(frames.size());
-    // Sizes in the tag header are "syncsafe": seven bits per byte.
-    for (int shift = 21; shift >= 0; shift -= 7)
-        tag.append(char((size >> shift) & 0x7f));
-    return tag + frames;
+    char header[10] = {'I', 'D', '3', 3, 0, 0};
+    putSyncSafe(header + 6, uint32_t(frames.size()));
+    return QByteArray(header, sizeof header) + frames;
 }
 
 QByteArray id3v1Tag(const TagSet& tags)
