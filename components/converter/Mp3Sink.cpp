@@ -1,5 +1,7 @@
 #include "components/converter/Mp3Sink.h"
 
+#include "components/converter/OutputFile.h"
+
 #include "components/converter/Id3Writer.h"
 
 #include <QFile>
@@ -49,7 +51,6 @@ public:
     }
     ~Mp3Sink() override
     {
-        closeFile();
         lame_close(m_gf);
     }
 
@@ -57,11 +58,8 @@ public:
 
     int open(const QString& path, const TagSet& tags, QString* error) override
     {
-        m_file = std::fopen(QFile::encodeName(path).constData(), "wb+");
-        if (!m_file) {
-            *error = QStringLiteral("The destination file cannot be written: %1").arg(path);
-            return kErrDestinationUnwritable;
-        }
+        if (int r = m_file.open(path, "wb+", error); r != 0)
+            return r;
         m_id3v1 = id3v1Tag(tags);
         return put(id3v2Tag(tags), error);
     }
@@ -101,43 +99,23 @@ public:
             return r;
         // Rewrites the VBR/Info header frame at the front, behind the ID3v2 tag.
         if (m_vbrTag)
-            lame_mp3_tags_fid(m_gf, m_file);
-        const bool ok = std::fflush(m_file) == 0 && !std::ferror(m_file);
-        const bool closed = std::fclose(m_file) == 0;
-        m_file = nullptr;
-        if (!ok || !closed) {
-            *error = QStringLiteral("Writing the destination file failed");
-            return kErrDestinationUnwritable;
-        }
-        return 0;
+            lame_mp3_tags_fid(m_gf, m_file.get());
+        return m_file.finish(error);
     }
 
-    void cancel() override { closeFile(); }
+    void cancel() override { m_file.close(); }
 
 private:
     int put(const QByteArray& bytes, QString* error)
     {
         return put(reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()), error);
     }
-    int put(const unsigned char* bytes, size_t size, QString* error)
-    {
-        if (size > 0 && std::fwrite(bytes, 1, size, m_file) != size) {
-            *error = QStringLiteral("Writing the destination file failed");
-            return kErrDestinationUnwritable;
-        }
-        return 0;
-    }
-    void closeFile()
-    {
-        if (m_file)
-            std::fclose(m_file);
-        m_file = nullptr;
-    }
+    int put(const unsigned char* bytes, size_t size, QString* error) { return m_file.put(bytes, size, error); }
 
     lame_t m_gf;
     PcmFormat m_format;
     bool m_vbrTag;
-    FILE* m_file = nullptr;
+    OutputFile m_file;
     QByteArray m_id3v1;
     std::vector<unsigned char> m_buf;
 };

@@ -1,5 +1,7 @@
 #include "components/converter/OggSink.h"
 
+#include "components/converter/OutputFile.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -19,7 +21,6 @@ public:
     }
     ~OggSink() override
     {
-        closeFile();
         if (m_started) {
             ogg_stream_clear(&m_os);
             vorbis_block_clear(&m_vb);
@@ -41,11 +42,8 @@ public:
 
     int open(const QString& path, const TagSet& tags, QString* error) override
     {
-        m_file = std::fopen(QFile::encodeName(path).constData(), "wb");
-        if (!m_file) {
-            *error = QStringLiteral("The destination file cannot be written: %1").arg(path);
-            return kErrDestinationUnwritable;
-        }
+        if (int r = m_file.open(path, "wb", error); r != 0)
+            return r;
         vorbis_comment vc;
         vorbis_comment_init(&vc);
         auto add = [&vc](const char* key, const QString& value) {
@@ -98,17 +96,10 @@ public:
         vorbis_analysis_wrote(&m_vd, 0);
         if (int r = drain(error); r != 0)
             return r;
-        const bool ok = std::fflush(m_file) == 0 && !std::ferror(m_file);
-        const bool closed = std::fclose(m_file) == 0;
-        m_file = nullptr;
-        if (!ok || !closed) {
-            *error = QStringLiteral("Writing the destination file failed");
-            return kErrDestinationUnwritable;
-        }
-        return 0;
+        return m_file.finish(error);
     }
 
-    void cancel() override { closeFile(); }
+    void cancel() override { m_file.close(); }
 
 private:
     int drain(QString* error)
@@ -135,19 +126,8 @@ private:
 
     bool putPage(const ogg_page& page, QString* error)
     {
-        if (std::fwrite(page.header, 1, size_t(page.header_len), m_file) != size_t(page.header_len)
-            || std::fwrite(page.body, 1, size_t(page.body_len), m_file) != size_t(page.body_len)) {
-            *error = QStringLiteral("Writing the destination file failed");
-            return false;
-        }
-        return true;
-    }
-
-    void closeFile()
-    {
-        if (m_file)
-            std::fclose(m_file);
-        m_file = nullptr;
+        return m_file.put(page.header, size_t(page.header_len), error) == 0
+               && m_file.put(page.body, size_t(page.body_len), error) == 0;
     }
 
     PcmFormat m_format;
@@ -156,7 +136,7 @@ private:
     vorbis_block m_vb{};
     ogg_stream_state m_os{};
     bool m_started = false;
-    FILE* m_file = nullptr;
+    OutputFile m_file;
 };
 
 } // namespace
