@@ -4,7 +4,6 @@
 
 #include "components/converter/Id3Writer.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>

@@ -2,7 +2,6 @@
 
 #include "components/converter/OutputFile.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
