@@ -73,6 +73,6 @@ function(trevanto_test_folder dir)
   target_link_libraries(${exe} PRIVATE trevanto_test_support)
   trevanto_warnings(${exe})
   gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=disk;SDL_DISKAUDIODELAY=0"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=disk;SDL_DISKAUDIODELAY=0;TREVANTO_NO_SHUTDOWN=1"
                TIMEOUT 300)
 endfunction()

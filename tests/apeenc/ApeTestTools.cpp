@@ -1,5 +1,6 @@
 #include "ApeTestTools.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -129,7 +130,11 @@ QString runJmac(const QStringList& args, int* exitCode)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("java"), QStringList{"-jar", jmacJar()} + args);
+    // No performance-data file in /tmp, and the JVM's temporary files in the run's folders.
+    p.start(QStringLiteral("java"), QStringList{QStringLiteral("-XX:-UsePerfData"),
+                                                QStringLiteral("-Djava.io.tmpdir=") + QDir::tempPath(),
+                                                QStringLiteral("-jar"), jmacJar()}
+                                        + args);
     if (!p.waitForFinished(120000)) {
         *exitCode = -1;
         return QStringLiteral("jmac did not finish");

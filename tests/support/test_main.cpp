@@ -1,30 +1,82 @@
 // Entry point of every test executable.
 //
 // Each run gets its own settings folder, program folder and autostart folder,
-// so no test ever reads or writes the user's real ones, and windows run on
-// the offscreen platform unless a display was asked for.
+// and its own home, cache, runtime and temporary folders, so no test (nor a
+// tool a test starts) reads or writes the user's real ones or leaves files
+// elsewhere in /tmp. Windows run on the offscreen platform unless a display
+// was asked for, the real power-off is switched off, and the desktop opens
+// nothing for a test that did not put a recorder in its place.
 #include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "components/platform/ShellOpen.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
+
+namespace {
+
+// The shell service of every test that installs no recorder of its own: it
+// opens nothing (no browser, no file manager, no network) and fails the test.
+class NoDesktopShell final : public app::ShellService {
+public:
+    bool openTarget(const QUrl& url, const QString&, QWidget*) override
+    {
+        ADD_FAILURE() << "the desktop was asked to open " << url.toString().toStdString()
+                      << " without a testenv::RecordingShell";
+        return false;
+    }
+};
+
+// A folder below the run's root, made now, for an environment variable.
+bool pointAtFolder(const char* variable, const QString& folder, QFileDevice::Permissions permissions = {})
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    if (permissions && !QFile::setPermissions(folder, permissions))
+        return false;
+    qputenv(variable, QFile::encodeName(folder));
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TREVANTO_NO_SHUTDOWN", "1");
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIODELAY", "0");
+    qputenv("PYTHONDONTWRITEBYTECODE", "1");
 
     QTemporaryDir root;
     if (!root.isValid())
         return 2;
-    testenv::setRoot(root.path());
+    const QString run = root.path();
+    const bool folders = pointAtFolder("HOME", run + QStringLiteral("/user-home"))
+                         && pointAtFolder("XDG_CACHE_HOME", run + QStringLiteral("/user-cache"))
+                         && pointAtFolder("XDG_DATA_HOME", run + QStringLiteral("/user-data"))
+                         && pointAtFolder("XDG_STATE_HOME", run + QStringLiteral("/user-state"))
+                         && pointAtFolder("XDG_RUNTIME_DIR", run + QStringLiteral("/user-runtime"),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+                         && pointAtFolder("TMPDIR", run + QStringLiteral("/tmp"));
+    if (!folders)
+        return 2;
+    // What SDL's disk driver "plays" when a test names no file of its own.
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(run + QStringLiteral("/sdlaudio.raw")));
+    testenv::setRoot(run);
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // A message box that a test did not script fails that test instead of blocking.
     testsupport::InstallStrictMessagesForAllTests();
-    return RUN_ALL_TESTS();
+    NoDesktopShell noDesktop;
+    app::setShellService(&noDesktop);
+    const int result = RUN_ALL_TESTS();
+    app::setShellService(nullptr);
+    return result;
 }
