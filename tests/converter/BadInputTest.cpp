@@ -2,14 +2,16 @@
 #include "components/converter/cAudioConverter.h"
 #include "components/converter/ConverterTypes.h"
 #include "support/AudioFixtures.h"
+#include "support/PermissionsBind.h"
 #include "support/TestEnv.h"
 #include "ConverterHarness.h"
 
 #include <QDir>
 #include <QFile>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/resource.h>
 
 using app::cAudioConverter;
 using namespace app::conv;
@@ -21,6 +23,31 @@ QByteArray readAll(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Caps the size of the files the process writes while it lives (a write
+// past the cap fails with EFBIG instead of raising SIGXFSZ).
+class FileSizeCap {
+public:
+    explicit FileSizeCap(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit capped = m_saved;
+        capped.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &capped);
+    }
+    ~FileSizeCap()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeCap(const FileSizeCap&) = delete;
+    FileSizeCap& operator=(const FileSizeCap&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -95,16 +122,70 @@ TEST(ConverterBadInput, EachFailureIsAnErrorWithCodeAndTextAndNoFile)
 
 TEST(ConverterBadInput, ReadOnlyFolderIsReported)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
     const QString dir = testenv::freshDir(QStringLiteral("bad-ro"));
     const QString source = fixtures::makeWav(dir, QStringLiteral("s.wav"), {});
     const QString locked = testenv::freshDir(QStringLiteral("bad-ro-dest"));
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    cAudioConverter c;
-    const convtest::Event e = convtest::convert(c, source, locked + QStringLiteral("/x.wav"));
+    convtest::Event e;
+    {
+        // Also as root: the conversion's thread starts without the rights that pass over permissions.
+        testenv::PermissionsBind bind;
+        ASSERT_TRUE(bind.active()) << bind.why().toStdString();
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        cAudioConverter c;
+        e = convtest::convert(c, source, locked + QStringLiteral("/x.wav"));
+    }
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(e.name, QStringLiteral("Error"));
-    EXPECT_EQ(e.value, kErrDestinationUnwritable);
+    EXPECT_EQ(e.value, kErrDestinationUnwritable) << e.text.toStdString();
+    EXPECT_FALSE(e.text.isEmpty());
     EXPECT_TRUE(convtest::filesIn(locked).isEmpty());
+}
+
+// The disk fills up while the file is written (a file-size cap, which holds
+// for root too): every target ends in an Error and leaves neither the file
+// nor its temporary file, and an older file of the same name stays.
+TEST(ConverterBadInput, AWriteThatFailsMidwayLeavesNothing)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("bad-full"));
+    fixtures::WavSpec spec;
+    spec.seconds = 6;
+    spec.noise = true;
+    const QString source = fixtures::makeWav(dir, QStringLiteral("s.wav"), spec);
+    ASSERT_FALSE(source.isEmpty());
+    const QString out = testenv::freshDir(QStringLiteral("bad-full-dest"));
+    struct Target {
+        const char* name;
+        std::function<void(cAudioConverter&)> setUp;
+    };
+    const Target targets[] = {
+        {"wav", [](cAudioConverter& c) { c.setDestinationFormat(1); c.SetWAVFormat(app::WavFormatSettings{44100, 2, 16}); }},
+        {"acm", [](cAudioConverter& c) { c.setDestinationFormat(2); c.SetACMFormat(QStringLiteral("PCM"), QStringLiteral("44100 Hz, 16 Bit, Stereo")); }},
+        {"mp3", [](cAudioConverter& c) { c.setDestinationFormat(3); }},
+        {"wma", [](cAudioConverter& c) { c.setDestinationFormat(4); c.SetWMAFormat({0, 0}); }},
+        {"ogg", [](cAudioConverter& c) { c.setDestinationFormat(5); c.SetOGGFormat({0, 0, 100}); }},
+        {"ape", [](cAudioConverter& c) { c.setDestinationFormat(6); c.SetAPELevel(0); }},
+    };
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.name);
+        const QString dest = out + QStringLiteral("/x.") + QLatin1String(t.name);
+        QFile old(dest);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older file");
+        old.close();
+        cAudioConverter c;
+        t.setUp(c);
+        convtest::Event e;
+        {
+            FileSizeCap cap(30000);
+            e = convtest::convert(c, source, dest);
+        }
+        EXPECT_EQ(e.name, QStringLiteral("Error"));
+        // Both codes name a write that failed part of the way through.
+        EXPECT_TRUE(e.value == kErrDestinationUnwritable || e.value == kErrEncoder)
+            << e.value << ": " << e.text.toStdString();
+        EXPECT_FALSE(e.text.isEmpty());
+        EXPECT_EQ(convtest::filesIn(out), QStringList{QStringLiteral("x.") + QLatin1String(t.name)});
+        EXPECT_EQ(readAll(dest), QByteArray("an older file"));
+        QFile::remove(dest);
+    }
 }

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <unistd.h>
 
 #include "core/FileHelpers.h"
+#include "support/PermissionsBind.h"
 #include "support/TestEnv.h"
 
 using namespace app;
@@ -109,7 +109,7 @@ TEST(FileHelpers, UnreadableDatesGiveTheZeroDateTime)
 
     const QDateTime untouched(QDate(2001, 2, 3), QTime(4, 5, 6));
     QDateTime a = untouched, b = untouched, c = untouched;
-    EXPECT_EQ(GetFileTimes(QStringLiteral("/nonexistent/x"), a, b, c, true), -1);
+    EXPECT_EQ(GetFileTimes(testenv::freshDir() + QStringLiteral("/missing/x"), a, b, c, true), -1);
     EXPECT_EQ(a, untouched);
     EXPECT_EQ(b, untouched);
     EXPECT_EQ(c, untouched);
@@ -117,15 +117,17 @@ TEST(FileHelpers, UnreadableDatesGiveTheZeroDateTime)
 
 TEST(FileHelpers, AFileThatCannotBeOpenedHasNoDates)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root opens every file";
     const QString file = makeFile(testenv::freshDir() + QStringLiteral("/locked.mp3"));
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::WriteOwner));
     const QDateTime untouched(QDate(2001, 2, 3), QTime(4, 5, 6));
     QDateTime a = untouched, b = untouched, c = untouched;
-    EXPECT_EQ(GetFileTimes(file, a, b, c, true), -1);
-    EXPECT_EQ(a, untouched);
-    EXPECT_EQ(GetFileDate(file), ZeroDateTime());
+    {
+        testenv::PermissionsBind bind; // root too is refused the read
+        ASSERT_TRUE(bind.active()) << bind.why().toStdString();
+        EXPECT_EQ(GetFileTimes(file, a, b, c, true), -1);
+        EXPECT_EQ(a, untouched);
+        EXPECT_EQ(GetFileDate(file), ZeroDateTime());
+    }
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(GetFileTimes(file, a, b, c, true), 0);
 }

@@ -14,6 +14,7 @@
 #include "core/g_frmFileCopy.h"
 #include "smallwin/SmallWinSupport.h"
 #include "support/ModalDriver.h"
+#include "support/PermissionsBind.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
@@ -271,15 +272,17 @@ TEST_F(FileCopyWindow, UnreadableSourceKeepsTheOldDestination)
     EXPECT_EQ(readFile(dst), QByteArray("old copy"));
     EXPECT_EQ(folderEntries(dir), (QStringList{QStringLiteral("copy of song.wav"), QStringLiteral("song.wav")}));
 
-    // A source without read permission (root reads everything, so only as a user).
-    if (::geteuid() != 0) {
-        ASSERT_TRUE(writeFile(src, patternBytes(1000)));
-        QFile::setPermissions(src, QFileDevice::WriteOwner);
+    // A source without read permission (binding root too).
+    ASSERT_TRUE(writeFile(src, patternBytes(1000)));
+    ASSERT_TRUE(QFile::setPermissions(src, QFileDevice::WriteOwner));
+    {
+        testenv::PermissionsBind bind;
+        ASSERT_TRUE(bind.active()) << bind.why().toStdString();
         runWindow(src, dst, [&](g_frmFileCopy& w) { expectFailedCopy(w); });
-        QFile::setPermissions(src, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        EXPECT_EQ(readFile(dst), QByteArray("old copy"));
-        EXPECT_EQ(folderEntries(dir), (QStringList{QStringLiteral("copy of song.wav"), QStringLiteral("song.wav")}));
     }
+    QFile::setPermissions(src, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readFile(dst), QByteArray("old copy"));
+    EXPECT_EQ(folderEntries(dir), (QStringList{QStringLiteral("copy of song.wav"), QStringLiteral("song.wav")}));
 }
 
 TEST_F(FileCopyWindow, UnwritableDestinationKeepsTheOldOneAndLeavesNoTemporaryFile)
@@ -301,16 +304,18 @@ TEST_F(FileCopyWindow, UnwritableDestinationKeepsTheOldOneAndLeavesNoTemporaryFi
     runWindow(src, nowhere, [&](g_frmFileCopy& w) { expectFailedCopy(w); });
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/missing")));
 
-    // A folder without write permission (only as a user; root writes anywhere).
-    if (::geteuid() != 0) {
-        const QString locked = testenv::freshDir(QStringLiteral("locked"));
-        ASSERT_TRUE(writeFile(locked + QStringLiteral("/copy.wav"), "old copy"));
-        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // A folder without write permission (binding root too).
+    const QString locked = testenv::freshDir(QStringLiteral("locked"));
+    ASSERT_TRUE(writeFile(locked + QStringLiteral("/copy.wav"), "old copy"));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    {
+        testenv::PermissionsBind bind;
+        ASSERT_TRUE(bind.active()) << bind.why().toStdString();
         runWindow(src, locked + QStringLiteral("/copy.wav"), [&](g_frmFileCopy& w) { expectFailedCopy(w); });
-        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        EXPECT_EQ(readFile(locked + QStringLiteral("/copy.wav")), QByteArray("old copy"));
-        EXPECT_EQ(folderEntries(locked), QStringList{QStringLiteral("copy.wav")});
     }
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(readFile(locked + QStringLiteral("/copy.wav")), QByteArray("old copy"));
+    EXPECT_EQ(folderEntries(locked), QStringList{QStringLiteral("copy.wav")});
 }
 
 } // namespace
