@@ -44,8 +44,7 @@ class Jmac : public ::testing::TestWithParam<JmacCase> {};
 
 TEST_P(Jmac, VerifiesAndDecodesExactly)
 {
-    if (apetest::jmacJar().isEmpty())
-        GTEST_SKIP() << "libjmac-java is not installed";
+    ASSERT_FALSE(apetest::jmacJar().isEmpty()) << apetest::kJmacMissing;
     const JmacCase& c = GetParam();
     std::vector<int16_t> pcm = apesignals::generate(c.kind, c.rate, c.channels, c.frames, 5);
     if (c.equalChannels)
@@ -75,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Subset, Jmac, ::testing::ValuesIn(kCases), caseName);
 // is reported.
 TEST(JmacCheck, ReportsACorruptedFile)
 {
-    if (apetest::jmacJar().isEmpty())
-        GTEST_SKIP() << "libjmac-java is not installed";
+    ASSERT_FALSE(apetest::jmacJar().isEmpty()) << apetest::kJmacMissing;
     const auto pcm = apesignals::generate(Kind::Music, 44100, 2, 40000, 9);
     const QString ape = testenv::freshDir(QStringLiteral("jmacbad")) + QStringLiteral("/bad.ape");
     ASSERT_EQ(apetest::encodeFile(ape, pcm, 44100, 2, 1), QString());

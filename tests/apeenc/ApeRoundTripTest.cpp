@@ -125,9 +125,8 @@ TEST(RoundTripLong, MoreFramesThanTheFirstSeekReservation)
     EXPECT_EQ(dec.pcm.size(), pcm.size());
     EXPECT_EQ(apetest::firstMismatch(dec.pcm, pcm), -1);
 
-    if (!apetest::jmacJar().isEmpty()) {
-        EXPECT_EQ(apetest::jmacVerifyProblems(path), QString());
-    }
+    ASSERT_FALSE(apetest::jmacJar().isEmpty()) << apetest::kJmacMissing;
+    EXPECT_EQ(apetest::jmacVerifyProblems(path), QString());
 }
 
 // The output depends only on the samples, not on how write() was called.
@@ -167,11 +166,10 @@ TEST(RoundTripExtremes, FullScaleAlternationAtEveryLevel)
         ASSERT_EQ(dec.error, QString()) << "level " << level;
         EXPECT_EQ(apetest::firstMismatch(dec.pcm, pcm), -1) << "level " << level;
     }
-    if (!apetest::jmacJar().isEmpty()) {
-        const apetest::Decoded dec = apetest::decodeWithJmac(dir + "/alt3.ape", dir + "/alt3.wav");
-        ASSERT_EQ(dec.error, QString());
-        EXPECT_EQ(apetest::firstMismatch(dec.pcm, pcm), -1);
-    }
+    ASSERT_FALSE(apetest::jmacJar().isEmpty()) << apetest::kJmacMissing;
+    const apetest::Decoded jmac = apetest::decodeWithJmac(dir + "/alt3.ape", dir + "/alt3.wav");
+    ASSERT_EQ(jmac.error, QString());
+    EXPECT_EQ(apetest::firstMismatch(jmac.pcm, pcm), -1);
 }
 
 // Two full-scale sawtooths bring the 256-tap filter's sum within rounding

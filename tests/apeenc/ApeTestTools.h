@@ -39,8 +39,11 @@ Decoded decodeWithFfmpeg(const QString& path);
 // counts from the end of the shorter one).
 long long firstMismatch(const std::vector<int16_t>& a, const std::vector<int16_t>& b);
 
-// The Java decoder (libjmac-java). Empty when it is not installed.
+// The Java decoder (libjmac-java, listed in scripts/packages.txt). Empty
+// when it is not installed.
 QString jmacJar();
+inline constexpr const char* kJmacMissing =
+    "the Java APE decoder /usr/share/java/jmac.jar is missing: install libjmac-java (scripts/packages.txt)";
 
 // `jmac v file`: the tool exits 0 either way and reports a bad file with an
 // exception trace; returns its output when it reported a problem, else "".

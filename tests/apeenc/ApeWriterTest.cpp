@@ -7,6 +7,7 @@
 #include "support/TestEnv.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -22,7 +23,7 @@ QJsonObject ffprobeTags(const QString& path)
     QProcess p;
     p.start(QStringLiteral("ffprobe"),
             {"-v", "error", "-show_entries", "format_tags", "-of", "json", path});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object()["format"].toObject()["tags"].toObject();
 }
@@ -115,8 +116,10 @@ TEST(ApeWriterErrors, UnwritablePathAndCallsOutOfOrder)
 {
     ApeWriter w;
     QString error;
-    EXPECT_FALSE(w.open(QStringLiteral("/nonexistent-dir-for-ape/x.ape"), 44100, 2, 16, 0, &error));
-    EXPECT_TRUE(error.contains(QLatin1String("nonexistent-dir-for-ape"))) << error.toStdString();
+    const QString missingFolder = testenv::freshDir(QStringLiteral("order")) + QStringLiteral("/no-such-folder");
+    EXPECT_FALSE(w.open(missingFolder + QStringLiteral("/x.ape"), 44100, 2, 16, 0, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("no-such-folder"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missingFolder));
     EXPECT_FALSE(w.open(QString(), 44100, 2, 16, 0, &error));
 
     int16_t s[2] = {0, 0};

@@ -174,11 +174,10 @@ TEST_F(AudioPropWindowTest, TheCodecListsComeFromTheConverter)
     w().cboTags->setCurrentIndex(w().cboTags->findText(other));
     EXPECT_EQ(items(w().cboFormats), converterLists(44100, 2, 16, 0, other).formats);
     EXPECT_EQ(w().cboFormats->currentIndex(), 0);
-    if (conv.GetWMACodecCount() > 1) {
-        w().cboWMACodecs->setCurrentIndex(1);
-        EXPECT_EQ(w().cboWMAFormat->count(), conv.GetWMAFormatCount(1));
-        EXPECT_EQ(w().cboWMAFormat->currentText(), conv.GetWMAFormatName(1, 0));
-    }
+    ASSERT_GT(conv.GetWMACodecCount(), 1);
+    w().cboWMACodecs->setCurrentIndex(1);
+    EXPECT_EQ(w().cboWMAFormat->count(), conv.GetWMAFormatCount(1));
+    EXPECT_EQ(w().cboWMAFormat->currentText(), conv.GetWMAFormatName(1, 0));
 }
 
 TEST_F(AudioPropWindowTest, EverySettingSetInTheWindowReadsBackAfterARestart)

@@ -1,11 +1,14 @@
-// Pictures of the settings windows for the documentation, taken when
-// TREVANTO_SCREENSHOT_DIR names a folder (run under a real display for
-// faithful fonts: xvfb-run with QT_QPA_PLATFORM=xcb).
+// Pictures of the settings windows: each page and tab must draw real
+// content in the program's colours. With TREVANTO_SCREENSHOT_DIR set the
+// pictures are also saved there for the documentation (run under a real
+// display for faithful fonts: xvfb-run with QT_QPA_PLATFORM=xcb).
+#include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QSet>
 
 #include "WindowFixture.h"
-#include <QComboBox>
-
 #include "components/winctl/cTreeView.h"
 #include "settings/g_frmProgParameters.h"
 
@@ -16,12 +19,38 @@ namespace {
 
 using ScreenshotTest = WindowTest;
 
+int distinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+// Checks the picture of a window and keeps it when a folder was named.
+// strip: the window's title strip, painted in the application colour.
+void checkAndKeep(QWidget& window, QWidget* strip, const QString& name)
+{
+    SCOPED_TRACE(name.toStdString());
+    const QPixmap picture = window.grab();
+    ASSERT_FALSE(picture.isNull());
+    const QImage image = picture.toImage();
+    EXPECT_EQ(image.size(), window.size() * picture.devicePixelRatio());
+    EXPECT_GT(distinctColours(image), 20) << "texts, frames and controls are drawn";
+    if (strip) {
+        const QPoint corner = strip->mapTo(&window, QPoint(strip->width() - 3, 2)) * picture.devicePixelRatio();
+        EXPECT_EQ(image.pixelColor(corner), QColor(0, 128, 128)) << "the title strip in the application colour";
+    }
+    const QString dir = qEnvironmentVariable("TREVANTO_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        EXPECT_TRUE(picture.save(dir + QLatin1Char('/') + name, "PNG"));
+    }
+}
+
 TEST_F(ScreenshotTest, SettingsWindows)
 {
-    const QString dir = qEnvironmentVariable("TREVANTO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "TREVANTO_SCREENSHOT_DIR not set";
-    QDir().mkpath(dir);
     g_lAppIncCDRipper = 1;  // as the program ships
     store(QStringLiteral("General"), QStringLiteral("picColor"), QStringLiteral("8421376"));       // teal
     store(QStringLiteral("General"), QStringLiteral("picTextColor"), QStringLiteral("16777215"));  // white
@@ -39,7 +68,7 @@ TEST_F(ScreenshotTest, SettingsWindows)
     for (const auto& page : pages) {
         options.cTreeView1_NodeClick(options.cTreeView1->Nodes().Item(QLatin1String(page.key)));
         QCoreApplication::processEvents();
-        EXPECT_TRUE(options.grab().save(dir + QLatin1Char('/') + QLatin1String(page.file)));
+        checkAndKeep(options, options.picTitle, QLatin1String(page.file));
     }
     options.Hide();
 
@@ -48,7 +77,7 @@ TEST_F(ScreenshotTest, SettingsWindows)
     help.cboSections->setCurrentIndex(0);
     help.Show();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(help.grab().save(dir + QStringLiteral("/options-parameters.png")));
+    checkAndKeep(help, nullptr, QStringLiteral("options-parameters.png"));
     help.Hide();
 
     auto& formats = g_frmAudioProp();
@@ -58,8 +87,8 @@ TEST_F(ScreenshotTest, SettingsWindows)
         formats.cTabControl1->SelectTab(QLatin1String(key));
         formats.cTabControl1_TabClick(0);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(formats.grab().save(dir + QStringLiteral("/audioprop-") + QString::fromLatin1(key).toLower()
-                                        + QStringLiteral(".png")));
+        checkAndKeep(formats, formats.picTitle,
+                     QStringLiteral("audioprop-") + QString::fromLatin1(key).toLower() + QStringLiteral(".png"));
     }
     formats.Hide();
 }
