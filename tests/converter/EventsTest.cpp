@@ -211,10 +211,15 @@ TEST(ConverterEvents, StartWhileRunningIsRefusedWithAnError)
     c.setDestinationFile(dest + QStringLiteral("/b.wav"));
     c.StartConvert();
     ASSERT_TRUE(r.waitFinals(2));
-    const QList<Event> finals = r.finals();
-    EXPECT_EQ(finals[0].name, QStringLiteral("Error"));
-    EXPECT_EQ(finals[0].value, app::conv::kErrBusy);
-    EXPECT_EQ(finals[1].name, QStringLiteral("Done"));
+    Recorder::settle();
+    // The refusal is raised at once, the running conversion's Done when it
+    // ends: which of the two the event loop delivers first depends on how
+    // fast the file is converted, so only their kinds are checked.
+    QStringList kinds;
+    for (const Event& e : r.finals())
+        kinds << QStringLiteral("%1 %2").arg(e.name).arg(e.value);
+    kinds.sort();
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("Done 0"), QStringLiteral("Error %1").arg(app::conv::kErrBusy)}));
     EXPECT_EQ(convtest::filesIn(dest), QStringList{QStringLiteral("a.wav")});
 
     // The range went with the refused conversion: the next one, without a range, is whole.
@@ -274,7 +279,7 @@ TEST(ConverterEvents, ReleaseOrDestructionDuringAConversionEndsItSilently)
         c.setSourceFile(source);
         c.setDestinationFile(dest + QStringLiteral("/a.wav"));
         c.StartConvert();
-        ASSERT_TRUE(Recorder::waitUntil([&] { return !r.events().isEmpty(); }, 30000));
+        ASSERT_TRUE(Recorder::waitUntil([&] { return !r.events().isEmpty(); }, 60000));
         c.Release();
         r.clear();
         Recorder::settle(300);

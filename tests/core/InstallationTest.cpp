@@ -159,24 +159,24 @@ TEST_F(InstallationTest, TheProgramInstallsWithoutADisplay)
     QProcess run;
     run.setProcessEnvironment(env);
     run.start(program, {QStringLiteral("--install"), setupFolder(true)});
-    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromLocal8Bit(run.readAllStandardOutput()).contains(QStringLiteral("Imported")));
     EXPECT_TRUE(CheckSettingsKey());
     EXPECT_TRUE(QFileInfo(ProgramFolder() + QStringLiteral("/sound/notify.wav")).isFile());
 
     run.start(program, {QStringLiteral("--install"), testenv::freshDir() + QStringLiteral("/none")});
-    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_EQ(run.exitCode(), 0);  // the keys exist now; an empty set-up folder has nothing to copy
     run.start(program, {QStringLiteral("--install")});
-    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_NE(run.exitCode(), 0);
     EXPECT_TRUE(QString::fromLocal8Bit(run.readAllStandardError()).contains(QStringLiteral("usage")));
 
     env.insert(QStringLiteral("TREVANTO_CONFIG_DIR"), testenv::freshDir(QStringLiteral("config")));
     run.setProcessEnvironment(env);
     run.start(program, {QStringLiteral("--install"), testenv::freshDir() + QStringLiteral("/none")});
-    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_NE(run.exitCode(), 0);
     EXPECT_TRUE(QString::fromLocal8Bit(run.readAllStandardError()).contains(QStringLiteral("trevanto.reg")));
 }

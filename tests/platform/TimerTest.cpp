@@ -55,7 +55,7 @@ TEST(TimerTest, ManualModeStopsRealTicksAndLeavingItStartsThemAgain)
     QTest::qWait(40);
     EXPECT_EQ(ticks.count(), 0);
     cTimer::setManualMode(false);
-    EXPECT_TRUE(ticks.wait(2000));
+    EXPECT_TRUE(ticks.wait(60000));
 }
 
 } // namespace

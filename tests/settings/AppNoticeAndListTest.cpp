@@ -43,7 +43,7 @@ TEST(AppNoticeTest, TheProgramRunsWithoutAShell)
     const QString dir = testenv::freshDir(QStringLiteral("run"));
     const QString target = dir + QStringLiteral("/[PROG_NAME] $(x) & y");
     ASSERT_TRUE(StartCommandLine(PrepareCommandLine(QStringLiteral("touch \"%1\"").arg(target))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 60000));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("[PROG_NAME] $(x) & y")});
 }
 

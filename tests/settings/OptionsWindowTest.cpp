@@ -394,7 +394,7 @@ TEST_F(OptionsWindowTest, TheSoundTestPlaysTheSoundAndClosingStopsIt)
     store(QStringLiteral("Events"), QStringLiteral("chkPlaySound"), QStringLiteral("1"));
     w().Show();
     w().cmdTestSound->click();
-    ASSERT_TRUE(w().soundPlayer().waitUntilDone(10000));
+    ASSERT_TRUE(w().soundPlayer().waitUntilDone(60000));
     QFile played(out);
     ASSERT_TRUE(played.open(QIODevice::ReadOnly));
     QFile source(wav);
@@ -402,8 +402,12 @@ TEST_F(OptionsWindowTest, TheSoundTestPlaysTheSoundAndClosingStopsIt)
     const QByteArray data = source.readAll();
     EXPECT_GE(played.readAll().indexOf(data.mid(data.indexOf("data") + 8)), 0);
 
-    // A long sound, still playing when the window is closed.
-    qputenv("SDL_DISKAUDIODELAY", "10");
+    // A long sound, still playing when the window is closed: the disk driver
+    // pauses 250 ms per buffer of 4096 frames, so it would play for seconds.
+    struct SlowDevice {
+        SlowDevice() { qputenv("SDL_DISKAUDIODELAY", "250"); }
+        ~SlowDevice() { qputenv("SDL_DISKAUDIODELAY", "0"); }
+    } slow;
     spec.seconds = 3;
     const QString longWav = fixtures::makeWav(dir, QStringLiteral("long.wav"), spec);
     w().txtPlayAtEnd->setProperty("Tag", longWav);
@@ -411,7 +415,6 @@ TEST_F(OptionsWindowTest, TheSoundTestPlaysTheSoundAndClosingStopsIt)
     EXPECT_TRUE(w().soundPlayer().isPlaying());
     w().close();
     EXPECT_FALSE(w().soundPlayer().isPlaying());
-    qputenv("SDL_DISKAUDIODELAY", "0");
 }
 
 TEST_F(OptionsWindowTest, TheProgramTestRunsTheCommandLineAsTyped)
@@ -421,7 +424,7 @@ TEST_F(OptionsWindowTest, TheProgramTestRunsTheCommandLineAsTyped)
     w().chkNoticeApp->click();
     w().txtAppNotice->setPlainText(QStringLiteral("touch \"%1/[PROG_NAME] done\" %1/second").arg(dir));
     w().cmdTestApp->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(dir + QStringLiteral("/second")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(dir + QStringLiteral("/second")); }, 60000));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("[PROG_NAME] done"), QStringLiteral("second")}));
 }

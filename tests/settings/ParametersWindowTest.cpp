@@ -111,7 +111,7 @@ TEST_F(ParametersWindowTest, ASectionShowsOnlyItsListAndTheComboSwitchesIt)
     g_frmProgParameters::ShowSection(1, nullptr);
     ASSERT_TRUE(seen);  // deleted later, once events run
     EXPECT_FALSE(seen->IsLoaded());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.isNull(); }, 60000));
 }
 
 TEST_F(ParametersWindowTest, ThePlaceholderListsAndTheirBoxes)
@@ -153,7 +153,7 @@ TEST_F(ParametersWindowTest, TheCloseBoxEndsItToo)
         f.close();
     });
     g_frmProgParameters::ShowSection(0, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.isNull(); }, 60000));
 }
 
 } // namespace

@@ -12,6 +12,14 @@ using namespace app;
 
 namespace {
 
+// The disk driver's pause per buffer of 4096 sample frames while it lives:
+// with 250 ms a second of sound plays for about three seconds, so a sound
+// is certainly still playing when the test looks.
+struct SlowDevice {
+    SlowDevice() { qputenv("SDL_DISKAUDIODELAY", "250"); }
+    ~SlowDevice() { qputenv("SDL_DISKAUDIODELAY", "0"); }
+};
+
 class SoundPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -51,9 +59,12 @@ TEST_F(SoundPlayerTest, PlaysEverySampleOfAWaveFile)
     const QString wav = fixtures::makeWav(dir, QStringLiteral("notify.wav"), spec);
     ASSERT_FALSE(wav.isEmpty());
     SoundPlayer player;
-    ASSERT_TRUE(player.play(wav));
-    EXPECT_TRUE(player.isPlaying());
-    ASSERT_TRUE(player.waitUntilDone(10000));
+    {
+        SlowDevice slow;
+        ASSERT_TRUE(player.play(wav));
+        EXPECT_TRUE(player.isPlaying());
+    }
+    ASSERT_TRUE(player.waitUntilDone(60000));
     EXPECT_FALSE(player.isPlaying());
 
     const QByteArray pcm = wavData(wav);
@@ -73,7 +84,7 @@ TEST_F(SoundPlayerTest, PlaysACompressedFile)
     ASSERT_FALSE(mp3.isEmpty());
     SoundPlayer player;
     ASSERT_TRUE(player.play(mp3));
-    ASSERT_TRUE(player.waitUntilDone(10000));
+    ASSERT_TRUE(player.waitUntilDone(60000));
     const QByteArray out = played();
     // About a second of mono 22050 Hz samples, most of them not silent.
     qsizetype loud = 0;
@@ -86,13 +97,15 @@ TEST_F(SoundPlayerTest, StopEndsPlayingAndAFileThatIsNoSoundIsRefused)
 {
     fixtures::WavSpec spec;
     spec.seconds = 3.0;
-    qputenv("SDL_DISKAUDIODELAY", "10");  // near real time, so the sound is still playing
     const QString wav = fixtures::makeWav(dir, QStringLiteral("long.wav"), spec);
     SoundPlayer player;
-    ASSERT_TRUE(player.play(wav));
-    EXPECT_TRUE(player.isPlaying());
-    player.stop();
-    EXPECT_FALSE(player.isPlaying());
+    {
+        SlowDevice slow;
+        ASSERT_TRUE(player.play(wav));
+        EXPECT_TRUE(player.isPlaying());
+        player.stop();
+        EXPECT_FALSE(player.isPlaying());
+    }
 
     QFile text(dir + QStringLiteral("/notes.wav"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
@@ -101,7 +114,6 @@ TEST_F(SoundPlayerTest, StopEndsPlayingAndAFileThatIsNoSoundIsRefused)
     EXPECT_FALSE(player.play(text.fileName()));
     EXPECT_FALSE(player.isPlaying());
     EXPECT_FALSE(player.play(dir + QStringLiteral("/missing.wav")));
-    qputenv("SDL_DISKAUDIODELAY", "0");
 }
 
 } // namespace

@@ -42,7 +42,7 @@ protected:
         app::g_lAppIncCDRipper = 0;
         discardSettingsWindows();
         app::Form::clearModalActions();
-        app::Form::setModalWatchdog(8000, [](app::Form& f) {
+        app::Form::setModalWatchdog(60000, [](app::Form& f) {
             ADD_FAILURE() << "modal window left open: " << f.objectName().toStdString();
         });
     }

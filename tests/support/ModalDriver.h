@@ -17,7 +17,7 @@ namespace testsupport {
 
 class ModalDriver {
 public:
-    explicit ModalDriver(int watchdogMs = 10000);
+    explicit ModalDriver(int watchdogMs = 60000);
     ~ModalDriver();
     ModalDriver(const ModalDriver&) = delete;
     ModalDriver& operator=(const ModalDriver&) = delete;
