@@ -31,6 +31,15 @@ TEST(SupportedFormats, SupportedFilesAreJudgedByTheirExactExtension)
 
 TEST(SupportedFormats, FillDestinationFormatsListsTheSixTexts)
 {
+    // The six switches are put back as they were, so the test runs the same
+    // again in the same process.
+    struct KeepSwitches {
+        int32_t* const all[6] = {&g_lDestIncWAV, &g_lDestIncACM, &g_lDestIncMP3,
+                                 &g_lDestIncWMA, &g_lDestIncOGG, &g_lDestIncAPE};
+        int32_t saved[6];
+        KeepSwitches() { for (int i = 0; i < 6; ++i) saved[i] = *all[i]; }
+        ~KeepSwitches() { for (int i = 0; i < 6; ++i) *all[i] = saved[i]; }
+    } keep;
     EXPECT_EQ(g_lDestIncAPE, 0);  // nothing has filled a box yet in this run
     testenv::MemoryComboBox box;
     box.addItem(QStringLiteral("APE - Monkey's Audio (*.ape)"));

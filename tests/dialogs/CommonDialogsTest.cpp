@@ -186,7 +186,8 @@ TEST(QtFolderDialog, StatusLineNamesTheSelectedFolder)
 
     QStringList seen;
     bool found = false;
-    QTimer::singleShot(0, [&] {
+    QObject context; // drops the check if no dialog ever runs it
+    QTimer::singleShot(0, &context, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dlg = qobject_cast<QFileDialog*>(w);
             if (!dlg || !dlg->isVisible())

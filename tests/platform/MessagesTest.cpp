@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
@@ -115,14 +116,29 @@ TEST_F(MessagesTest, ProductionServiceShowsAQMessageBoxAndReturnsThePressedButto
 {
     QString seenText, seenTitle;
     QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, [&] {
+    bool answered = false;
+    // Looks for the box while its loop runs and presses No; a box that is not
+    // the active modal window is still closed, so the test cannot hang.
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        seenText = box->text();
-        seenTitle = box->windowTitle();
-        seenIcon = box->icon();
-        box->button(QMessageBox::No)->click();
+        if (box && box->isVisible()) {
+            poll.stop();
+            seenText = box->text();
+            seenTitle = box->windowTitle();
+            seenIcon = box->icon();
+            answered = true;
+            box->button(QMessageBox::No)->click();
+        } else if (waited.elapsed() > 60000) {
+            poll.stop();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* other = qobject_cast<QMessageBox*>(w))
+                    other->reject();
+        }
     });
+    poll.start(10);
     QtMessageService production;
     MessageBoxRequest request;
     request.text = QStringLiteral("Erase?\r\n\r\nAre you sure?");
@@ -130,6 +146,8 @@ TEST_F(MessagesTest, ProductionServiceShowsAQMessageBoxAndReturnsThePressedButto
     request.icon = MsgIcon::Exclamation;
     request.title = QStringLiteral("Trevanto 1.1");
     EXPECT_EQ(production.showMessage(request), MsgResult::No);
+    poll.stop();
+    ASSERT_TRUE(answered) << "no message box became the active modal window";
     EXPECT_EQ(seenText, QStringLiteral("Erase?\n\nAre you sure?"));
     EXPECT_EQ(seenTitle, QStringLiteral("Trevanto 1.1"));
     EXPECT_EQ(seenIcon, QMessageBox::Warning);

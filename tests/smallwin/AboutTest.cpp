@@ -153,7 +153,7 @@ TEST(ShellTargets, AddressesStayAddressesAndPathsBecomeFiles)
     EXPECT_EQ(ShellTargetUrl(QStringLiteral("https://example.org/a b")), QUrl(QStringLiteral("https://example.org/a b")));
     EXPECT_EQ(ShellTargetUrl(QStringLiteral("mailto:help@example.org")).scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(ShellTargetUrl(QStringLiteral("/music/My Songs/")), QUrl::fromLocalFile(QStringLiteral("/music/My Songs/")));
-    EXPECT_EQ(ShellTargetUrl(QStringLiteral("/tmp/x#1 %20.wav")).toLocalFile(), QStringLiteral("/tmp/x#1 %20.wav"));
+    EXPECT_EQ(ShellTargetUrl(QStringLiteral("/music/x#1 %20.wav")).toLocalFile(), QStringLiteral("/music/x#1 %20.wav"));
     EXPECT_EQ(ShellTargetUrl(QStringLiteral("Help.html")).toLocalFile(), ProgramFolder() + QStringLiteral("/Help.html"));
     // Anything that is not a web, mail or file address is a path, never run.
     EXPECT_TRUE(ShellTargetUrl(QStringLiteral("javascript:alert(1)")).isLocalFile());

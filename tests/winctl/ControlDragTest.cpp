@@ -118,13 +118,13 @@ TEST_F(DragFixture, TheGridTellsFileDropsFromControlDrops)
     QSignalSpy files(grid, &cGrid::OLEDragDrop);
     QSignalSpy controls(grid, &WinControl::DragDrop);
     QMimeData dropped;
-    dropped.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.wav"))});
+    dropped.setUrls({QUrl::fromLocalFile(QStringLiteral("/music/a.wav"))});
     const QPoint at = grid->mapTo(&window, QPoint(60, 60));
     EXPECT_TRUE(dropAt(at, &dropped));
     std::unique_ptr<QMimeData> mime(ControlDragData(picResizer));
     EXPECT_TRUE(dropAt(at, mime.get()));
     ASSERT_EQ(files.count(), 1);
-    EXPECT_EQ(files[0][0].value<cDataObject>().Files(), QStringList{QStringLiteral("/tmp/a.wav")});
+    EXPECT_EQ(files[0][0].value<cDataObject>().Files(), QStringList{QStringLiteral("/music/a.wav")});
     ASSERT_EQ(controls.count(), 1);
     EXPECT_EQ(controls[0][0].value<QWidget*>(), picResizer);
 }
@@ -133,10 +133,11 @@ TEST_F(DragFixture, StartingADragReturnsWhenItEnds)
 {
     // The test desktop has no pointer to drag with: the drag ends at once,
     // and afterwards no data names the strip any more.
+    std::unique_ptr<QMimeData> stale(ControlDragData(picResizer));
+    ASSERT_EQ(ControlDragSource(stale.get()), picResizer) << "a drag's data names its source";
     StartControlDrag(picResizer);
-    StartControlDrag(nullptr);
-    std::unique_ptr<QMimeData> stale(new QMimeData);
-    stale->setData(QStringLiteral("application/x-trevanto-control-drag"), "control");
+    EXPECT_EQ(ControlDragSource(stale.get()), nullptr);
+    StartControlDrag(nullptr); // nothing to drag: returns at once
     EXPECT_EQ(ControlDragSource(stale.get()), nullptr);
 }
 

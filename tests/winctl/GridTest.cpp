@@ -278,8 +278,8 @@ TEST_F(GridFixture, DroppedFilesArriveInDropOrder)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
     QSignalSpy drops(&g, &cGrid::OLEDragDrop);
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/b.wav")),
-                  QUrl::fromLocalFile(QStringLiteral("/tmp/a.mp3"))});
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/music/b.wav")),
+                  QUrl::fromLocalFile(QStringLiteral("/music/a.mp3"))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(g.view()->viewport(), &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -287,8 +287,8 @@ TEST_F(GridFixture, DroppedFilesArriveInDropOrder)
     QCoreApplication::sendEvent(g.view()->viewport(), &drop);
     ASSERT_EQ(drops.count(), 1);
     const auto data = drops.last()[0].value<cDataObject>();
-    EXPECT_EQ(data.Files(), (QStringList{"/tmp/b.wav", "/tmp/a.mp3"}));
-    EXPECT_EQ(data.File(1), QStringLiteral("/tmp/b.wav"));
+    EXPECT_EQ(data.Files(), (QStringList{"/music/b.wav", "/music/a.mp3"}));
+    EXPECT_EQ(data.File(1), QStringLiteral("/music/b.wav"));
     EXPECT_EQ(data.File(3), QString());
 }
 
