@@ -1,5 +1,4 @@
 // The settings keys that installation creates, and the set-up step.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -147,9 +146,9 @@ TEST_F(InstallationTest, InstallFailsClearlyWithoutTheRegFileOrOnACorruptStore)
 
 TEST_F(InstallationTest, TheProgramInstallsWithoutADisplay)
 {
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../trevanto");
-    if (!QFileInfo(program).isExecutable())
-        GTEST_SKIP() << "the trevanto program is not built next to the tests";
+    // The build makes the program before this test (tests/CMakeLists.txt).
+    const QString program = QStringLiteral(TREVANTO_PROGRAM);
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));

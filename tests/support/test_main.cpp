@@ -4,8 +4,9 @@
 // and its own home, cache, runtime and temporary folders, so no test (nor a
 // tool a test starts) reads or writes the user's real ones or leaves files
 // elsewhere in /tmp. Windows run on the offscreen platform unless a display
-// was asked for, the real power-off is switched off, and the desktop opens
-// nothing for a test that did not put a recorder in its place.
+// was asked for, the real power-off is switched off, and neither the
+// desktop nor the shut-down is reached by a test that did not put a recorder
+// in its place.
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "components/platform/ShellOpen.h"
+#include "components/platform/ShutDown.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
@@ -28,6 +30,17 @@ public:
         ADD_FAILURE() << "the desktop was asked to open " << url.toString().toStdString()
                       << " without a testenv::RecordingShell";
         return false;
+    }
+};
+
+// The shut-down service of every test that installs no recorder of its own:
+// it never reaches the system and fails the test.
+class NoShutDown final : public app::ShutDownService {
+public:
+    app::ShutDownAnswer requestShutDown() override
+    {
+        ADD_FAILURE() << "a shut-down was requested without a testenv::RecordingShutDown";
+        return app::ShutDownAnswer{false, QStringLiteral("not in tests")};
     }
 };
 
@@ -76,7 +89,10 @@ int main(int argc, char** argv)
     testsupport::InstallStrictMessagesForAllTests();
     NoDesktopShell noDesktop;
     app::setShellService(&noDesktop);
+    NoShutDown noShutDown;
+    app::setShutDownService(&noShutDown);
     const int result = RUN_ALL_TESTS();
+    app::setShutDownService(nullptr);
     app::setShellService(nullptr);
     return result;
 }
