@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -27,12 +28,15 @@ using smallwin::writeFile;
 namespace {
 
 // The percentages FileCopyClass reports, one per chunk, seen from the
-// events it lets run.
-std::vector<int> copyWatchingPercent(FileCopyClass& copy, const QString& src, const QString& dst)
+// events it lets run; outsideMs: how long the call took, timed around it.
+std::vector<int> copyWatchingPercent(FileCopyClass& copy, const QString& src, const QString& dst, qint64* outsideMs)
 {
     std::vector<int> seen;
     smallwin::WhileEventsRun watch([&] { seen.push_back(copy.PercentREady()); });
+    QElapsedTimer outside;
+    outside.start();
     copy.Copy(src, dst);
+    *outsideMs = outside.elapsed();
     return seen;
 }
 
@@ -62,10 +66,13 @@ TEST(FileCopyClassCopy, CopiesEveryByteAndReportsPercentPerWrittenBlock)
         ASSERT_TRUE(writeFile(src, bytes));
         FileCopyClass copy;
         copy.setCacheSize(c.cache);
-        EXPECT_EQ(copyWatchingPercent(copy, src, dst), c.percents);
+        qint64 outsideMs = 0;
+        EXPECT_EQ(copyWatchingPercent(copy, src, dst, &outsideMs), c.percents);
         EXPECT_TRUE(copy.Sucessfull()) << copy.ErrorText().toStdString();
         EXPECT_TRUE(copy.ErrorText().isEmpty());
-        EXPECT_EQ(copy.SecondsTaken(), 0);
+        // Whole seconds, rounded: no more than the time the call took from outside.
+        EXPECT_GE(copy.SecondsTaken(), 0);
+        EXPECT_LE(copy.SecondsTaken(), (outsideMs + 999) / 1000);
         EXPECT_EQ(readFile(dst), bytes);
     }
     // No temporary file stays behind.
