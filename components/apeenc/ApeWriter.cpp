@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -23,6 +24,16 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+// What went wrong with a file operation; Qt has no text for some system
+// errors (a file-size limit, say), the system's own text is used then.
+QString fileErrorText(const QFileDevice& file, int savedErrno)
+{
+    const QString qt = file.errorString();
+    if (!qt.isEmpty() && qt != QLatin1String("Unknown error"))
+        return qt;
+    return savedErrno ? QString::fromLocal8Bit(std::strerror(savedErrno)) : qt;
 }
 
 void putLe16(QByteArray& out, quint16 v)
@@ -46,6 +57,7 @@ constexpr quint64 kMaxFileBytes = 0xFFFFFFFFull;
 
 struct ApeWriter::Impl {
     QFile file;
+    bool fileFailed = false; // the last failure was the file's, not the encoder's
     int channels = 0;
     int sampleRate = 0;
     int level = 0;
@@ -75,7 +87,9 @@ struct ApeWriter::Impl {
 bool ApeWriter::Impl::writeAll(const char* data, qint64 size, QString* error)
 {
     if (file.write(data, size) != size) {
-        setError(error, QStringLiteral("Cannot write \"%1\": %2").arg(file.fileName(), file.errorString()));
+        const int err = errno;
+        fileFailed = true;
+        setError(error, QStringLiteral("Cannot write \"%1\": %2").arg(file.fileName(), fileErrorText(file, err)));
         return false;
     }
     return true;
@@ -134,7 +148,9 @@ bool ApeWriter::Impl::growSeekTable(uint32_t entries, QString* error)
         const quint64 n = std::min<quint64>(buf.size(), pos - oldStart);
         pos -= n;
         if (!file.seek(qint64(pos)) || file.read(buf.data(), qint64(n)) != qint64(n)) {
-            setError(error, QStringLiteral("Cannot read back \"%1\": %2").arg(file.fileName(), file.errorString()));
+            const int err = errno;
+            fileFailed = true;
+            setError(error, QStringLiteral("Cannot read back \"%1\": %2").arg(file.fileName(), fileErrorText(file, err)));
             return false;
         }
         if (!file.seek(qint64(pos + shift)) || !writeAll(buf.data(), qint64(n), error))
@@ -217,6 +233,7 @@ bool ApeWriter::open(const QString& path, int sampleRate, int channels, int bits
 bool ApeWriter::write(const int16_t* interleaved, size_t frames, QString* error)
 {
     Impl& d = *m_d;
+    m_fileFailed = false;
     if (!d.file.isOpen()) {
         setError(error, QStringLiteral("No APE file is open for writing."));
         return false;
@@ -235,6 +252,7 @@ bool ApeWriter::write(const int16_t* interleaved, size_t frames, QString* error)
         interleaved += n * ch;
         frames -= n;
         if (d.pendingBlocks == d.blocksPerFrame && !d.flushFrame(m_abort, error)) {
+            m_fileFailed = d.fileFailed;
             cancel();
             return false;
         }
@@ -245,11 +263,13 @@ bool ApeWriter::write(const int16_t* interleaved, size_t frames, QString* error)
 bool ApeWriter::finish(const ApeTags& tags, QString* error)
 {
     Impl& d = *m_d;
+    m_fileFailed = false;
     if (!d.file.isOpen()) {
         setError(error, QStringLiteral("No APE file is open for writing."));
         return false;
     }
-    auto fail = [this] {
+    auto fail = [this, &d] {
+        m_fileFailed = d.fileFailed;
         cancel();
         return false;
     };
@@ -299,7 +319,9 @@ bool ApeWriter::finish(const ApeTags& tags, QString* error)
     if (!d.file.seek(qint64(start + d.dataBytes)) || !d.writeAll(tag.constData(), tag.size(), error))
         return fail();
     if (!d.file.flush()) {
-        setError(error, QStringLiteral("Cannot write \"%1\": %2").arg(d.file.fileName(), d.file.errorString()));
+        const int err = errno;
+        d.fileFailed = true;
+        setError(error, QStringLiteral("Cannot write \"%1\": %2").arg(d.file.fileName(), fileErrorText(d.file, err)));
         return fail();
     }
     d.file.close();

@@ -43,6 +43,10 @@ public:
     // Stops and removes the partial file. Harmless when nothing is open.
     void cancel();
 
+    // Whether the last failed write() or finish() failed on the file (a full
+    // disk, say) rather than in the encoder.
+    bool fileFailed() const { return m_fileFailed; }
+
     // A flag that, once set, stops write() or finish() inside the frame they
     // are encoding (a frame of the slow levels holds up to 27 s of audio);
     // they then fail and remove the file as cancel() does. Kept across files.
@@ -52,6 +56,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_d;
     const std::atomic<bool>* m_abort = nullptr;
+    bool m_fileFailed = false;
 };
 
 } // namespace app::ape

@@ -31,14 +31,14 @@ public:
     int write(const uint8_t* const* data, int frames, QString* error) override
     {
         if (!m_writer.write(reinterpret_cast<const int16_t*>(data[0]), size_t(frames), error))
-            return kErrEncoder;
+            return failureCode();
         return 0;
     }
 
     int finish(QString* error) override
     {
         m_open = false;
-        return m_writer.finish(m_tags, error) ? 0 : kErrEncoder;
+        return m_writer.finish(m_tags, error) ? 0 : failureCode();
     }
 
     void cancel() override
@@ -51,6 +51,8 @@ public:
     void setAbortFlag(const std::atomic<bool>* abort) override { m_writer.setAbortFlag(abort); }
 
 private:
+    int failureCode() const { return m_writer.fileFailed() ? kErrDestinationUnwritable : kErrEncoder; }
+
     app::ape::ApeWriter m_writer;
     app::ape::ApeTags m_tags;
     int m_level;

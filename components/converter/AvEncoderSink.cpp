@@ -71,7 +71,8 @@ struct AvEncoderSink::Impl {
 
     int failure(QString* error, const QString& what, int err)
     {
-        if (err == AVERROR(ENOSPC) || err == AVERROR(EIO) || err == AVERROR(EDQUOT) || err == AVERROR(EROFS)) {
+        if (err == AVERROR(ENOSPC) || err == AVERROR(EIO) || err == AVERROR(EDQUOT) || err == AVERROR(EROFS)
+            || err == AVERROR(EFBIG)) {
             *error = QStringLiteral("Writing the destination file failed (%1)").arg(avErrorText(err));
             return kErrDestinationUnwritable;
         }

@@ -180,10 +180,10 @@ TEST(ConverterBadInput, AWriteThatFailsMidwayLeavesNothing)
             e = convtest::convert(c, source, dest);
         }
         EXPECT_EQ(e.name, QStringLiteral("Error"));
-        // Both codes name a write that failed part of the way through.
-        EXPECT_TRUE(e.value == kErrDestinationUnwritable || e.value == kErrEncoder)
-            << e.value << ": " << e.text.toStdString();
+        // Every target reports a full disk as a destination it cannot write.
+        EXPECT_EQ(e.value, kErrDestinationUnwritable) << e.text.toStdString();
         EXPECT_FALSE(e.text.isEmpty());
+        EXPECT_FALSE(e.text.contains(QLatin1String("Unknown error"))) << e.text.toStdString();
         EXPECT_EQ(convtest::filesIn(out), QStringList{QStringLiteral("x.") + QLatin1String(t.name)});
         EXPECT_EQ(readAll(dest), QByteArray("an older file"));
         QFile::remove(dest);
