@@ -2,16 +2,15 @@
 #include "components/converter/cAudioConverter.h"
 #include "components/converter/ConverterTypes.h"
 #include "support/AudioFixtures.h"
+#include "support/FileSizeCap.h"
 #include "support/PermissionsBind.h"
 #include "support/TestEnv.h"
 #include "ConverterHarness.h"
 
 #include <QDir>
 #include <QFile>
-#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using app::cAudioConverter;
 using namespace app::conv;
@@ -24,30 +23,7 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Caps the size of the files the process writes while it lives (a write
-// past the cap fails with EFBIG instead of raising SIGXFSZ).
-class FileSizeCap {
-public:
-    explicit FileSizeCap(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit capped = m_saved;
-        capped.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &capped);
-    }
-    ~FileSizeCap()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeCap(const FileSizeCap&) = delete;
-    FileSizeCap& operator=(const FileSizeCap&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-};
+using testenv::FileSizeCap;
 
 } // namespace
 

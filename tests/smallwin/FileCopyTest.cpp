@@ -14,6 +14,7 @@
 #include "core/FileCopyClass.h"
 #include "core/g_frmFileCopy.h"
 #include "smallwin/SmallWinSupport.h"
+#include "support/FileSizeCap.h"
 #include "support/ModalDriver.h"
 #include "support/PermissionsBind.h"
 #include "support/ScriptedMessages.h"
@@ -299,7 +300,7 @@ TEST_F(FileCopyWindow, UnwritableDestinationKeepsTheOldOneAndLeavesNoTemporaryFi
 
     // The disk fills up half-way (a file-size cap holds even for root).
     runWindow(src, dst, [&](g_frmFileCopy& w) {
-        smallwin::FileSizeLimit cap(40000);
+        testenv::FileSizeCap cap(40000);
         const QString report = expectFailedCopy(w);
         EXPECT_TRUE(report.contains(QStringLiteral("Cannot write the destination file"))) << report.toStdString();
     });

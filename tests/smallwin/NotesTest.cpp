@@ -11,6 +11,7 @@
 #include "core/NotesFile.h"
 #include "core/g_frmNotes.h"
 #include "smallwin/SmallWinSupport.h"
+#include "support/FileSizeCap.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
@@ -136,7 +137,7 @@ TEST_F(Notes, FailedSaveKeepsTheOldFileAndIsReported)
     const QString status = editNotes([](g_frmNotes& w) {
         EXPECT_EQ(w.NotesText(), QStringLiteral("old notes"));
         w.setNotesText(QString(60000, QLatin1Char('x')));
-        smallwin::FileSizeLimit cap(1000);
+        testenv::FileSizeCap cap(1000);
         w.close();
     });
     EXPECT_EQ(readFile(NotesFilePath()), QByteArray("old notes\r\n"));

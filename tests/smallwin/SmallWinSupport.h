@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the small-window tests: a hook that runs while a window lets
-// pending events run, file-size limits and small file fixtures.
+// pending events run, and small file fixtures.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -8,9 +8,6 @@
 #include <QTimer>
 #include <functional>
 #include <vector>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace smallwin {
 
@@ -30,28 +27,6 @@ private:
     QTimer m_timer;
 };
 
-// Caps the size of files this process writes (the write that passes the cap
-// fails, even for root); lifted again when it goes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit capped = m_saved;
-        capped.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &capped);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 // n bytes of a pattern that differs from block to block.
 inline QByteArray patternBytes(qint64 n, int seed = 7)
