@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/AppIdentity.h"
-#include "core/Installation.h"
+#include "base/common/AppIdentity.h"
+#include "base/common/Installation.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 # Build helpers shared by every folder.
 #
-# Sources are collected per subsystem folder. A file belongs to the windows
-# layer when its name starts with "frm" or "g_frm" or ends in "Window"; every
-# other file of core/ settings/ lists/ jobs/ tags/ ... belongs to the core
-# layer, and everything under components/ to the components layer.
+# Each layer is one top folder and one static library: every source below
+# base/ goes into trevanto_base, below components/ into trevanto_components,
+# below gui/ into trevanto_gui. A new file needs no CMake edit.
 
 function(trevanto_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
@@ -13,44 +12,42 @@ function(trevanto_warnings target)
   endif()
 endfunction()
 
-function(trevanto_layer name)
+function(trevanto_layer name dir)
   add_library(${name} STATIC)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   trevanto_warnings(${name})
-endfunction()
-
-function(trevanto_collect dir)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c
     ${CMAKE_SOURCE_DIR}/${dir}/*.h ${CMAKE_SOURCE_DIR}/${dir}/*.qrc)
-  foreach(f IN LISTS files)
-    get_filename_component(base ${f} NAME_WE)
-    if(dir STREQUAL "components")
-      target_sources(trevanto_components PRIVATE ${f})
-    elseif(base MATCHES "^(frm|g_frm)" OR base MATCHES "Window$")
-      target_sources(trevanto_windows PRIVATE ${f})
-    else()
-      target_sources(trevanto_core PRIVATE ${f})
-    endif()
-  endforeach()
+  if(NOT files)
+    # A static library needs at least one object.
+    set(empty ${CMAKE_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${empty} "// no sources in this layer yet\n")
+    set(files ${empty})
+  endif()
+  target_sources(${name} PRIVATE ${files})
+  # AUTOMOC does not notice by itself that a glob brought in a new header, so
+  # the layer's file list is kept in a file that changes exactly when the list
+  # does, and moc runs again then.
+  trevanto_autogen_on_file_list(${name} "${files}")
 endfunction()
 
-# A static library needs at least one object; a layer with no file yet gets
-# an empty translation unit.
-#
-# AUTOMOC does not notice by itself that a glob brought in a new header, so
-# each layer's file list is kept in a file that changes exactly when the list
-# does, and moc runs again then.
-function(trevanto_finish_layers)
-  foreach(layer trevanto_core trevanto_components trevanto_windows)
-    get_target_property(srcs ${layer} SOURCES)
-    if(NOT srcs)
-      set(empty ${CMAKE_BINARY_DIR}/${layer}_empty.cpp)
-      file(WRITE ${empty} "// no sources in this layer yet\n")
-      target_sources(${layer} PRIVATE ${empty})
-      set(srcs ${empty})
-    endif()
-    trevanto_autogen_on_file_list(${layer} "${srcs}")
+# Fails the configure step when a file below <dir> includes a header from a
+# folder its layer must not see (each prefix is matched at the start of the
+# include path).
+function(trevanto_forbid_includes dir)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  foreach(f IN LISTS files)
+    file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line IN LISTS includes)
+      foreach(prefix IN LISTS ARGN)
+        if(line MATCHES "include[ \t]*[\"<]${prefix}")
+          file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
+          message(FATAL_ERROR "${rel}: the ${dir}/ layer may not include ${prefix}: ${line}")
+        endif()
+      endforeach()
+    endforeach()
   endforeach()
 endfunction()
 

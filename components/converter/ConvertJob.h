@@ -2,7 +2,7 @@
 // Everything one conversion needs, copied from the control when it starts,
 // so the caller may change the control's properties while it runs.
 #include "components/converter/ConverterTypes.h"
-#include "core/EncoderSettings.h"
+#include "base/common/EncoderSettings.h"
 
 #include <QString>
 

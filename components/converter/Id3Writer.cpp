@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "tags/GenreNames.h"
-#include "tags/ID3v2Codec.h"
+#include "base/tags/GenreNames.h"
+#include "base/tags/ID3v2Codec.h"
 
 namespace app::conv {
 namespace {

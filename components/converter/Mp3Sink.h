@@ -3,7 +3,7 @@
 // mapped onto its LAME setting, ID3v2.3 and ID3v1 tags and the VBR header.
 #include "components/converter/AudioSink.h"
 #include "components/converter/SourceReader.h"
-#include "core/EncoderSettings.h"
+#include "base/common/EncoderSettings.h"
 
 #include <memory>
 

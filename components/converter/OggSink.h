@@ -3,7 +3,7 @@
 // nominal-bitrate mode, with the seven texts as Vorbis comments.
 #include "components/converter/AudioSink.h"
 #include "components/converter/SourceReader.h"
-#include "core/EncoderSettings.h"
+#include "base/common/EncoderSettings.h"
 
 #include <memory>
 

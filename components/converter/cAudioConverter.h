@@ -11,7 +11,7 @@
 // the destination folder and takes its real name only when complete, so a
 // failed or aborted conversion leaves no file behind.
 #include "components/converter/ConverterTypes.h"
-#include "core/EncoderSettings.h"
+#include "base/common/EncoderSettings.h"
 
 #include <QObject>
 #include <QString>

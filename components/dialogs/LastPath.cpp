@@ -1,6 +1,6 @@
 #include "components/dialogs/LastPath.h"
 
-#include "core/UserSettings.h"
+#include "base/common/UserSettings.h"
 
 namespace app {
 

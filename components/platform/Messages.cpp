@@ -1,6 +1,6 @@
 #include "components/platform/Messages.h"
 
-#include "core/AppIdentity.h"
+#include "base/common/AppIdentity.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

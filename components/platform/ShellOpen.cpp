@@ -1,6 +1,6 @@
 #include "components/platform/ShellOpen.h"
 
-#include "core/AppPaths.h"
+#include "base/common/AppPaths.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "components/platform/Skin.h"
 
 #include "components/platform/OleColor.h"
-#include "core/AppIdentity.h"
-#include "core/AppPaths.h"
+#include "base/common/AppIdentity.h"
+#include "base/common/AppPaths.h"
 
 #include <QPalette>
 #include <QWidget>

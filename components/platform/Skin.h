@@ -1,6 +1,6 @@
 #pragma once
 // The look every window applies when it loads: the skin's back colour and
-// pictures (SkinSettings in core/AppIdentity.h, pictures from the "View"
+// pictures (SkinSettings in base/common/AppIdentity.h, pictures from the "View"
 // folder of the program folder) and the title-strip colours of the program
 // options (passed in by the window, as colour numbers).
 #include <QColor>

@@ -1,7 +1,7 @@
 #pragma once
 // A file system of one in-memory file, for the fuzz target: every path names
 // the same byte array, and a replacement takes its place on finish().
-#include "tags/TagFileIo.h"
+#include "base/tags/TagFileIo.h"
 
 #include <QByteArray>
 #include <cstring>

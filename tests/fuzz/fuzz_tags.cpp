@@ -4,9 +4,9 @@
 // that reading and writing the written file again changes nothing.
 #include "MemoryFileSystem.h"
 
-#include "tags/TagError.h"
-#include "tags/cMP3ID3v1.h"
-#include "tags/cMP3ID3v2.h"
+#include "base/tags/TagError.h"
+#include "base/tags/cMP3ID3v1.h"
+#include "base/tags/cMP3ID3v2.h"
 
 #include <QtGlobal>
 #include <cstdio>

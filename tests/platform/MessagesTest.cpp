@@ -1,7 +1,7 @@
 // The message-box service: the title rule, the scripted service tests use,
 // and the production QMessageBox.
 #include "components/platform/Messages.h"
-#include "core/AppIdentity.h"
+#include "base/common/AppIdentity.h"
 #include "support/ScriptedMessages.h"
 
 #include <QAbstractButton>

@@ -4,9 +4,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "settings/AppNotice.h"
-#include "settings/ListState.h"
-#include "settings/StoredValues.h"
+#include "base/settings/AppNotice.h"
+#include "base/settings/ListState.h"
+#include "base/settings/StoredValues.h"
 #include "support/TestEnv.h"
 
 using namespace app;

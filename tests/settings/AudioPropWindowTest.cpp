@@ -8,7 +8,7 @@
 
 #include "WindowFixture.h"
 #include "components/winctl/cSlider.h"
-#include "settings/frmSettingsControls.h"
+#include "gui/settings/frmSettingsControls.h"
 #include "support/AudioFixtures.h"
 
 using namespace app;

@@ -13,11 +13,11 @@
 #include <QTreeWidget>
 
 #include "WindowFixture.h"
-#include "core/PathHistory.h"
-#include "core/RunOnStart.h"
-#include "core/TextFiles.h"
-#include "settings/frmSettingsControls.h"
-#include "settings/g_frmProgParameters.h"
+#include "base/common/PathHistory.h"
+#include "base/common/RunOnStart.h"
+#include "base/common/TextFiles.h"
+#include "gui/settings/frmSettingsControls.h"
+#include "gui/settings/g_frmProgParameters.h"
 #include "support/AudioFixtures.h"
 #include "support/RecordingShell.h"
 

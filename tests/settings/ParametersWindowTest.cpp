@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "WindowFixture.h"
-#include "settings/g_frmProgParameters.h"
+#include "gui/settings/g_frmProgParameters.h"
 
 using namespace app;
 using namespace settingstest;

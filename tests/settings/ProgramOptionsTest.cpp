@@ -4,11 +4,11 @@
 #include <QFileInfo>
 
 #include "SettingsFixture.h"
-#include "core/PathHistory.h"
-#include "core/RunOnStart.h"
-#include "core/SupportedFormats.h"
-#include "core/TextFiles.h"
-#include "settings/ProgramOptions.h"
+#include "base/common/PathHistory.h"
+#include "base/common/RunOnStart.h"
+#include "base/common/SupportedFormats.h"
+#include "base/common/TextFiles.h"
+#include "base/settings/ProgramOptions.h"
 
 using namespace app;
 using namespace settingstest;

@@ -10,7 +10,7 @@
 
 #include "WindowFixture.h"
 #include "components/winctl/cTreeView.h"
-#include "settings/g_frmProgParameters.h"
+#include "gui/settings/g_frmProgParameters.h"
 
 using namespace app;
 using namespace settingstest;

@@ -5,11 +5,11 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include "core/AppIdentity.h"
-#include "core/AppPaths.h"
-#include "core/RegistryRoutines.h"
-#include "settings/IMainWindowLink.h"
-#include "settings/StoredValues.h"
+#include "base/common/AppIdentity.h"
+#include "base/common/AppPaths.h"
+#include "base/common/RegistryRoutines.h"
+#include "base/settings/IMainWindowLink.h"
+#include "base/settings/StoredValues.h"
 #include "support/TestEnv.h"
 
 namespace settingstest {

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 
 #include "WindowFixture.h"
-#include "settings/g_frmProgParameters.h"
+#include "gui/settings/g_frmProgParameters.h"
 
 using namespace app;
 using namespace settingstest;

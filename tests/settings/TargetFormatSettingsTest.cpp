@@ -3,7 +3,7 @@
 #include <QMap>
 
 #include "SettingsFixture.h"
-#include "settings/TargetFormatSettings.h"
+#include "base/settings/TargetFormatSettings.h"
 
 using namespace app;
 using namespace settingstest;

@@ -9,9 +9,9 @@
 #include "SettingsFixture.h"
 #include "components/platform/Form.h"
 #include "components/platform/Messages.h"
-#include "core/SupportedFormats.h"
-#include "settings/frmOptions.h"
-#include "settings/g_frmAudioProp.h"
+#include "base/common/SupportedFormats.h"
+#include "gui/settings/frmOptions.h"
+#include "gui/settings/g_frmAudioProp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 

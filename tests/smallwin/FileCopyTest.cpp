@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include "components/winctl/XP_ProgressBar.h"
-#include "core/AppIdentity.h"
-#include "core/FileCopyClass.h"
-#include "core/g_frmFileCopy.h"
+#include "base/common/AppIdentity.h"
+#include "base/common/FileCopyClass.h"
+#include "gui/common/g_frmFileCopy.h"
 #include "smallwin/SmallWinSupport.h"
 #include "support/FileSizeCap.h"
 #include "support/ModalDriver.h"

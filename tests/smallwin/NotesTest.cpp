@@ -7,9 +7,9 @@
 #include <QSignalSpy>
 
 #include "components/platform/Twips.h"
-#include "core/AppPaths.h"
-#include "core/NotesFile.h"
-#include "core/g_frmNotes.h"
+#include "base/common/AppPaths.h"
+#include "base/common/NotesFile.h"
+#include "gui/common/g_frmNotes.h"
 #include "smallwin/SmallWinSupport.h"
 #include "support/FileSizeCap.h"
 #include "support/ScriptedMessages.h"

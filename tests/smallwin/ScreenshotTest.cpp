@@ -8,11 +8,11 @@
 #include <QPixmap>
 #include <QSet>
 
-#include "core/AppIdentity.h"
-#include "core/SplashStatus.h"
-#include "core/TitleColours.h"
-#include "core/frmAbout.h"
-#include "core/g_frmSplash.h"
+#include "base/common/AppIdentity.h"
+#include "base/common/SplashStatus.h"
+#include "base/settings/TitleColours.h"
+#include "gui/common/frmAbout.h"
+#include "gui/common/g_frmSplash.h"
 
 using namespace app;
 

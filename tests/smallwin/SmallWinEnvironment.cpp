@@ -6,7 +6,7 @@
 
 #include "components/platform/ShutDown.h"
 #include "components/platform/Timer.h"
-#include "core/AppIdentity.h"
+#include "base/common/AppIdentity.h"
 #include "support/ScriptedMessages.h"
 
 namespace {

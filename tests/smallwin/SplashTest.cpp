@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "components/platform/OleColor.h"
-#include "core/AppIdentity.h"
-#include "core/SplashStatus.h"
-#include "core/g_frmSplash.h"
+#include "base/common/AppIdentity.h"
+#include "base/common/SplashStatus.h"
+#include "gui/common/g_frmSplash.h"
 #include "smallwin/SmallWinSupport.h"
 
 using namespace app;

@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "components/platform/ShutDown.h"
-#include "core/AppIdentity.h"
-#include "core/MainWindowExit.h"
-#include "core/g_frmTurnOff.h"
+#include "base/common/AppIdentity.h"
+#include "base/common/MainWindowExit.h"
+#include "gui/common/g_frmTurnOff.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingShutDown.h"
 #include "support/ScriptedMessages.h"

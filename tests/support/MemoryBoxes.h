@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "core/Boxes.h"
+#include "base/common/Boxes.h"
 
 namespace testenv {
 

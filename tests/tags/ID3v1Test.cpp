@@ -2,8 +2,8 @@
 #include "TagTestSupport.h"
 
 #include "support/TestEnv.h"
-#include "tags/TagError.h"
-#include "tags/cMP3ID3v1.h"
+#include "base/tags/TagError.h"
+#include "base/tags/cMP3ID3v1.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

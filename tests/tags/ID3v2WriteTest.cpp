@@ -3,8 +3,8 @@
 #include "TagTestSupport.h"
 
 #include "support/TestEnv.h"
-#include "tags/TagError.h"
-#include "tags/cMP3ID3v2.h"
+#include "base/tags/TagError.h"
+#include "base/tags/cMP3ID3v2.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "tags/TagFileIo.h"
+#include "base/tags/TagFileIo.h"
 
 namespace tagtest {
 

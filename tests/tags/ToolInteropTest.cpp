@@ -4,9 +4,9 @@
 #include "TagTestSupport.h"
 
 #include "support/TestEnv.h"
-#include "tags/GenreNames.h"
-#include "tags/cMP3ID3v1.h"
-#include "tags/cMP3ID3v2.h"
+#include "base/tags/GenreNames.h"
+#include "base/tags/cMP3ID3v1.h"
+#include "base/tags/cMP3ID3v2.h"
 
 #include <QFile>
 #include <QFileInfo>

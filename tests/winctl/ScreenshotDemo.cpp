@@ -17,7 +17,7 @@
 #include "components/winctl/cToolbar.h"
 #include "components/winctl/cToolbarHost.h"
 #include "components/winctl/cTreeView.h"
-#include "core/AppIdentity.h"
+#include "base/common/AppIdentity.h"
 #include "support/ScriptedMessages.h"
 
 #include <QApplication>

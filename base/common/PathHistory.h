@@ -1,0 +1,26 @@
+#pragma once
+// The folder history: the program folder's "PathHistory", one folder per
+// line, most recent first, at most 16 lines, shared by every folder box.
+#include <QString>
+
+#include "base/common/Boxes.h"
+
+namespace app {
+
+inline constexpr int kPathHistoryMax = 16;
+
+// ProgramFolder() + "/PathHistory".
+QString PathHistoryFile();
+
+// Empties the box and adds every line of the history (empty lines and lines
+// beyond the sixteenth included); when it holds any, selects the first, which
+// raises the box's Click. A missing history is created empty.
+void LoadPathHistory(IComboBox& box);
+
+// Puts the box's text at the top of the history (moving it up when it is
+// there already, compared with case) and keeps the first 16 lines. An empty
+// text, or one holding a line break, is not recorded. The box is not changed.
+// False when the history could not be read or written; it then stays as it was.
+bool SavePathHistory(const IComboBox& box);
+
+} // namespace app

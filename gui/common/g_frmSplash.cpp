@@ -1,0 +1,186 @@
+#include "gui/common/g_frmSplash.h"
+
+#include "components/platform/OleColor.h"
+#include "components/platform/Skin.h"
+#include "components/platform/Twips.h"
+#include "components/platform/WindowHelpers.h"
+#include "base/common/AppIdentity.h"
+#include "base/common/SplashStatus.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QThread>
+#include <cmath>
+
+namespace app {
+namespace {
+
+constexpr uint32_t kLabelColor = 0x404040;
+
+QLabel* makeLabel(QWidget* parent, const QString& text, const QString& family, double points, bool bold)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAutoFillBackground(false);
+    SetForeColor(label, OleToColor(kLabelColor));
+    label->adjustSize();
+    return label;
+}
+
+void place(QWidget* w, int leftTwips, int topTwips)
+{
+    w->move(TwipsToPixels(leftTwips), TwipsToPixels(topTwips));
+}
+
+} // namespace
+
+g_frmSplash::g_frmSplash(QWidget* owner)
+    : Form(owner)
+{
+    setObjectName(QStringLiteral("g_frmSplash"));
+    // No border, no title bar, not in the task bar, not movable.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(TwipsToPixels(4020), TwipsToPixels(1245));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    SetBackColor(this, QColor(Qt::white));
+
+    picTitle = new QWidget(this);
+    picTitle->setObjectName(QStringLiteral("picTitle"));
+    place(picTitle, 120, 120);
+    picTitle->resize(TwipsToPixels(3735), TwipsToPixels(255));
+    SetBackColor(picTitle, OleToColor(kSysColorWindow));
+
+    lblAppTitle = makeLabel(picTitle, QString(), QStringLiteral("Tahoma"), 9.75, true);
+    lblAppTitle->setObjectName(QStringLiteral("lblAppTitle"));
+    lblAppTitle->move(0, 0);
+
+    lblVersion = makeLabel(this, QString(), QStringLiteral("Verdana"), 8.25, true);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    place(lblVersion, 120, 480);
+
+    lblStat = makeLabel(this, QStringLiteral("Loading..."), QStringLiteral("Tahoma"), 8.25, false);
+    lblStat->setObjectName(QStringLiteral("lblStat"));
+    place(lblStat, 120, 840);
+
+    // The labels let a double-click through to the window.
+    for (QLabel* l : {lblAppTitle, lblVersion, lblStat})
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+g_frmSplash::~g_frmSplash()
+{
+    setSplashStatusSink({});
+}
+
+void g_frmSplash::Form_Load()
+{
+    SetFormIcon(this, QStringLiteral("AAA"), true);
+    lblAppTitle->setText(g_sProductName + QStringLiteral(" ") + g_sVersion);
+    lblAppTitle->adjustSize();
+    lblVersion->setText(QStringLiteral("Version ") + g_sFullVersion);
+    lblVersion->adjustSize();
+
+    // Invisible until the fade-in gives the first opacity.
+    MakeTransparent(this, 0);
+
+    if (!g_sAppBackColor.isEmpty()) {
+        if (const auto back = ColorFromDecimalText(g_sAppBackColor)) {
+            SetBackColor(this, *back);
+            SetBackColor(picTitle, *back);
+        }
+    }
+
+    QPointer<g_frmSplash> self(this);
+    setSplashStatusSink([self](const QString& text) {
+        if (self)
+            self->setStatus(text);
+    });
+
+    // Centred on the screen, topmost, shown without taking the focus.
+    CentreOnOwner();
+    MakeTopMost(this, true);
+}
+
+void g_frmSplash::Form_Unload(int& cancel)
+{
+    (void)cancel;
+    setSplashStatusSink({});
+}
+
+void g_frmSplash::setStatus(const QString& text)
+{
+    lblStat->setText(text);
+    lblStat->adjustSize();
+}
+
+void g_frmSplash::FadeIn()
+{
+    for (int alpha = 0; alpha <= 250; alpha += 10) {
+        if (!IsLoaded() || isHidden())
+            return;
+        MakeTransparent(this, alpha);
+        QElapsedTimer noted;
+        noted.start();
+        do {
+            QCoreApplication::processEvents();
+            if (!IsLoaded() || isHidden())
+                return; // closed by a double-click meanwhile
+            if (noted.elapsed() <= 5)
+                QThread::msleep(1);
+        } while (noted.elapsed() <= 5);
+    }
+    MakeTransparent(this, 255);
+}
+
+void g_frmSplash::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    Unload(FromControlMenu);
+}
+
+void g_frmSplash::paintEvent(QPaintEvent* event)
+{
+    Form::paintEvent(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    // A row of level bars in the free corner, rising and falling like a
+    // sound wave.
+    const int bars = 13;
+    const qreal barWidth = 4;
+    const qreal gap = 3;
+    const qreal bottom = height() - 10;
+    const qreal right = width() - 12;
+    const qreal maxHeight = height() * 0.52;
+    for (int i = 0; i < bars; ++i) {
+        const qreal envelope = std::sin(M_PI * (i + 0.5) / bars);
+        const qreal wobble = 0.55 + 0.45 * std::abs(std::sin(i * 1.7));
+        const qreal h = std::max<qreal>(4, maxHeight * envelope * wobble);
+        const qreal x = right - (bars - i) * (barWidth + gap);
+        QColor c(0x1d, 0x4e, 0xd8);
+        c.setAlphaF(0.25 + 0.6 * envelope);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawRoundedRect(QRectF(x, bottom - h, barWidth, h), 1.5, 1.5);
+    }
+
+    // Shape1: an outline around the whole window.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(palette().color(QPalette::Inactive, QPalette::Mid));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+} // namespace app

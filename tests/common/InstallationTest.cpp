@@ -1,0 +1,181 @@
+// The settings keys that installation creates, and the set-up step.
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "RegistryTestUtil.h"
+#include "base/common/AppPaths.h"
+#include "base/common/Installation.h"
+#include "base/common/RegistryImport.h"
+#include "base/common/RegistryRunKey.h"
+
+using namespace app;
+
+namespace {
+
+QString shippedRegFile()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../install/trevanto.reg"));
+}
+
+const char* const kSettingsKeys[] = {"General", "Events", "ID3 Tags", "Display", "Formats\\WAV",
+                                     "Formats\\ACM", "Formats\\MP3", "Formats\\WMA", "Formats\\OGG", "Formats\\APE"};
+
+} // namespace
+
+class InstallationTest : public StoreTest {
+protected:
+    // A set-up folder holding the shipped .reg file and, when asked, a share/ tree.
+    QString setupFolder(bool withShare)
+    {
+        const QString dir = testenv::freshDir(QStringLiteral("setup"));
+        EXPECT_TRUE(QFile::copy(shippedRegFile(), dir + QStringLiteral("/trevanto.reg")));
+        if (withShare) {
+            writeFile(dir + QStringLiteral("/share/sound/notify.wav"), "RIFF-new");
+            writeFile(dir + QStringLiteral("/share/View/back.bmp"), "BM");
+            writeFile(dir + QStringLiteral("/share/FileNameFormats.txt"), "[123].[dest_extension]\r\n");
+        }
+        return dir;
+    }
+};
+
+TEST_F(InstallationTest, WithoutTheKeysTheCheckFailsAfterImportingItPasses)
+{
+    EXPECT_FALSE(CheckSettingsKey());
+    QString error;
+    ASSERT_TRUE(ImportRegFile(shippedRegFile(), &error)) << qPrintable(error);
+    EXPECT_TRUE(CheckSettingsKey());
+    for (const char* sub : kSettingsKeys)
+        EXPECT_TRUE(key(HKEY_LOCAL_MACHINE, SettingsKeyRoot(), QString::fromLatin1(sub)).KeyExists()) << sub;
+    EXPECT_TRUE(RegistryRoutines::EnumRegistryValues(HKEY_LOCAL_MACHINE, SettingsKeyRoot() + QStringLiteral("\\General")).isEmpty());
+}
+
+TEST_F(InstallationTest, ImportMergesKeysAndValuesIntoTheStore)
+{
+    RegistryRoutines general = createdKey(SettingsKeyRoot(), QStringLiteral("General"));
+    ASSERT_TRUE(general.SetRegistryValue(QStringLiteral("txtMainDir"), QStringLiteral("/mine"), REG_SZ));
+    ASSERT_TRUE(general.SetRegistryValue(QStringLiteral("lWidth"), 100, REG_DWORD));
+    const QString reg = testenv::freshDir() + QStringLiteral("/extra.reg");
+    writeFile(reg, "Windows Registry Editor Version 5.00\r\n\r\n"
+                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelvarin\\Trevanto\\General]\r\n"
+                   "\"lWidth\"=dword:00003354\r\n"
+                   "[HKEY_CURRENT_USER\\SOFTWARE\\Trevanto\\TTS]\r\n"
+                   "\"Voice\"=\"en\"\r\n"
+                   "[HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run]\r\n"
+                   "\"Trevanto\"=\"\\\"/usr/bin/trevanto\\\" -st\"\r\n");
+    QString error;
+    ASSERT_TRUE(ImportRegFile(reg, &error)) << qPrintable(error);
+    EXPECT_EQ(general.GetRegistryValue(QStringLiteral("txtMainDir")), RegValue("/mine"));
+    EXPECT_EQ(general.GetRegistryValue(QStringLiteral("lWidth")), RegValue(13140));
+    EXPECT_EQ(key(HKEY_CURRENT_USER, QStringLiteral("SOFTWARE\\Trevanto"), QStringLiteral("TTS")).GetRegistryValue(QStringLiteral("Voice")),
+              RegValue("en"));
+    EXPECT_EQ(ReadRunEntry(QStringLiteral("Trevanto")), std::optional<QString>(QStringLiteral("\"/usr/bin/trevanto\" -st")));
+}
+
+TEST_F(InstallationTest, ABadImportWritesNothing)
+{
+    createdKey(SettingsKeyRoot(), QStringLiteral("Events"));
+    const QByteArray before = readFile(machineFile());
+    const QString dir = testenv::freshDir();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"broken.reg", "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\New]\r\nbroken\r\n", "line 3"},
+        {"foreign.reg", "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\New]\r\n[HKEY_USERS\\x]\r\n", "HKEY_USERS"},
+        {"runnumber.reg", "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\New]\r\n"
+                          "[HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run]\r\n\"T\"=dword:1\r\n", "Run value"},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir + QLatin1Char('/') + QString::fromLatin1(c.name);
+        writeFile(path, c.bytes);
+        QString error;
+        EXPECT_FALSE(ImportRegFile(path, &error));
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.says))) << qPrintable(error);
+        EXPECT_EQ(readFile(machineFile()), before);
+        EXPECT_FALSE(QFileInfo::exists(userFile()));
+    }
+    QString error;
+    EXPECT_FALSE(ImportRegFile(dir + QStringLiteral("/missing.reg"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("missing.reg"))) << qPrintable(error);
+}
+
+TEST_F(InstallationTest, InstallCreatesKeysAndFoldersAndKeepsExistingFiles)
+{
+    const QString dir = setupFolder(true);
+    writeFile(ProgramFolder() + QStringLiteral("/sound/notify.wav"), "RIFF-mine");
+
+    QStringList done;
+    QString error;
+    ASSERT_TRUE(InstallFromFolder(dir, done, error)) << qPrintable(error);
+    EXPECT_TRUE(CheckSettingsKey());
+    EXPECT_TRUE(QFileInfo(ProgramFolder() + QStringLiteral("/Main")).isDir());
+    EXPECT_EQ(readFile(ProgramFolder() + QStringLiteral("/sound/notify.wav")), QByteArray("RIFF-mine"));
+    EXPECT_EQ(readFile(ProgramFolder() + QStringLiteral("/View/back.bmp")), QByteArray("BM"));
+    EXPECT_EQ(readFile(ProgramFolder() + QStringLiteral("/FileNameFormats.txt")), QByteArray("[123].[dest_extension]\r\n"));
+    EXPECT_TRUE(done.join(QLatin1Char('\n')).contains(QStringLiteral("Copied 2 file(s)"))) << qPrintable(done.join(QLatin1Char('\n')));
+    EXPECT_TRUE(done.join(QLatin1Char('\n')).contains(QStringLiteral("kept 1 file(s)")));
+
+    // A second run leaves the existing keys and their values alone, even without the .reg file.
+    RegistryRoutines general = key(HKEY_LOCAL_MACHINE, SettingsKeyRoot(), QStringLiteral("General"));
+    ASSERT_TRUE(general.SetRegistryValue(QStringLiteral("chkA"), QStringLiteral("1"), REG_SZ));
+    QFile::remove(dir + QStringLiteral("/trevanto.reg"));
+    done.clear();
+    ASSERT_TRUE(InstallFromFolder(dir, done, error)) << qPrintable(error);
+    EXPECT_EQ(general.GetRegistryValue(QStringLiteral("chkA")), RegValue("1"));
+    EXPECT_TRUE(done.join(QLatin1Char('\n')).contains(QStringLiteral("already exists")));
+}
+
+TEST_F(InstallationTest, InstallFailsClearlyWithoutTheRegFileOrOnACorruptStore)
+{
+    const QString empty = testenv::freshDir(QStringLiteral("setup"));
+    QStringList done;
+    QString error;
+    EXPECT_FALSE(InstallFromFolder(empty, done, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("trevanto.reg"))) << qPrintable(error);
+    EXPECT_FALSE(CheckSettingsKey());
+
+    const QByteArray corrupt = "not a store file\r\n";
+    writeFile(machineFile(), corrupt);
+    error.clear();
+    EXPECT_FALSE(InstallFromFolder(setupFolder(false), done, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("left as it is"))) << qPrintable(error);
+    EXPECT_EQ(readFile(machineFile()), corrupt);
+}
+
+TEST_F(InstallationTest, TheProgramInstallsWithoutADisplay)
+{
+    // The build makes the program before this test (tests/CMakeLists.txt).
+    const QString program = QStringLiteral(TREVANTO_PROGRAM);
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("TREVANTO_CONFIG_DIR"), config);
+    env.insert(QStringLiteral("TREVANTO_HOME"), ProgramFolder());
+
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(program, {QStringLiteral("--install"), setupFolder(true)});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromLocal8Bit(run.readAllStandardOutput()).contains(QStringLiteral("Imported")));
+    EXPECT_TRUE(CheckSettingsKey());
+    EXPECT_TRUE(QFileInfo(ProgramFolder() + QStringLiteral("/sound/notify.wav")).isFile());
+
+    run.start(program, {QStringLiteral("--install"), testenv::freshDir() + QStringLiteral("/none")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0);  // the keys exist now; an empty set-up folder has nothing to copy
+    run.start(program, {QStringLiteral("--install")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_NE(run.exitCode(), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(run.readAllStandardError()).contains(QStringLiteral("usage")));
+
+    env.insert(QStringLiteral("TREVANTO_CONFIG_DIR"), testenv::freshDir(QStringLiteral("config")));
+    run.setProcessEnvironment(env);
+    run.start(program, {QStringLiteral("--install"), testenv::freshDir() + QStringLiteral("/none")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_NE(run.exitCode(), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(run.readAllStandardError()).contains(QStringLiteral("trevanto.reg")));
+}
