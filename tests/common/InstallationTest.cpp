@@ -15,7 +15,7 @@ namespace {
 
 QString shippedRegFile()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../install/trevanto.reg"));
+    return QStringLiteral(TREVANTO_SOURCE_DIR "/install/trevanto.reg");
 }
 
 const char* const kSettingsKeys[] = {"General", "Events", "ID3 Tags", "Display", "Formats\\WAV",

@@ -218,7 +218,7 @@ QString makeMp3(const QString& path, int variant)
 
 std::vector<QJsonObject> toolViews(const QStringList& paths)
 {
-    const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/tagview.py");
+    const QString script = QStringLiteral(TREVANTO_SOURCE_DIR "/tests/tags/tagview.py");
     QByteArray out;
     QByteArray err;
     const int rc = run(QStringLiteral("/usr/bin/python3"), QStringList{script} + paths, &out, &err);
