@@ -4,6 +4,9 @@
 #include <cddb/cddb.h>
 
 #include "base/ripping/CddbDisc.h"
+#include "base/ripping/DiscDatabaseSettings.h"
+#include "base/settings/StoredValues.h"
+#include "support/TestEnv.h"
 
 using namespace app;
 
@@ -110,4 +113,31 @@ TEST(CddbDisc, RecordsJoinContinuationsSplitNamesAndDecodeEscapes)
     for (int i = 0; i < 5000; ++i)
         endless << QStringLiteral("DTITLE=") + QString(100, QLatin1Char('y'));
     EXPECT_EQ(ParseCddbRecord(endless, 1).discTitle.size(), kCddbMaxTitleChars);
+}
+
+TEST(DiscDatabaseSettings, StoredValuesOrNeutralDefaults)
+{
+    testenv::resetInstallation();
+    RegistryRoutines general = SettingsStore(QStringLiteral("General"));
+    ASSERT_EQ(general.CreateKey(), QStringLiteral("0"));
+    const DiscDatabaseSettings defaults = ReadDiscDatabaseSettings();
+    EXPECT_EQ(defaults.serverHost, QStringLiteral("gnudb.gnudb.org"));
+    EXPECT_EQ(defaults.serverPort, 8880);
+    EXPECT_EQ(defaults.greetingUser, QStringLiteral("clsCDDB"));
+    EXPECT_EQ(defaults.greetingHost, QStringLiteral("localhost"));
+
+    ASSERT_TRUE(WriteStoredText(general, QStringLiteral("FreeDBServerHost"), QStringLiteral("cddb.example.org")));
+    ASSERT_TRUE(WriteStoredText(general, QStringLiteral("FreeDBServerPort"), QStringLiteral("18880")));
+    ASSERT_TRUE(WriteStoredText(general, QStringLiteral("FreeDBUserName"), QStringLiteral("someone")));
+    ASSERT_TRUE(WriteStoredText(general, QStringLiteral("FreeDBUserHost"), QStringLiteral("box.example")));
+    const DiscDatabaseSettings stored = ReadDiscDatabaseSettings();
+    EXPECT_EQ(stored.serverHost, QStringLiteral("cddb.example.org"));
+    EXPECT_EQ(stored.serverPort, 18880);
+    EXPECT_EQ(stored.greetingUser, QStringLiteral("someone"));
+    EXPECT_EQ(stored.greetingHost, QStringLiteral("box.example"));
+
+    for (const char* bad : {"0", "70000", "-1", "port"}) {
+        ASSERT_TRUE(WriteStoredText(general, QStringLiteral("FreeDBServerPort"), QString::fromLatin1(bad)));
+        EXPECT_EQ(ReadDiscDatabaseSettings().serverPort, 8880) << bad;
+    }
 }
