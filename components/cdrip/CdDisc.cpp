@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -139,6 +140,30 @@ CdToc readCdToc(const QString& drive)
     CdToc toc = readCdToc(cd);
     cdio_destroy(cd);
     return toc;
+}
+
+qint64 imageSectorLimit(const QString& drive)
+{
+    if (!isImageDrive(drive))
+        return -1;
+    QString data;
+    if (drive.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive)) {
+        // libcdio reads the BIN named like the .cue, whatever its FILE line says.
+        data = drive.left(drive.size() - 4) + QStringLiteral(".bin");
+    } else {
+        // A .toc in the one-data-file form that libcdio reads, its file laid out from sector 0;
+        // a relative name is looked up in the working folder, as libcdio does.
+        QFile toc(drive);
+        if (!toc.open(QIODevice::ReadOnly | QIODevice::Text))
+            return 0;
+        static const QRegularExpression file(QStringLiteral("^\\s*(?:FILE|AUDIOFILE|DATAFILE)\\s+\"([^\"]+)\""));
+        while (!toc.atEnd() && data.isEmpty()) {
+            const QRegularExpressionMatch m = file.match(QString::fromUtf8(toc.readLine()));
+            if (m.hasMatch())
+                data = m.captured(1);
+        }
+    }
+    return QFileInfo(data).size() / 2352;
 }
 
 bool ejectCdDrive(const QString& drive, QString* error)

@@ -44,6 +44,11 @@ CdIo_t* openCdDrive(const QString& drive, bool* noDisc, QString* error);
 CdToc readCdToc(const QString& drive);
 CdToc readCdToc(CdIo_t* cd);
 
+// Sectors an image drive's data file really holds (libcdio reads a sector
+// past its end as if it were there); -1 for a real drive, where the drive
+// itself reports what it cannot read.
+qint64 imageSectorLimit(const QString& drive);
+
 // Opens the drive's tray; an image drive has none and succeeds at once.
 bool ejectCdDrive(const QString& drive, QString* error);
 

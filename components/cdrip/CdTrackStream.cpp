@@ -81,6 +81,7 @@ struct CdTrackStream::Impl {
     cdrom_drive_t* drive = nullptr;
     cdrom_paranoia_t* paranoia = nullptr;
     bool swapBytes = false;       // cdrdao images keep their samples big-endian
+    qint64 imageLimit = -1;       // sectors an image's data file holds; -1 for a real drive
     QString driveName;
     QString name;                 // the track path
     int track = 0;
@@ -154,6 +155,14 @@ struct CdTrackStream::Impl {
                 std::memcpy(out + qint64(i) * kCdSectorBytes, data, kCdSectorBytes);
             }
             return 0;
+        }
+        // Past the end of an image's data file nothing can be read.
+        if (imageLimit >= 0 && firstSector + first + count > imageLimit) {
+            const int present = int(std::max<qint64>(0, imageLimit - firstSector - first));
+            if (present > 0 && readSectors(first, present, out) != 0)
+                return -1;
+            fail(first + present);
+            return -1;
         }
         if (cdio_read_audio_sectors(cd, out, lsn_t(firstSector + first), unsigned(count)) != DRIVER_OP_SUCCESS) {
             // Find the first sector that cannot be read, for the message.
@@ -279,6 +288,7 @@ int CdTrackStream::open(const QString& drive, int track, QString* error)
     d->sectors = info.sectors;
     if (isImageDrive(drive)) {
         d->swapBytes = cdio_get_driver_id(cd) == DRIVER_CDRDAO && Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+        d->imageLimit = imageSectorLimit(drive);
         return 0;
     }
     d->drive = cdio_cddap_identify_cdio(cd, CDDA_MESSAGE_FORGETIT, nullptr);

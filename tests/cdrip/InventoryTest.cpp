@@ -17,11 +17,13 @@ TEST(CdRipperInventory, ImageDrivesFollowTheVariableInOrderWithStableNames)
     const QString b = cdimage::writeToc(dir, QStringLiteral("b"), {cdimage::audio(cdimage::makePcm(44100, 2))});
     const QString missing = dir + QStringLiteral("/later.cue");
     // A relative entry, a repeat and a file that is no image are taken as the variable means them.
+    const QString home = QDir::currentPath();
     QDir::setCurrent(dir);
     riptest::useImages({b, QStringLiteral("a.cue"), dir + QStringLiteral("/notes.txt"), b, missing});
 
     cAudioCDRipper c;
     const int n = c.GetDeviceCount();
+    QDir::setCurrent(home);
     ASSERT_GE(n, 3);
     // Real drives come first; the image drives close the list in the variable's order.
     EXPECT_EQ(c.GetDeviceName(n - 3), b);
