@@ -13,6 +13,9 @@
 namespace app::cdrip {
 namespace {
 
+// Lead-out and lead-in between two sessions of a disc, in sectors.
+constexpr qint64 kSessionGap = 11400;
+
 // libcdio reports on stderr by default; its failures reach the user through
 // our own texts instead.
 void quietLibcdio()
@@ -122,6 +125,18 @@ CdToc readCdToc(CdIo_t* cd)
         info.sectors = next == CDIO_INVALID_LSN ? 0 : std::max<qint64>(0, qint64(next) - start);
         info.audio = cdio_get_track_format(cd, t) == TRACK_FORMAT_AUDIO;
         toc.tracks << info;
+    }
+    // An audio disc with a data session after it (CD-Extra): the last audio track ends where its
+    // session's lead-out begins, 11400 sectors before the data session's first track.
+    lsn_t lastSession = CDIO_INVALID_LSN;
+    if (cdio_get_driver_id(cd) != DRIVER_BINCUE && cdio_get_driver_id(cd) != DRIVER_CDRDAO
+        && cdio_get_last_session(cd, &lastSession) == DRIVER_OP_SUCCESS && lastSession > 0) {
+        for (int i = 0; i + 1 < toc.tracks.size(); ++i) {
+            CdTrackInfo& t = toc.tracks[i];
+            const CdTrackInfo& next = toc.tracks[i + 1];
+            if (t.audio && !next.audio && next.firstSector == lastSession && t.sectors > kSessionGap)
+                t.sectors -= kSessionGap;
+        }
     }
     toc.disc = true;
     return toc;

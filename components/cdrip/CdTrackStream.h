@@ -61,7 +61,8 @@ public:
 
     // A format context (FFmpeg's raw "s16le" input, 44.1 kHz stereo) reading
     // this track. The stream must stay open while the context lives; close the
-    // context with avformat_close_input. Null with *error set on failure.
+    // context with avformat_close_input, before asking for another: one context
+    // at a time reads the stream. Null with *error set on failure.
     AVFormatContext* openFormatContext(QString* error);
 
     // Bytes as FFmpeg's input asks for them: the count read, 0 at the end, -1 on a read error.
