@@ -145,6 +145,10 @@ int SourceReader::open(AVFormatContext* opened, const QString& name, QString* er
 {
     d = std::make_unique<Impl>();
     av_log_set_level(AV_LOG_ERROR);
+    if (!opened) {
+        *error = QStringLiteral("The source cannot be read: %1").arg(name);
+        return kErrSourceUnreadable;
+    }
     d->fmt = opened;
     return d->setUpStream(name, error);
 }
