@@ -256,7 +256,7 @@ int CdTrackStream::open(const QString& path, QString* error)
     return open(drive, track, error);
 }
 
-int CdTrackStream::open(const QString& drive, int track, QString* error)
+int CdTrackStream::open(const QString& drive, int track, QString* error, ReadMode mode)
 {
     close();
     bool noDisc = false;
@@ -286,7 +286,7 @@ int CdTrackStream::open(const QString& drive, int track, QString* error)
     d->track = track;
     d->firstSector = info.firstSector;
     d->sectors = info.sectors;
-    if (isImageDrive(drive)) {
+    if (isImageDrive(drive) && mode == ReadMode::Auto) {
         d->swapBytes = cdio_get_driver_id(cd) == DRIVER_CDRDAO && Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
         d->imageLimit = imageSectorLimit(drive);
         return 0;

@@ -32,9 +32,14 @@ public:
     // The path of track (1-based) of a drive: drive, "/", "Track", two digits, ".cda".
     static QString trackPath(const QString& drive, int track);
 
+    // How sectors are read: through paranoia on a real drive and plainly on an
+    // image (Auto), or through paranoia on either (an image then exercises
+    // the real drive's way of reading).
+    enum class ReadMode { Auto, Paranoia };
+
     // Opens track (1-based) of the disc in the drive. 0, or a RipErrorCode with
     // *error set: no drive, no disc, no such track, a data track.
-    int open(const QString& drive, int track, QString* error);
+    int open(const QString& drive, int track, QString* error, ReadMode mode = ReadMode::Auto);
     // The same for a track path.
     int open(const QString& trackPath, QString* error);
     void close();

@@ -122,3 +122,70 @@ TEST(CdTrackStream, DecodesThroughFFmpegLikeAFile)
     EXPECT_EQ(reader.info().bitsPerSample, 16);
     EXPECT_NEAR(reader.info().durationMs, disc.size() * 1000.0 / 176400, 2);
 }
+
+TEST(CdTrackStream, ParanoiaReadsAndSeeksLikeThePlainReads)
+{
+    // The way a real drive is read, here on an image: paranoia's reads, seeks and checks.
+    const QString dir = testenv::freshDir(QStringLiteral("paranoia"));
+    const QByteArray one = cdimage::makePcm(44100 * 2 + 77, 51);
+    const QByteArray two = cdimage::makePcm(44100 * 3 + 5, 52);
+    const QString cue = cdimage::writeBinCue(dir, QStringLiteral("disc"), {cdimage::audio(one), cdimage::audio(two)});
+    const QByteArray disc = cdimage::sectorPadded(two);
+    CdTrackStream s;
+    QString error;
+    ASSERT_EQ(s.open(cue, 2, &error, CdTrackStream::ReadMode::Paranoia), 0) << error.toStdString();
+    QByteArray got(disc.size(), '\0');
+    qint64 frames = 0;
+    for (qint64 n; (n = s.read(reinterpret_cast<int16_t*>(got.data()) + frames * 2, 3000)) > 0;)
+        frames += n;
+    EXPECT_FALSE(s.failed()) << s.errorText().toStdString();
+    EXPECT_EQ(frames, disc.size() / 4);
+    EXPECT_TRUE(got == disc);
+    // Back to the middle of the first second, then forward past a sector bound.
+    for (qint64 at : {qint64(20000), qint64(44100 * 2 + 1)}) {
+        ASSERT_TRUE(s.seek(at));
+        QByteArray part(1000 * 4, '\0');
+        ASSERT_EQ(s.read(reinterpret_cast<int16_t*>(part.data()), 1000), 1000);
+        EXPECT_TRUE(part == disc.mid(at * 4, 4000)) << at;
+    }
+}
+
+TEST(CdTrackStream, AReadErrorReachesFFmpegAndNamesThePlace)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("cut"));
+    const QString cue = cdimage::writeBinCue(dir, QStringLiteral("disc"), {cdimage::audio(cdimage::makePcm(44100 * 4, 61))});
+    {
+        QFile bin(dir + QStringLiteral("/disc.bin"));
+        ASSERT_TRUE(bin.resize(qint64(200) * cdimage::kSectorBytes));
+    }
+    CdTrackStream s;
+    QString error;
+    // A BIN cut inside its last track only shortens that track (a CUE gives no end);
+    // cut inside an earlier track, reading fails at the cut.
+    ASSERT_EQ(s.open(cue, 1, &error), 0) << error.toStdString();
+    EXPECT_EQ(s.frames(), 200 * 588);
+    const QString cue2 = cdimage::writeBinCue(dir, QStringLiteral("two"),
+                                              {cdimage::audio(cdimage::makePcm(44100 * 4, 62)),
+                                               cdimage::audio(cdimage::makePcm(44100, 63))});
+    {
+        QFile bin(dir + QStringLiteral("/two.bin"));
+        ASSERT_TRUE(bin.resize(qint64(250) * cdimage::kSectorBytes));
+    }
+    ASSERT_EQ(s.open(cue2, 1, &error), 0) << error.toStdString();
+    AVFormatContext* fmt = s.openFormatContext(&error);
+    ASSERT_NE(fmt, nullptr) << error.toStdString();
+    AVPacket* pkt = av_packet_alloc();
+    qint64 bytes = 0;
+    int r = 0;
+    while ((r = av_read_frame(fmt, pkt)) >= 0) {
+        bytes += pkt->size;
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    avformat_close_input(&fmt);
+    EXPECT_NE(r, AVERROR_EOF);
+    EXPECT_LE(bytes, qint64(250) * cdimage::kSectorBytes);
+    EXPECT_TRUE(s.failed());
+    EXPECT_TRUE(s.errorText().contains(QStringLiteral("Track 1"))) << s.errorText().toStdString();
+    EXPECT_TRUE(s.errorText().contains(QStringLiteral("0:03.25"))) << s.errorText().toStdString();
+}
