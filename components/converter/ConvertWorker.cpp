@@ -93,9 +93,17 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
 {
     QString error;
     SourceReader reader;
-    int code = reader.open(job.source, &error);
+    const int code = reader.open(job.source, &error);
     if (code != 0)
         return failed(code, error);
+    return runConversion(reader, job, abort, progress);
+}
+
+ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const std::atomic<bool>& abort,
+                             const std::function<void(int)>& progress)
+{
+    QString error;
+    int code = 0;
     reader.setAbortFlag(&abort);
     if ((code = checkDestination(job, &error)) != 0)
         return failed(code, error);

@@ -9,6 +9,8 @@
 
 namespace app::conv {
 
+class SourceReader;
+
 struct ConvertOutcome {
     enum class Kind { Done, Aborted, Failed };
     Kind kind = Kind::Failed;
@@ -21,6 +23,11 @@ struct ConvertOutcome {
 // progress(percent) is called each time the percentage grows. On failure or
 // abort the temporary file is already removed.
 ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abort,
+                             const std::function<void(int)>& progress);
+
+// The same from a reader its caller has opened (job.source then only names
+// the source for the same-file check).
+ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const std::atomic<bool>& abort,
                              const std::function<void(int)>& progress);
 
 // Moves the finished temporary file over the destination (replacing an
