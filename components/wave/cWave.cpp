@@ -471,8 +471,8 @@ void cWave::finishRecording()
     qint64 bytes = rec->dataBytes;
     if (rec->cut)
         bytes = rec->soundEnd;
-    if (bytes != rec->dataBytes)
-        (void)::ftruncate(rec->fd, wavefile::kPcmHeaderBytes + bytes);
+    // Cut what follows the kept samples: the silent tail, or the part of a frame a full disk split.
+    (void)::ftruncate(rec->fd, wavefile::kPcmHeaderBytes + bytes);
     writeSizes(rec->fd, bytes);
     ::fsync(rec->fd);
     if (!m_play)
