@@ -8,7 +8,7 @@
 #include "components/wave/cWave.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEnv.h"
-#include "tests/wave/WaveTestSupport.h"
+#include "support/WaveTestSupport.h"
 
 using namespace app;
 using namespace wavetest;

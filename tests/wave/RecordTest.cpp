@@ -11,7 +11,7 @@
 #include "support/AudioFixtures.h"
 #include "support/FileSizeCap.h"
 #include "support/TestEnv.h"
-#include "tests/wave/WaveTestSupport.h"
+#include "support/WaveTestSupport.h"
 
 using namespace app;
 using namespace wavetest;
