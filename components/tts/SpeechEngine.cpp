@@ -123,11 +123,18 @@ const QList<Voice>& voices()
         // The user's language first: the exact tag ("en-us"), else its language ("en").
         const QByteArray want = userLanguage();
         const QByteArray base = want.split('-').first();
+        // The engine's own choice for the language, the way it ranks its voices.
         qsizetype pick = -1;
-        for (const QByteArray& lang : {want, base, QByteArray("en")})
-            for (qsizetype i = 0; i < all.size() && pick < 0; ++i)
-                if (all[i].languages.contains(lang))
+        for (const QByteArray& lang : {want, base, QByteArray("en")}) {
+            espeak_VOICE props{};
+            props.languages = lang.constData();
+            if (pick >= 0 || espeak_SetVoiceByProperties(&props) != EE_OK)
+                continue;
+            const espeak_VOICE* chosen = espeak_GetCurrentVoice();
+            for (qsizetype i = 0; chosen && chosen->name && i < all.size() && pick < 0; ++i)
+                if (all[i].name == QString::fromUtf8(chosen->name))
                     pick = i;
+        }
         if (pick > 0)
             all.move(pick, 0);
         return all;
