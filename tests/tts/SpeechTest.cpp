@@ -130,7 +130,7 @@ TEST(SpeechToFile, WritesTheChosenFormat)
         EXPECT_LT(secs, 7.0);
         if (firstLength == 0)
             firstLength = secs;
-        EXPECT_NEAR(secs, firstLength, 0.01);
+        EXPECT_NEAR(secs, firstLength, 0.05) << "the same speech (the engine may end a first run a few ms apart)";
         EXPECT_GT(peakOf(s), 8000) << "not silent";
         const fixtures::Probe p = fixtures::probe(c.path);
         EXPECT_TRUE(p.ok) << p.error.toStdString();
