@@ -658,7 +658,7 @@ qint32 cWave::PlayStop()
 
 bool cWave::IsPlaying() const
 {
-    return m_play && !m_play->ended;
+    return m_play != nullptr; // until the end is handled and DonePlay raised
 }
 
 qint32 cWave::PlayPause()

@@ -105,6 +105,18 @@ inline QByteArray rampSignal(const app::WAVEFORMATEX& f, int frames)
     return out;
 }
 
+// What an output device wrote: silence while it was opening (the device runs
+// before it is started), then exactly data, then silence. Gives the offset of
+// data, or -1.
+inline qsizetype findPlayed(const QByteArray& played, const QByteArray& data, char silence)
+{
+    const qsizetype at = played.indexOf(data);
+    if (at < 0 || played.left(at).count(silence) != at)
+        return -1;
+    const QByteArray tail = played.mid(at + data.size());
+    return tail.count(silence) == tail.size() ? at : -1;
+}
+
 inline quint32 le32At(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 inline quint16 le16At(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
 

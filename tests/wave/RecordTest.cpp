@@ -101,8 +101,10 @@ TEST_F(RecordTest, PauseLeavesThePausedSpanOut)
     ASSERT_TRUE(waitFor([&] { return QFileInfo(wave).size() >= 44 + 4000; }));
     EXPECT_EQ(w.RecordPause(), 0);
     EXPECT_TRUE(w.IsRecordPaused());
+    QCoreApplication::processEvents(); // the levels of what was captured before the pause
     const qsizetype atPause = levels.count();
-    ASSERT_TRUE(waitFor([&] { return levels.count() >= atPause + 8; })); // 400 ms of sound while paused
+    // 400 ms of sound since the pause: at most one buffer (two levels) was under way when it came.
+    ASSERT_TRUE(waitFor([&] { return levels.count() >= atPause + 8; }));
     EXPECT_EQ(w.RecordUnPause(), 0);
     EXPECT_FALSE(w.IsRecordPaused());
     ASSERT_TRUE(waitFor([&] { return levels.count() >= frames / 400 + 8; })); // the whole input and more
