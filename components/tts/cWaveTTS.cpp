@@ -193,6 +193,9 @@ qint32 cWaveTTS::Speak(const QString& text)
     // Spoken to the end before returning; the events follow, queued.
     while (m_session && !m_session->ended && SDL_GetAudioDeviceStatus(m_session->device) != SDL_AUDIO_STOPPED)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    endSession();
+    const quint64 epoch = m_epoch;
+    QMetaObject::invokeMethod(this, [this, epoch] { if (epoch == m_epoch) emit SpeakDone(); }, Qt::QueuedConnection);
     return TtsNoError;
 }
 

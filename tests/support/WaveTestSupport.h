@@ -90,17 +90,19 @@ inline void putSample(QByteArray& out, int bits, int value)
     }
 }
 
-// A signal that never repeats within a minute and is never silent: each
-// channel of frame i carries its own ramp, so a sample out of place is seen.
+// A signal that is never silent: each channel carries its own ramp (16 bits:
+// repeating every 30000 frames; 8 bits: every 255), so a sample out of place is seen.
 inline QByteArray rampSignal(const app::WAVEFORMATEX& f, int frames)
 {
     QByteArray out;
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < f.nChannels; ++c) {
-            if (f.wBitsPerSample == 8)
-                out.append(char(1 + (i * 7 + c * 50) % 255 == 128 ? 129 : 1 + (i * 7 + c * 50) % 255));
-            else
-                putSample(out, 16, 1 + (i * 3 + c * 1000) % 30000);
+            if (f.wBitsPerSample == 8) {
+                const int v = 1 + (i * 7 + c * 50) % 255; // 1..255, never the silent 128
+                out.append(char(v == 128 ? 129 : v));
+            } else {
+                putSample(out, 16, 1 + (i + c * 1000) % 30000);
+            }
         }
     return out;
 }

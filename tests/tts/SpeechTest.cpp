@@ -269,4 +269,21 @@ TEST_F(SpeakAloud, QueuedOrPurgedBySpeakFlags)
     EXPECT_EQ(words(word), (QList<QPair<int, int>>{{0, 5}})) << "only the second speech is heard";
 }
 
+// Without flag 1 Speak returns when the speech has been played; its events follow.
+TEST_F(SpeakAloud, SynchronousSpeakReturnsWhenSpoken)
+{
+    const QString device = dir + QStringLiteral("/spoken.raw");
+    EnvGuard out("SDL_DISKAUDIOFILE", QFile::encodeName(device));
+    cWaveTTS tts;
+    QSignalSpy word(&tts, &cWaveTTS::WordPosition);
+    QSignalSpy done(&tts, &cWaveTTS::SpeakDone);
+    tts.setSpeakFlags(cWaveTTS::FlagPlainText);
+    ASSERT_EQ(tts.Speak(QStringLiteral("héllo wörld ok")), 0);
+    EXPECT_FALSE(tts.IsSpeaking());
+    EXPECT_GT(QFileInfo(device).size(), 22050) << "the sound was played before Speak returned";
+    EXPECT_EQ(done.count(), 0);
+    ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
+    EXPECT_EQ(words(word), (QList<QPair<int, int>>{{0, 5}, {6, 5}, {12, 2}}));
+}
+
 } // namespace
