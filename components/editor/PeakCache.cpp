@@ -1,0 +1,131 @@
+#include "components/editor/PeakCache.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace app::editor {
+
+namespace {
+
+// Min and max of each channel over blocks [first, last) of blockFrames frames.
+void scanBlocks(const int16_t* samples, int64_t frames, int channels, int blockFrames, int64_t first,
+                int64_t last, int16_t* out)
+{
+    for (int64_t b = first; b < last; ++b) {
+        const int64_t f0 = b * blockFrames;
+        const int64_t f1 = std::min(frames, f0 + blockFrames);
+        const int16_t* p = samples + f0 * channels;
+        int16_t* o = out + b * channels * 2;
+        if (channels == 2) {
+            int16_t lmin = p[0], lmax = p[0], rmin = p[1], rmax = p[1];
+            for (int64_t i = 0, n = f1 - f0; i < n; ++i) {
+                const int16_t l = p[2 * i], r = p[2 * i + 1];
+                lmin = std::min(lmin, l);
+                lmax = std::max(lmax, l);
+                rmin = std::min(rmin, r);
+                rmax = std::max(rmax, r);
+            }
+            o[0] = lmin;
+            o[1] = lmax;
+            o[2] = rmin;
+            o[3] = rmax;
+            continue;
+        }
+        for (int c = 0; c < channels; ++c) {
+            int16_t mn = p[c], mx = p[c];
+            for (int64_t i = 0, n = f1 - f0; i < n; ++i) {
+                const int16_t v = p[i * channels + c];
+                mn = std::min(mn, v);
+                mx = std::max(mx, v);
+            }
+            o[2 * c] = mn;
+            o[2 * c + 1] = mx;
+        }
+    }
+}
+
+void fold(const int16_t* blocks, int64_t from, int64_t to, int channel, int channels, int16_t& mn, int16_t& mx)
+{
+    for (int64_t b = from; b < to; ++b) {
+        mn = std::min(mn, blocks[(b * channels + channel) * 2]);
+        mx = std::max(mx, blocks[(b * channels + channel) * 2 + 1]);
+    }
+}
+
+} // namespace
+
+void PeakCache::clear()
+{
+    m_samples = nullptr;
+    m_frames = 0;
+    m_channels = 0;
+    m_fine.clear();
+    m_coarse.clear();
+}
+
+void PeakCache::build(const int16_t* samples, int64_t frames, int channels, int threads)
+{
+    clear();
+    if (!samples || frames <= 0 || channels <= 0)
+        return;
+    m_samples = samples;
+    m_frames = frames;
+    m_channels = channels;
+    const int64_t fineCount = (frames + kFine - 1) / kFine;
+    m_fine.assign(size_t(fineCount * channels * 2), 0);
+    threads = int(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, fineCount / 1024)));
+    if (threads == 1) {
+        scanBlocks(samples, frames, channels, kFine, 0, fineCount, m_fine.data());
+    } else {
+        std::vector<std::thread> pool;
+        const int64_t per = (fineCount + threads - 1) / threads;
+        for (int t = 0; t < threads; ++t) {
+            const int64_t a = t * per, b = std::min(fineCount, a + per);
+            if (a < b)
+                pool.emplace_back(scanBlocks, samples, frames, channels, kFine, a, b, m_fine.data());
+        }
+        for (std::thread& th : pool)
+            th.join();
+    }
+    const int64_t coarseCount = (fineCount + kCoarsePerFine - 1) / kCoarsePerFine;
+    m_coarse.assign(size_t(coarseCount * channels * 2), 0);
+    for (int64_t b = 0; b < coarseCount; ++b) {
+        const int64_t f0 = b * kCoarsePerFine, f1 = std::min(fineCount, f0 + kCoarsePerFine);
+        for (int c = 0; c < channels; ++c) {
+            int16_t mn = INT16_MAX, mx = INT16_MIN;
+            fold(m_fine.data(), f0, f1, c, channels, mn, mx);
+            m_coarse[size_t((b * channels + c) * 2)] = mn;
+            m_coarse[size_t((b * channels + c) * 2 + 1)] = mx;
+        }
+    }
+}
+
+std::pair<int16_t, int16_t> PeakCache::range(int64_t from, int64_t to, int channel) const
+{
+    from = std::max<int64_t>(0, from);
+    to = std::min(m_frames, to);
+    if (to <= from || channel < 0 || channel >= m_channels)
+        return {0, 0};
+    int16_t mn = INT16_MAX, mx = INT16_MIN;
+    if (to - from < 2 * kFine) {
+        for (int64_t f = from; f < to; ++f) {
+            const int16_t v = m_samples[f * m_channels + channel];
+            mn = std::min(mn, v);
+            mx = std::max(mx, v);
+        }
+        return {mn, mx};
+    }
+    int64_t b0 = from / kFine;
+    const int64_t b1 = (to + kFine - 1) / kFine;
+    const int64_t c0 = (b0 + kCoarsePerFine - 1) / kCoarsePerFine;
+    const int64_t c1 = b1 / kCoarsePerFine;
+    if (c1 > c0) {
+        fold(m_fine.data(), b0, c0 * kCoarsePerFine, channel, m_channels, mn, mx);
+        fold(m_coarse.data(), c0, c1, channel, m_channels, mn, mx);
+        b0 = c1 * kCoarsePerFine;
+    }
+    fold(m_fine.data(), b0, b1, channel, m_channels, mn, mx);
+    return {mn, mx};
+}
+
+} // namespace app::editor
