@@ -1,7 +1,11 @@
 #include "components/editor/PeakCache.h"
 
 #include <algorithm>
+#include <atomic>
+#include <fcntl.h>
+#include <memory>
 #include <thread>
+#include <unistd.h>
 
 namespace app::editor {
 
@@ -63,41 +67,106 @@ void PeakCache::clear()
     m_coarse.clear();
 }
 
-void PeakCache::build(const int16_t* samples, int64_t frames, int channels, int threads)
+void PeakCache::start(const int16_t* samples, int64_t frames, int channels)
 {
     clear();
-    if (!samples || frames <= 0 || channels <= 0)
-        return;
     m_samples = samples;
     m_frames = frames;
     m_channels = channels;
     const int64_t fineCount = (frames + kFine - 1) / kFine;
     m_fine.assign(size_t(fineCount * channels * 2), 0);
-    threads = int(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, fineCount / 1024)));
-    if (threads == 1) {
-        scanBlocks(samples, frames, channels, kFine, 0, fineCount, m_fine.data());
-    } else {
-        std::vector<std::thread> pool;
-        const int64_t per = (fineCount + threads - 1) / threads;
-        for (int t = 0; t < threads; ++t) {
-            const int64_t a = t * per, b = std::min(fineCount, a + per);
-            if (a < b)
-                pool.emplace_back(scanBlocks, samples, frames, channels, kFine, a, b, m_fine.data());
-        }
-        for (std::thread& th : pool)
-            th.join();
-    }
+}
+
+void PeakCache::buildCoarse()
+{
+    const int64_t fineCount = (m_frames + kFine - 1) / kFine;
     const int64_t coarseCount = (fineCount + kCoarsePerFine - 1) / kCoarsePerFine;
-    m_coarse.assign(size_t(coarseCount * channels * 2), 0);
+    m_coarse.assign(size_t(coarseCount * m_channels * 2), 0);
     for (int64_t b = 0; b < coarseCount; ++b) {
         const int64_t f0 = b * kCoarsePerFine, f1 = std::min(fineCount, f0 + kCoarsePerFine);
-        for (int c = 0; c < channels; ++c) {
+        for (int c = 0; c < m_channels; ++c) {
             int16_t mn = INT16_MAX, mx = INT16_MIN;
-            fold(m_fine.data(), f0, f1, c, channels, mn, mx);
-            m_coarse[size_t((b * channels + c) * 2)] = mn;
-            m_coarse[size_t((b * channels + c) * 2 + 1)] = mx;
+            fold(m_fine.data(), f0, f1, c, m_channels, mn, mx);
+            m_coarse[size_t((b * m_channels + c) * 2)] = mn;
+            m_coarse[size_t((b * m_channels + c) * 2 + 1)] = mx;
         }
     }
+}
+
+void PeakCache::build(const int16_t* samples, int64_t frames, int channels, int threads)
+{
+    clear();
+    if (!samples || frames <= 0 || channels <= 0)
+        return;
+    start(samples, frames, channels);
+    const int64_t fineCount = (frames + kFine - 1) / kFine;
+    threads = int(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, fineCount / 1024)));
+    std::vector<std::thread> pool;
+    const int64_t per = (fineCount + threads - 1) / threads;
+    for (int t = 1; t < threads; ++t) {
+        const int64_t a = t * per, b = std::min(fineCount, a + per);
+        if (a < b)
+            pool.emplace_back(scanBlocks, samples, frames, channels, kFine, a, b, m_fine.data());
+    }
+    scanBlocks(samples, frames, channels, kFine, 0, std::min(fineCount, per), m_fine.data());
+    for (std::thread& th : pool)
+        th.join();
+    buildCoarse();
+}
+
+bool PeakCache::buildFromFile(const char* path, int64_t dataOffset, const int16_t* samples, int64_t frames,
+                              int channels, int threads)
+{
+    clear();
+    if (frames <= 0 || channels <= 0)
+        return false;
+    start(samples, frames, channels);
+    const int64_t fineCount = (frames + kFine - 1) / kFine;
+    threads = int(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, fineCount / 1024)));
+    // Pieces of 4096 fine blocks: 2 MB of CD stereo.
+    constexpr int64_t kPieceBlocks = 4096;
+    const int64_t pieces = (fineCount + kPieceBlocks - 1) / kPieceBlocks;
+    std::atomic<int64_t> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            failed = true;
+            return;
+        }
+        std::unique_ptr<int16_t[]> buffer(new int16_t[size_t(kPieceBlocks * kFine * channels)]);
+        for (int64_t piece; !failed && (piece = next++) < pieces;) {
+            const int64_t b0 = piece * kPieceBlocks, b1 = std::min(fineCount, b0 + kPieceBlocks);
+            const int64_t f0 = b0 * kFine, f1 = std::min(frames, b1 * kFine);
+            const int64_t bytes = (f1 - f0) * channels * 2;
+            auto* dst = reinterpret_cast<char*>(buffer.get());
+            for (int64_t got = 0; got < bytes;) {
+                const ssize_t n = ::pread(fd, dst + got, size_t(bytes - got), dataOffset + f0 * channels * 2 + got);
+                if (n <= 0) {
+                    failed = true;
+                    break;
+                }
+                got += n;
+            }
+            if (failed)
+                break;
+            // The piece as if it were the whole file: blocks from 0.
+            scanBlocks(buffer.get(), f1 - f0, channels, kFine, 0, b1 - b0, m_fine.data() + b0 * channels * 2);
+        }
+        ::close(fd);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& th : pool)
+        th.join();
+    if (failed) {
+        clear();
+        return false;
+    }
+    buildCoarse();
+    return true;
 }
 
 std::pair<int16_t, int16_t> PeakCache::range(int64_t from, int64_t to, int channel) const

@@ -106,6 +106,7 @@ void WaveData::close()
     m_decoded = {};
     m_samples = nullptr;
     m_frames = 0;
+    m_dataOffset = 0;
     m_rate = m_channels = m_bits = 0;
     m_path.clear();
 }
@@ -131,11 +132,11 @@ int WaveData::open(const QString& path, QString* error)
             void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
             ::close(fd);
             if (map != MAP_FAILED) {
-                ::madvise(map, length, MADV_WILLNEED);
                 m_map = map;
                 m_mapLength = length;
                 m_samples = reinterpret_cast<const int16_t*>(static_cast<const char*>(map) + wav.dataOffset);
                 m_frames = wav.frames;
+                m_dataOffset = wav.dataOffset;
                 m_rate = wav.sampleRate;
                 m_channels = wav.channels;
                 m_bits = 16;

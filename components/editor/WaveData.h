@@ -48,6 +48,8 @@ public:
     // frames() * channels() interleaved samples.
     const int16_t* samples() const { return m_samples; }
     bool isMapped() const { return m_map != nullptr; }
+    // Where the samples of a mapped file start in it.
+    qint64 dataOffset() const { return m_dataOffset; }
 
     // Forgets the file; frames() is 0 again.
     void close();
@@ -59,6 +61,7 @@ private:
     int m_channels = 0;
     int m_bits = 0;
     qint64 m_frames = 0;
+    qint64 m_dataOffset = 0;
     const int16_t* m_samples = nullptr;
     void* m_map = nullptr;
     size_t m_mapLength = 0;

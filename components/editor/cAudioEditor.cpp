@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -91,7 +92,10 @@ void cAudioEditor::OpenFile(const QString& path)
         return;
     }
     const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    m_peaks.build(m_wave.samples(), m_wave.frames(), m_wave.channels(), threads);
+    if (!m_wave.isMapped()
+        || !m_peaks.buildFromFile(QFile::encodeName(path).constData(), m_wave.dataOffset(), m_wave.samples(),
+                                  m_wave.frames(), m_wave.channels(), threads))
+        m_peaks.build(m_wave.samples(), m_wave.frames(), m_wave.channels(), threads);
     update();
 
     const int rate = m_wave.sampleRate(), bits = m_wave.bitsPerSample(), channels = m_wave.channels();
