@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QThread>
+#include <QtEndian>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -441,33 +443,74 @@ TEST_F(EditorPlaybackTest, PauseResumeStopAndAbort)
     EXPECT_TRUE(r.events.isEmpty());
 }
 
+// Five seconds of 44.1 kHz stereo with a shape to see: a swelling tone on
+// the left, decaying plucks on the right.
+QString writeShapedWav(const QString& dir)
+{
+    const int rate = 44100, frames = 5 * rate;
+    QByteArray pcm(frames * 4, Qt::Uninitialized);
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / rate;
+        const double left = (0.15 + 0.75 * std::abs(std::sin(M_PI * t / 1.25))) * std::sin(2 * M_PI * 220 * t);
+        const double right = 0.8 * std::exp(-6 * std::fmod(t, 0.625)) * std::sin(2 * M_PI * 330 * t);
+        qToLittleEndian(qint16(left * 32767), pcm.data() + 4 * i);
+        qToLittleEndian(qint16(right * 32767), pcm.data() + 4 * i + 2);
+    }
+    QByteArray head("RIFF");
+    auto put32 = [&head](quint32 v) { head.append(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [&head](quint16 v) { head.append(reinterpret_cast<const char*>(&v), 2); };
+    put32(36 + quint32(pcm.size()));
+    head += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(2);
+    put32(rate);
+    put32(rate * 4);
+    put16(4);
+    put16(16);
+    head += "data";
+    put32(quint32(pcm.size()));
+    const QString path = dir + QStringLiteral("/shaped.wav");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(head + pcm) != head.size() + pcm.size())
+        return {};
+    return path;
+}
+
 TEST_F(EditorTest, TheWaveformAndTheSelectionAreDrawn)
 {
+    const QString shaped = writeShapedWav(dir);
+    ASSERT_FALSE(shaped.isEmpty());
     Recorder r(editor);
     editor.resize(640, 200);
     editor.setBackColor(0x00FFFFFF);    // white
     editor.setForeColor(0x00800000);    // navy
     editor.setBorderColor(0x00808000);  // teal
-    open(r, wav);
-    // A beat: the tone grows over the file.
-    drag(editor, 128, 448);
+    open(r, shaped);
+    drag(editor, 160, 400);   // 1.25 s to 3.125 s
     const QImage image = editor.grab().toImage();
     ASSERT_FALSE(image.isNull());
-    auto count = [&](int x0, int x1, const std::function<bool(QColor)>& what) {
+    auto count = [&](int x0, int x1, int y0, int y1, const std::function<bool(QColor)>& what) {
         int n = 0;
         for (int x = x0; x < x1; ++x)
-            for (int y = 1; y < image.height() - 1; ++y)
+            for (int y = y0; y < y1; ++y)
                 n += what(image.pixelColor(x, y));
         return n;
     };
     const auto navy = [](QColor c) { return c == QColor(0, 0, 128); };
     const auto white = [](QColor c) { return c == QColor(255, 255, 255); };
-    // The waveform in both lanes, outside and inside the selection.
-    EXPECT_GT(count(10, 120, navy), 110 * 40);
-    EXPECT_GT(count(140, 440, navy), 300 * 40);
+    // The waveform in both lanes, outside and inside the selection; its
+    // height follows the sound (the left swells, so its quietest column
+    // is far lower than its loudest).
+    EXPECT_GT(count(10, 150, 1, 100, navy), 140 * 10);
+    EXPECT_GT(count(10, 150, 100, 199, navy), 140 * 5);
+    EXPECT_GT(count(170, 390, 1, 100, navy), 220 * 10);
+    auto columnHeight = [&](int x) { return count(x, x + 1, 1, 100, navy); };
+    EXPECT_GT(columnHeight(80), 3 * columnHeight(160));   // 0.625 s is loud, 1.25 s quiet
     // Outside the selection the background shows; inside it is shaded.
-    EXPECT_GT(count(10, 120, white), 0);
-    EXPECT_EQ(count(140, 440, white), 0);
+    EXPECT_GT(count(10, 150, 1, 199, white), 0);
+    EXPECT_EQ(count(170, 390, 1, 199, white), 0);
+    EXPECT_GT(count(410, 630, 1, 199, white), 0);
     EXPECT_EQ(image.pixelColor(0, 100), QColor(0, 128, 128));
 
     const QString shots = qEnvironmentVariable("TREVANTO_SCREENSHOT_DIR");
