@@ -7,6 +7,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace app::editor {
 
@@ -35,7 +36,7 @@ constexpr int64_t kChunkFrames = 4096;
 struct EditorPlayback::Run {
     SDL_AudioDeviceID device = 0;
     SDL_AudioSpec spec{};
-    const int16_t* samples = nullptr;
+    const WaveData* data = nullptr;
     int channels = 0;
     int64_t from = 0, to = 0;
     std::function<void()> done;
@@ -67,14 +68,16 @@ struct EditorPlayback::Run {
     {
         const int frameBytes = 2 * channels;
         const uint32_t bytesPerSecond = uint32_t(spec.freq) * uint32_t(frameBytes);
-        bool queuedAll = false;
+        bool queuedAll = from >= to;
+        std::vector<int16_t> chunk(size_t(kChunkFrames * channels));
         for (int64_t f = from; !stopFlag && f < to;) {
             while (!stopFlag && SDL_GetQueuedAudioSize(device) > kQueueAheadSeconds * bytesPerSecond)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (stopFlag)
                 break;
             const int64_t n = std::min(kChunkFrames, to - f);
-            if (SDL_QueueAudio(device, samples + f * channels, uint32_t(n * frameBytes)) != 0)
+            data->read(f, n, chunk.data());
+            if (SDL_QueueAudio(device, chunk.data(), uint32_t(n * frameBytes)) != 0)
                 break;
             f += n;
             queuedAll = f >= to;
@@ -116,11 +119,12 @@ struct EditorPlayback::Run {
 EditorPlayback::EditorPlayback() = default;
 EditorPlayback::~EditorPlayback() { stop(); }
 
-bool EditorPlayback::start(const int16_t* samples, int channels, int sampleRate, int64_t from, int64_t to,
-                           std::function<void()> done, QString* error)
+bool EditorPlayback::start(const WaveData& data, int64_t from, int64_t to, std::function<void()> done,
+                           QString* error)
 {
     stop();
-    if (!samples || channels < 1 || channels > 8 || sampleRate <= 0 || to < from) {
+    const int channels = data.channels(), sampleRate = data.sampleRate();
+    if (channels < 1 || channels > 8 || sampleRate <= 0 || from < 0 || to < from) {
         *error = QStringLiteral("There is nothing to play");
         return false;
     }
@@ -138,7 +142,7 @@ bool EditorPlayback::start(const int16_t* samples, int channels, int sampleRate,
         *error = QStringLiteral("The audio output cannot be opened: %1").arg(QString::fromUtf8(SDL_GetError()));
         return false;
     }
-    run->samples = samples;
+    run->data = &data;
     run->channels = channels;
     run->from = from;
     run->to = to;

@@ -60,17 +60,15 @@ void fold(const int16_t* blocks, int64_t from, int64_t to, int channel, int chan
 
 void PeakCache::clear()
 {
-    m_samples = nullptr;
     m_frames = 0;
     m_channels = 0;
     m_fine.clear();
     m_coarse.clear();
 }
 
-void PeakCache::start(const int16_t* samples, int64_t frames, int channels)
+void PeakCache::start(int64_t frames, int channels)
 {
     clear();
-    m_samples = samples;
     m_frames = frames;
     m_channels = channels;
     const int64_t fineCount = (frames + kFine - 1) / kFine;
@@ -98,7 +96,7 @@ void PeakCache::build(const int16_t* samples, int64_t frames, int channels, int 
     clear();
     if (!samples || frames <= 0 || channels <= 0)
         return;
-    start(samples, frames, channels);
+    start(frames, channels);
     const int64_t fineCount = (frames + kFine - 1) / kFine;
     threads = int(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, fineCount / 1024)));
     std::vector<std::thread> pool;
@@ -114,13 +112,12 @@ void PeakCache::build(const int16_t* samples, int64_t frames, int channels, int 
     buildCoarse();
 }
 
-bool PeakCache::buildFromFile(const char* path, int64_t dataOffset, const int16_t* samples, int64_t frames,
-                              int channels, int threads)
+bool PeakCache::buildFromFile(const char* path, int64_t dataOffset, int64_t frames, int channels, int threads)
 {
     clear();
     if (frames <= 0 || channels <= 0)
         return false;
-    start(samples, frames, channels);
+    start(frames, channels);
     const int64_t fineCount = (frames + kFine - 1) / kFine;
     threads = int(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, fineCount / 1024)));
     // Pieces of 4096 fine blocks: 2 MB of CD stereo.
@@ -176,14 +173,6 @@ std::pair<int16_t, int16_t> PeakCache::range(int64_t from, int64_t to, int chann
     if (to <= from || channel < 0 || channel >= m_channels)
         return {0, 0};
     int16_t mn = INT16_MAX, mx = INT16_MIN;
-    if (to - from < 2 * kFine) {
-        for (int64_t f = from; f < to; ++f) {
-            const int16_t v = m_samples[f * m_channels + channel];
-            mn = std::min(mn, v);
-            mx = std::max(mx, v);
-        }
-        return {mn, mx};
-    }
     int64_t b0 = from / kFine;
     const int64_t b1 = (to + kFine - 1) / kFine;
     const int64_t c0 = (b0 + kCoarsePerFine - 1) / kCoarsePerFine;

@@ -18,21 +18,17 @@ public:
     // on up to threads threads.
     void build(const int16_t* samples, int64_t frames, int channels, int threads);
     // The same for samples that lie in a file from dataOffset on: each thread
-    // reads its part in large pieces (faster than taking page faults on a
-    // mapping of a large file). samples is where the drawing finds them later.
-    // False when the file cannot be read.
-    bool buildFromFile(const char* path, int64_t dataOffset, const int16_t* samples, int64_t frames, int channels,
-                       int threads);
+    // reads its part in large pieces. False when the file cannot be read.
+    bool buildFromFile(const char* path, int64_t dataOffset, int64_t frames, int channels, int threads);
     void clear();
 
-    // The smallest and largest sample of channel in frames [from, to); a
-    // block that reaches into the span counts whole. (0, 0) for an empty span.
+    // The smallest and largest sample of channel in the fine blocks that
+    // frames [from, to) reach into. (0, 0) for an empty span.
     std::pair<int16_t, int16_t> range(int64_t from, int64_t to, int channel) const;
 
 private:
-    void start(const int16_t* samples, int64_t frames, int channels);
+    void start(int64_t frames, int channels);
     void buildCoarse();
-    const int16_t* m_samples = nullptr;
     int64_t m_frames = 0;
     int m_channels = 0;
     // [block][channel] min, max.

@@ -108,6 +108,12 @@ int SelectionWriter::begin(const QString& destination, qint64 from, qint64 to, Q
         *error = QStringLiteral("The range lies outside the file");
         return kErrBadRange;
     }
+    if (m_raw && to > m_frames && m_wav.declaredFrames > m_frames) {
+        *error = QStringLiteral("The file to save from is cut short: it ends after %1 of %2 seconds")
+                     .arg(double(m_frames) / m_rate, 0, 'f', 1)
+                     .arg(double(m_wav.declaredFrames) / m_rate, 0, 'f', 1);
+        return kErrSourceDamaged;
+    }
     if (m_frames >= 0)
         to = std::min(to, m_frames);
     m_total = to - from;

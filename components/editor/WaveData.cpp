@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace app::editor {
@@ -82,8 +81,10 @@ WavLayout readWavLayout(const QString& path)
             // A header written before its length was known (all ones) or
             // one that promises more than is there: what the file holds.
             qint64 bytes = fileSize - l.dataOffset;
-            if (size != 0xFFFFFFFF)
+            if (size != 0xFFFFFFFF) {
                 bytes = std::min(bytes, size);
+                l.declaredFrames = size / l.blockAlign;
+            }
             l.frames = bytes / l.blockAlign;
             l.valid = true;
             return l;
@@ -99,12 +100,10 @@ WaveData::~WaveData() { close(); }
 
 void WaveData::close()
 {
-    if (m_map)
-        ::munmap(m_map, m_mapLength);
-    m_map = nullptr;
-    m_mapLength = 0;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
     m_decoded = {};
-    m_samples = nullptr;
     m_frames = 0;
     m_dataOffset = 0;
     m_rate = m_channels = m_bits = 0;
@@ -128,21 +127,14 @@ int WaveData::open(const QString& path, QString* error)
     if (wav.pcm16() && wav.frames > 0) {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
-            const size_t length = size_t(wav.dataOffset + wav.frames * wav.blockAlign);
-            void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
-            ::close(fd);
-            if (map != MAP_FAILED) {
-                m_map = map;
-                m_mapLength = length;
-                m_samples = reinterpret_cast<const int16_t*>(static_cast<const char*>(map) + wav.dataOffset);
-                m_frames = wav.frames;
-                m_dataOffset = wav.dataOffset;
-                m_rate = wav.sampleRate;
-                m_channels = wav.channels;
-                m_bits = 16;
-                m_path = path;
-                return 0;
-            }
+            m_fd = fd;
+            m_dataOffset = wav.dataOffset;
+            m_frames = wav.frames;
+            m_rate = wav.sampleRate;
+            m_channels = wav.channels;
+            m_bits = 16;
+            m_path = path;
+            return 0;
         }
     }
 
@@ -167,12 +159,36 @@ int WaveData::open(const QString& path, QString* error)
     }
     m_frames = qint64(pcm.size()) / info.channels;
     m_decoded = std::move(pcm);
-    m_samples = m_decoded.data();
     m_rate = info.sampleRate;
     m_channels = info.channels;
     m_bits = wav.valid && isPlainPcm(wav) ? wav.bits : info.bitsPerSample;
     m_path = path;
     return 0;
+}
+
+void WaveData::read(qint64 frame, qint64 count, int16_t* out) const
+{
+    if (count <= 0)
+        return;
+    const qint64 frameBytes = qint64(m_channels) * 2;
+    const qint64 from = std::clamp<qint64>(frame, 0, m_frames);
+    const qint64 to = std::clamp<qint64>(frame + count, 0, m_frames);
+    std::fill(out, out + count * m_channels, int16_t(0));
+    if (to <= from)
+        return;
+    int16_t* dst = out + (from - frame) * m_channels;
+    if (m_fd < 0) {
+        std::copy(m_decoded.begin() + from * m_channels, m_decoded.begin() + to * m_channels, dst);
+        return;
+    }
+    char* bytes = reinterpret_cast<char*>(dst);
+    const qint64 total = (to - from) * frameBytes;
+    for (qint64 got = 0; got < total;) {
+        const ssize_t n = ::pread(m_fd, bytes + got, size_t(total - got), m_dataOffset + from * frameBytes + got);
+        if (n <= 0)
+            break;   // the rest stays silent
+        got += n;
+    }
 }
 
 } // namespace app::editor

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace app {
@@ -92,10 +93,18 @@ void cAudioEditor::OpenFile(const QString& path)
         return;
     }
     const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    if (!m_wave.isMapped()
-        || !m_peaks.buildFromFile(QFile::encodeName(path).constData(), m_wave.dataOffset(), m_wave.samples(),
-                                  m_wave.frames(), m_wave.channels(), threads))
+    if (m_wave.isFileBacked()) {
+        if (!m_peaks.buildFromFile(QFile::encodeName(path).constData(), m_wave.dataOffset(), m_wave.frames(),
+                                   m_wave.channels(), threads)) {
+            m_wave.close();
+            m_viewLength = m_selEnd = 0;
+            update();
+            raiseErrorLater(kErrSourceUnreadable, QStringLiteral("The file cannot be read: %1").arg(path));
+            return;
+        }
+    } else {
         m_peaks.build(m_wave.samples(), m_wave.frames(), m_wave.channels(), threads);
+    }
     update();
 
     const int rate = m_wave.sampleRate(), bits = m_wave.bitsPerSample(), channels = m_wave.channels();
@@ -178,7 +187,7 @@ qint32 cAudioEditor::Play()
     const quint64 serial = ++m_playSerial;
     QString error;
     const bool ok = m_playback.start(
-        m_wave.samples(), m_wave.channels(), m_wave.sampleRate(), from, to,
+        m_wave, from, to,
         [this, serial] {
             QMetaObject::invokeMethod(this, [this, serial] { onPlayDone(serial); }, Qt::QueuedConnection);
         },
@@ -245,6 +254,7 @@ void cAudioEditor::SaveSelection()
 
     m_saving = true;
     m_saveAbort = false;
+    m_released = false;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
@@ -345,11 +355,27 @@ void cAudioEditor::paintEvent(QPaintEvent*)
         std::vector<QLine> lines;
         lines.reserve(size_t(w) * size_t(channels));
         const double scale = (lane / 2 - 1) / 32768.0;
+        // Zoomed in closer than the peak blocks: the samples of the view itself.
+        std::vector<int16_t> near;
+        if (m_viewLength < qint64(w) * 2 * editor::PeakCache::kFine) {
+            near.resize(size_t(m_viewLength + 1) * size_t(channels));
+            m_wave.read(m_viewStart, m_viewLength + 1, near.data());
+        }
         for (int x = 0; x < w; ++x) {
             const qint64 a = frameAtX(x);
             const qint64 b = std::max(a + 1, frameAtX(x + 1));
             for (int c = 0; c < channels; ++c) {
-                const auto [mn, mx] = m_peaks.range(a, b, c);
+                int16_t mn = 0, mx = 0;
+                if (near.empty()) {
+                    std::tie(mn, mx) = m_peaks.range(a, b, c);
+                } else {
+                    mn = mx = near[size_t((a - m_viewStart) * channels + c)];
+                    for (qint64 f = a + 1; f < b && f <= m_viewStart + m_viewLength; ++f) {
+                        const int16_t v = near[size_t((f - m_viewStart) * channels + c)];
+                        mn = std::min(mn, v);
+                        mx = std::max(mx, v);
+                    }
+                }
                 const double mid = lane * c + lane / 2;
                 lines.emplace_back(x, int(std::lround(mid - mx * scale)), x, int(std::lround(mid - mn * scale)));
             }

@@ -3,8 +3,8 @@
 // select a span with the mouse, zooms on the selection, plays the selection
 // (or the whole file) and saves the selection as a WAVE file.
 //
-// Any file FFmpeg decodes opens; a 16-bit PCM WAVE file is mapped as it
-// stands, so an hour of sound opens and draws at once. The waveform is drawn
+// Any file FFmpeg decodes opens; a 16-bit PCM WAVE file is read where it
+// lies, so an hour of sound opens and draws at once. The waveform is drawn
 // from the smallest and largest sample under each pixel column, out of a
 // cache of peaks built when the file opens. Playback runs through SDL on a
 // thread of the control; PlayDone reaches the control's thread queued.

@@ -518,6 +518,47 @@ TEST_F(EditorTest, TheWaveformAndTheSelectionAreDrawn)
         QDir().mkpath(shots);
         EXPECT_TRUE(editor.grab().save(shots + QStringLiteral("/audio-editor.png"), "PNG"));
     }
+
+    // Narrow, so each column spans many peak blocks: the same shape.
+    editor.resize(100, 200);
+    const QImage narrow = editor.grab().toImage();
+    auto narrowHeight = [&](int x) {
+        int n = 0;
+        for (int y = 1; y < 100; ++y)
+            n += narrow.pixelColor(x, y) == QColor(0, 0, 128);
+        return n;
+    };
+    EXPECT_GT(narrowHeight(12), 3 * narrowHeight(25));   // 0.625 s and 1.25 s again
+    EXPECT_GT(narrowHeight(25), 0);
+}
+
+TEST_F(EditorPlaybackTest, AFileCutShortAfterOpeningReadsAsSilence)
+{
+    Recorder r(editor);
+    open(r, wav);
+    // Another program cuts the file to one second while it is shown.
+    ASSERT_TRUE(QFile::resize(wav, 44 + 44100 * 4));
+    const QImage image = editor.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    drag(editor, 50, 150);   // 0.5 s to 1.5 s
+    ASSERT_EQ(editor.Play(), 0);
+    ASSERT_TRUE(r.waitFor(QStringLiteral("PlayDone")));
+    const QByteArray first = chunksOf(wav).data.mid(22050 * 4);
+    ASSERT_EQ(first.size(), 22050 * 4);
+    const QByteArray out = played();
+    const qsizetype at = out.indexOf(first);
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(allZero(out.mid(at + first.size())));
+
+    // Saving what is no longer there fails and leaves nothing.
+    const QString saved = dir + QStringLiteral("/saved.wav");
+    editor.SetSaveSource(wav);
+    editor.setDestinationFile(saved);
+    editor.setRangeStart(500);
+    editor.setRangeLength(1000);
+    editor.SaveSelection();
+    EXPECT_EQ(r.names().last(), QStringLiteral("Error"));
+    EXPECT_FALSE(QFile::exists(saved));
 }
 
 } // namespace
