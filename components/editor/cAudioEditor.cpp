@@ -263,6 +263,7 @@ void cAudioEditor::SaveSelection()
     emit Progress(0);
     QElapsedTimer sinceEvents;
     sinceEvents.start();
+    bool firstPiece = true;
     for (;;) {
         const int r = writer.step(&error);
         if (r < 0) {
@@ -276,7 +277,9 @@ void cAudioEditor::SaveSelection()
         }
         if (r == 0)
             break;
-        if (sinceEvents.elapsed() >= kSaveEventsMs) {
+        // Events run after the first piece and then every so often.
+        if (firstPiece || sinceEvents.elapsed() >= kSaveEventsMs) {
+            firstPiece = false;
             QCoreApplication::processEvents();
             sinceEvents.restart();
         }

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QThread>
+#include <QTimer>
 #include <QtEndian>
 #include <cmath>
 #include <functional>
@@ -349,6 +350,18 @@ TEST_F(EditorTest, SaveSelectionCanBeAbortedAndReportsErrorsWithoutAFile)
     EXPECT_EQ(r.names().last(), QStringLiteral("Aborted"));
     EXPECT_FALSE(r.names().contains(QStringLiteral("SaveDone")));
     EXPECT_FALSE(editor.isSaving());
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), before);
+
+    // The window goes on taking events while the save runs: here a click on Abort.
+    r.events.clear();
+    bool ranWhileSaving = false;
+    QTimer::singleShot(0, &editor, [&] {
+        ranWhileSaving = editor.isSaving();
+        editor.Abort();
+    });
+    editor.SaveSelection();
+    EXPECT_TRUE(ranWhileSaving);
+    EXPECT_EQ(r.names().last(), QStringLiteral("Aborted"));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), before);
 
     struct Case {
