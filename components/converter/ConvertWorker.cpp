@@ -63,6 +63,8 @@ int checkDestination(const ConvertJob& job, QString* error)
     return 0;
 }
 
+} // namespace
+
 // A new hidden file beside the destination, created empty.
 QString createTempFile(const QString& destination, int* code, QString* error)
 {
@@ -85,8 +87,6 @@ QString createTempFile(const QString& destination, int* code, QString* error)
     *error = QStringLiteral("No temporary file could be created in %1").arg(dest.absolutePath());
     return {};
 }
-
-} // namespace
 
 ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abort,
                              const std::function<void(int)>& progress)

@@ -30,6 +30,11 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
 ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const std::atomic<bool>& abort,
                              const std::function<void(int)>& progress);
 
+// A new hidden file beside destination, created empty, for output that takes
+// the destination's name only when complete. Empty with *code and *error set
+// when the folder cannot be written.
+QString createTempFile(const QString& destination, int* code, QString* error);
+
 // Moves the finished temporary file over the destination (replacing an
 // existing file). On failure the temporary file is removed.
 bool commitOutput(const QString& tempPath, const QString& destination, QString* error);
