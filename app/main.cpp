@@ -8,6 +8,8 @@
 
 #include "base/common/AppIdentity.h"
 #include "base/common/Installation.h"
+#include "base/mainwindow/StartUpRules.h"
+#include "gui/mainwindow/StartUp.h"
 
 namespace {
 
@@ -45,5 +47,7 @@ int main(int argc, char** argv)
     app::InitAppIdentity();
     QApplication::setApplicationName(app::g_sProductName);
     QApplication::setApplicationVersion(app::g_sFullVersion);
-    return 0;
+    if (!app::Main(app::ArgumentText(QApplication::arguments().mid(1))))
+        return 0;
+    return qapp.exec();
 }
