@@ -43,6 +43,7 @@ struct MainPanes {
     Pane cAudioGraphAmp;
     Pane cAudioGraphFreq;
     bool menuXPStyle = false;
+    bool operator==(const MainPanes&) const = default;
 };
 
 struct LayoutOptions {
