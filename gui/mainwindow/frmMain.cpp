@@ -169,12 +169,12 @@ void frmMain::createPlayerPanel()
     cSlider1 = new cSlider(picPlayer);
     cSlider1->Move(d.cSlider1.left, d.cSlider1.top, d.cSlider1.width, d.cSlider1.height);
     cToolbarHostPlayer = new cToolbarHost(picPlayer);
-    cToolbarHostPlayer->Move(100, 375, 1500, 500);
+    cToolbarHostPlayer->Move(100, 375, 1800, 500);
     tlbrPlayButtons = new cToolbar(cToolbarHostPlayer);
     lblCurrentPositionSec = new QLabel(QStringLiteral("0:00:00"), picPlayer);
-    lblCurrentPositionSec->setGeometry(1700 / kTwipsPerPixel, 450 / kTwipsPerPixel, 800 / kTwipsPerPixel, 20);
+    lblCurrentPositionSec->setGeometry(1900 / kTwipsPerPixel, 450 / kTwipsPerPixel, 780 / kTwipsPerPixel, 20);
     lbTotalLengthSec = new QLabel(QStringLiteral("0:00:00"), picPlayer);
-    lbTotalLengthSec->setGeometry(2550 / kTwipsPerPixel, 450 / kTwipsPerPixel, 800 / kTwipsPerPixel, 20);
+    lbTotalLengthSec->setGeometry(2700 / kTwipsPerPixel, 450 / kTwipsPerPixel, 750 / kTwipsPerPixel, 20);
     auto graph = [this](const Pane& p) {
         auto* g = new QFrame(picPlayer);
         g->setFrameShape(QFrame::Box);

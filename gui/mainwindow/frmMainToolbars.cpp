@@ -1,5 +1,7 @@
 // The five button bars, their strips and band, and the clicks on the bars and
 // on the status-bar panels.
+#include <QToolButton>
+
 #include "base/common/AppIdentity.h"
 #include "base/mainwindow/ToolbarModel.h"
 #include "components/platform/Twips.h"
@@ -35,6 +37,11 @@ void frmMain::BuildToolsToolbar()
         width += b.widen;
         cToolbarHostRecorder->setWidth(width);
     });
+    // The big tool pictures carry their captions underneath, so the buttons
+    // fit the strip's width.
+    for (int i = 1; i <= tlbrRecorder->ButtonCount(); ++i)
+        if (QToolButton* b = tlbrRecorder->button(i))
+            b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     cToolbarHostRecorder->AttachToolbar(tlbrRecorder);
     cToolbarHostRecorder->setHeight(760);
 }
