@@ -44,6 +44,9 @@ int main(int argc, char** argv)
         return runInstall(argc, argv);
 
     QApplication qapp(argc, argv);
+    // The program ends with the main window's unload, not when its last
+    // window is hidden (the main window may sit in the tray).
+    QApplication::setQuitOnLastWindowClosed(false);
     app::InitAppIdentity();
     QApplication::setApplicationName(app::g_sProductName);
     QApplication::setApplicationVersion(app::g_sFullVersion);

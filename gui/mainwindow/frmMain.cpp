@@ -2,6 +2,7 @@
 // of it.
 #include "gui/mainwindow/frmMain.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -9,6 +10,9 @@
 #include <QPointer>
 
 #include "base/common/MainWindowExit.h"
+#include "base/settings/AppState.h"
+#include "gui/settings/frmOptions.h"
+#include "gui/settings/g_frmAudioProp.h"
 #include "base/mainwindow/ImageTables.h"
 #include "base/mainwindow/ToolbarModel.h"
 #include "components/platform/OleColor.h"
@@ -238,11 +242,17 @@ void frmMain::changeEvent(QEvent* event)
 
 void frmMain::Form_Unload(int& cancel)
 {
+    // The program ends with this window: the settings windows really unload
+    // now, the tray icon goes and the event loop stops.
     (void)cancel;
+    g_bAppExiting = true;
+    for (Form* w : std::initializer_list<Form*>{&frmOptions(), &g_frmAudioProp()})
+        w->Unload();
     cSysTray1->RemoveIcon();
     if (mainWindowLink() == this)
         setMainWindowLink(nullptr);
     setMainWindowExit({});
+    QCoreApplication::quit();
 }
 
 // --- what the settings windows ask --------------------------------------------

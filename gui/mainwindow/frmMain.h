@@ -159,6 +159,10 @@ public:
     cSysTray* cSysTray1;
     cMenu* m_cMenu = nullptr;
 
+    // Set false by the analyser's launch, true by the one-file conversion
+    // window when its conversion was aborted.
+    bool g_bAbortedAudioEditor = false;
+
 signals:
     // Every command that reaches the dispatcher, with its key (empty for a
     // menu index that names no item).

@@ -53,9 +53,11 @@ TEST_F(InstallationTest, WithoutTheKeysTheCheckFailsAfterImportingItPasses)
     general.sort();
     EXPECT_EQ(general, (QStringList{"chkDisplayAudioGraph", "chkDisplayGridHotTrack", "chkDisplayGridLine",
                                     "chkDisplayPlayer", "chkDisplayTitle", "picColor", "picTextColor"}));
-    for (const char* sub : kSettingsKeys)
-        if (QLatin1String(sub) != QLatin1String("General"))
-            EXPECT_TRUE(RegistryRoutines::EnumRegistryValues(HKEY_LOCAL_MACHINE, SettingsKeyRoot() + QLatin1Char('\\') + QLatin1String(sub)).isEmpty()) << sub;
+    for (const char* sub : kSettingsKeys) {
+        if (QLatin1String(sub) == QLatin1String("General"))
+            continue;
+        EXPECT_TRUE(RegistryRoutines::EnumRegistryValues(HKEY_LOCAL_MACHINE, SettingsKeyRoot() + QLatin1Char('\\') + QLatin1String(sub)).isEmpty()) << sub;
+    }
 }
 
 TEST_F(InstallationTest, ImportMergesKeysAndValuesIntoTheStore)

@@ -28,8 +28,8 @@ inline const bool kStrictMessages = testsupport::InstallStrictMessagesForAllTest
 // Deletes the long-lived windows so the next use makes new ones.
 inline void discardWindows()
 {
-    app::discardMainWindow();
     const bool exiting = app::g_bAppExiting;
+    app::discardMainWindow();
     app::g_bAppExiting = true;
     for (app::Form* w : std::initializer_list<app::Form*>{&app::frmOptions(), &app::g_frmAudioProp()}) {
         w->Unload();

@@ -458,6 +458,32 @@ TEST_F(MainWindowTest, LayoutOfTheRealPanesAndTheSplitter)
     EXPECT_TRUE(w.cGridInfo->isHidden());
 }
 
+TEST_F(MainWindowTest, CDControlErrorsAreShownWithTheirCode)
+{
+    auto& w = loadMain();
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
+    w.cAudioCDRipper1_Error(5, "No disc");
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "No disc (5)");
+    EXPECT_EQ(boxes.last().icon, MsgIcon::None);
+    EXPECT_EQ(boxes.last().buttons, MsgButtons::OK);
+    EXPECT_EQ(boxes.last().title, "Trevanto 1.1");
+}
+
+TEST_F(MainWindowTest, UnloadingTheMainWindowEndsTheRun)
+{
+    auto& w = loadMain();
+    ASSERT_TRUE(frmOptions().IsLoaded());
+    ASSERT_TRUE(w.Unload());
+    EXPECT_TRUE(g_bAppExiting);
+    EXPECT_FALSE(frmOptions().IsLoaded()) << "the settings windows really unload now";
+    EXPECT_FALSE(g_frmAudioProp().IsLoaded());
+    EXPECT_FALSE(w.cSysTray1->IconShown());
+    EXPECT_EQ(mainWindowLink(), nullptr);
+    g_bAppExiting = false;
+}
+
 TEST_F(MainWindowTest, GoToSysTrayAndBack)
 {
     cSysTray::setTrayAvailableOverride(true);
