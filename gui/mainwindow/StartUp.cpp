@@ -60,7 +60,9 @@ bool Main(const QString& argumentText)
         splash.reset();
 
         // 9. Shown, or straight into the tray.
+        // The window opens in the centre of the screen with its restored size.
         class frmMain& main = frmMain();
+        main.CentreOnScreen();
         main.Show();
         if (IsTrayStart(argumentText))
             main.HideToTray();
