@@ -1,6 +1,7 @@
 // The main window as its load builds it: panels, menus, bars, tree, first
 // list, size, layout and the clicks that reach the dispatcher.
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -456,6 +457,28 @@ TEST_F(MainWindowTest, LayoutOfTheRealPanesAndTheSplitter)
     w.Form_Resize();
     EXPECT_TRUE(w.picPlayer->isHidden());
     EXPECT_TRUE(w.cGridInfo->isHidden());
+}
+
+TEST_F(MainWindowTest, SkinToolbarPictureIsWrittenAsTbbgAndGivenToTheStrips)
+{
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(QColor(200, 10, 10));
+    QDir().mkpath(ProgramFolder() + "/View");
+    ASSERT_TRUE(picture.save(ProgramFolder() + "/View/bar.png"));
+    g_sSkinToolbarPicture = QStringLiteral("bar.png");
+    auto& w = loadMain();
+    const QString tbbg = ProgramFolder() + "/tbbg.bmp";
+    ASSERT_TRUE(QFileInfo::exists(tbbg));
+    EXPECT_EQ(QImage(tbbg).pixelColor(5, 5), QColor(200, 10, 10));
+    EXPECT_EQ(w.cToolbarHost1->BackgroundPictureFile(), tbbg);
+    EXPECT_EQ(w.tlbrProjectsHost->BackgroundPictureFile(), tbbg);
+}
+
+TEST_F(MainWindowTest, WithoutASkinPictureNoTbbgIsWritten)
+{
+    auto& w = loadMain();
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + "/tbbg.bmp"));
+    EXPECT_TRUE(w.cToolbarHost1->BackgroundPictureFile().isEmpty());
 }
 
 TEST_F(MainWindowTest, CDControlErrorsAreShownWithTheirCode)
