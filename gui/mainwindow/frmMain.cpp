@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStatusBar>
 
 #include "base/common/MainWindowExit.h"
 #include "base/settings/AppState.h"
@@ -160,6 +161,7 @@ void frmMain::createControls()
     // Status bar with its progress bar, tray icon.
     cStatusBar1 = new cStatusBar(this);
     prgStatus = new XP_ProgressBar(cStatusBar1);
+    cStatusBar1->statusBar()->addPermanentWidget(prgStatus, 1);
     prgStatus->hide();
     cSysTray1 = new cSysTray(this);
 
