@@ -99,9 +99,11 @@ bool sameContent(IsoFile* file, const QString& source, const std::atomic<bool>* 
     }
     if (qint64(iso_file_get_size(file)) != in.size())
         return false;
+    if (in.size() == 0)
+        return true;
     IsoStream* stream = iso_file_get_stream(file);
-    if (iso_stream_open(stream) < 0) {
-        *error = QStringLiteral("The written image cannot be read back.");
+    if (const int r = iso_stream_open(stream); r < 0) {
+        *error = QStringLiteral("The written image cannot be read back: %1").arg(isoError(r));
         return false;
     }
     std::vector<char> a(kChunk), b(kChunk);
@@ -259,8 +261,8 @@ bool verifyIsoImage(const QString& isoPath, const DataPlan& plan, const std::ato
     }
     const QString bad = QStringLiteral("The written disc image differs from the files.");
     IsoDataSource* src = nullptr;
-    if (iso_data_source_new_from_file(QFile::encodeName(isoPath).constData(), &src) < 0) {
-        *error = QStringLiteral("The written image cannot be read back.");
+    if (const int r = iso_data_source_new_from_file(QFile::encodeName(isoPath).constData(), &src); r < 0) {
+        *error = QStringLiteral("The written image %1 cannot be read back: %2").arg(QFileInfo(isoPath).fileName(), isoError(r));
         return false;
     }
     IsoReadOpts* ro = nullptr;

@@ -29,8 +29,8 @@ using ::burn::burn_session;
 using ::burn::burn_track;
 using ::burn::burn_write_opts;
 
-// The newest message of SORRY or worse that libburn queued, or fallback.
-QString burnMessage(const QString& fallback)
+// The newest message of SORRY or worse that libburn queued (empty when none).
+QString takeBurnMessage()
 {
     QString last;
     char text[BURN_MSGS_MESSAGE_LEN];
@@ -40,13 +40,21 @@ QString burnMessage(const QString& fallback)
     char minimum[] = "SORRY";
     while (::burn::burn_msgs_obtain(minimum, &code, text, &osErrno, severity) > 0)
         last = QString::fromLocal8Bit(text);
+    return last;
+}
+
+// The fallback text, with libburn's newest complaint behind it when there is one.
+QString burnMessage(const QString& fallback)
+{
+    const QString last = takeBurnMessage();
     return last.isEmpty() ? fallback : fallback + QStringLiteral(" (") + last + QLatin1Char(')');
 }
 
 void drainMessages()
 {
-    burnMessage(QString());
+    takeBurnMessage();
 }
+
 
 MediumKind kindOfProfile(int profile)
 {
@@ -171,9 +179,12 @@ QList<WriteStatus> LibburnSession::poll()
         m_status.track = std::clamp(p.track + 1, 1, std::max(1, m_trackCount));
         return {m_status};
     }
-    const bool well = ::burn::burn_drive_wrote_well(m_drive.drive) == 1;
+    // libburn refuses some jobs only by a message; a refused job "wrote well".
+    const QString message = takeBurnMessage();
+    const bool well = ::burn::burn_drive_wrote_well(m_drive.drive) == 1 && message.isEmpty();
     finishWrite();
-    const QString failure = well ? QString() : burnMessage(QStringLiteral("The drive reported a write error."));
+    const QString failure = message.isEmpty() ? QStringLiteral("The drive reported a write error.")
+                                              : QStringLiteral("The drive reported a write error (%1).").arg(message);
     m_drive.release();
     if (!well) {
         m_ended = true;
@@ -279,6 +290,8 @@ std::unique_ptr<WriteSession> startWrite(GrabbedDrive drive, burn_disc* disc, bo
         return nullptr;
     }
     ::burn::burn_drive_set_speed(drive.drive, 0, speedKBs == kFastestSpeed || speedKBs <= 0 ? 0 : speedKBs);
+    // A drive just grabbed may still be busy loading.
+    waitUntilIdle(drive.drive);
     drainMessages();
     ::burn::burn_disc_write(opts, disc);
     return std::make_unique<LibburnSession>(drive, disc, opts, trackCount, std::move(verifier), std::move(onDone));
@@ -615,7 +628,11 @@ std::vector<std::unique_ptr<DiscDrive>> scanRealDrives(char16_t firstLetter, cha
         return drives;
     auto list = std::make_shared<ScanList>();
     unsigned int count = 0;
-    if (::burn::burn_drive_scan(&list->infos, &count) <= 0 || count == 0) {
+    // The scan runs on libburn's own thread; it is asked until it is done.
+    int scanned = 0;
+    while ((scanned = ::burn::burn_drive_scan(&list->infos, &count)) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (scanned < 0 || count == 0) {
         drainMessages();
         return drives;
     }

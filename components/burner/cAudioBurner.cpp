@@ -181,23 +181,29 @@ bool cAudioBurner::handle(const WriteStatus& s, quint64 serial)
         emit Error(s.errorCode, s.errorText);
         return false;
     }
-    if (newStage) {
-        if (s.track != m_lastTrack)
-            m_lastTrackPercent = -1;
-        m_lastTrack = s.track;
-        switch (s.stage) {
-        case Stage::Caching: emit CachingTrack(); break;
-        case Stage::Writing: emit WritingTrack(); break;
-        case Stage::ClosingTrack: emit ClosingTrack(s.track); break;
-        case Stage::ClosingSession: emit ClosingSession(); break;
-        default: break;
-        }
+    if (newStage && s.track != m_lastTrack)
+        m_lastTrackPercent = -1;
+    m_lastTrack = s.track;
+    // A track's stage report comes before its progress; the closing reports after it.
+    if (newStage && (s.stage == Stage::Caching || s.stage == Stage::Writing)) {
+        if (s.stage == Stage::Caching)
+            emit CachingTrack();
+        else
+            emit WritingTrack();
         if (gone())
             return false;
     }
     if ((s.stage == Stage::Writing || s.stage == Stage::ClosingTrack) && s.trackPercent != m_lastTrackPercent) {
         m_lastTrackPercent = s.trackPercent;
         emit TrackProgress(qint16(s.trackPercent), qint16(s.track));
+        if (gone())
+            return false;
+    }
+    if (newStage && (s.stage == Stage::ClosingTrack || s.stage == Stage::ClosingSession)) {
+        if (s.stage == Stage::ClosingTrack)
+            emit ClosingTrack(s.track);
+        else
+            emit ClosingSession();
         if (gone())
             return false;
     }
