@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMap>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -89,8 +90,9 @@ void walk(IsoDir* dir, const QString& prefix, QMap<QString, IsoFile*>* files, QS
 
 constexpr qint64 kChunk = 1 << 20;
 
-// Compares a file of the image with its source, or hashes it when source is empty.
-bool sameContent(IsoFile* file, const QString& source, const std::atomic<bool>* abort, QString* error)
+// Compares a file of the image (read straight from the image file, by its
+// extents) with its source.
+bool sameContent(QFile& image, IsoFile* file, const QString& source, const std::atomic<bool>* abort, QString* error)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -101,33 +103,32 @@ bool sameContent(IsoFile* file, const QString& source, const std::atomic<bool>* 
         return false;
     if (in.size() == 0)
         return true;
-    IsoStream* stream = iso_file_get_stream(file);
-    if (const int r = iso_stream_open(stream); r < 0) {
-        *error = QStringLiteral("The written image cannot be read back: %1").arg(isoError(r));
+    int count = 0;
+    struct iso_file_section* sections = nullptr;
+    if (iso_file_get_old_image_sections(file, &count, &sections, 0) != 1 || count <= 0) {
+        *error = QStringLiteral("The written image cannot be read back.");
         return false;
     }
     std::vector<char> a(kChunk), b(kChunk);
     bool same = true;
-    qint64 left = in.size();
-    while (left > 0 && same) {
-        if (abort && abort->load()) {
-            same = false;
-            break;
-        }
-        const qint64 want = std::min(left, kChunk);
-        qint64 got = 0;
-        while (got < want) {
-            const int n = iso_stream_read(stream, a.data() + got, size_t(want - got));
-            if (n <= 0)
+    qint64 total = 0;
+    for (int s = 0; s < count && same; ++s) {
+        qint64 left = sections[s].size;
+        same = image.seek(qint64(sections[s].block) * 2048);
+        while (left > 0 && same) {
+            if (abort && abort->load()) {
+                same = false;
                 break;
-            got += n;
+            }
+            const qint64 want = std::min(left, kChunk);
+            same = image.read(a.data(), want) == want && in.read(b.data(), want) == want
+                   && std::memcmp(a.data(), b.data(), size_t(want)) == 0;
+            left -= want;
+            total += want;
         }
-        if (got != want || in.read(b.data(), want) != want || std::memcmp(a.data(), b.data(), size_t(want)) != 0)
-            same = false;
-        left -= want;
     }
-    iso_stream_close(stream);
-    return same;
+    free(sections);
+    return same && total == in.size();
 }
 
 } // namespace
@@ -291,6 +292,11 @@ bool verifyIsoImage(const QString& isoPath, const DataPlan& plan, const std::ato
         return false;
     }
 
+    QFile image(isoPath);
+    if (!image.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("The written image cannot be read back.");
+        return false;
+    }
     QMap<QString, IsoFile*> files;
     QStringList dirs;
     walk(iso_image_get_root(reader.image), QString(), &files, &dirs);
@@ -308,7 +314,7 @@ bool verifyIsoImage(const QString& isoPath, const DataPlan& plan, const std::ato
         }
         for (auto it = want.files.cbegin(); it != want.files.cend(); ++it) {
             error->clear();
-            if (!sameContent(files.value(it.key()), it.value(), abort, error)) {
+            if (!sameContent(image, files.value(it.key()), it.value(), abort, error)) {
                 if (error->isEmpty())
                     *error = bad;
                 return false;
@@ -325,7 +331,7 @@ bool verifyIsoImage(const QString& isoPath, const DataPlan& plan, const std::ato
             if (qint64(iso_file_get_size(left[i])) != QFileInfo(source).size())
                 continue;
             error->clear();
-            if (sameContent(left[i], source, abort, error)) {
+            if (sameContent(image, left[i], source, abort, error)) {
                 left.removeAt(i);
                 found = true;
             } else if (!error->isEmpty()) {

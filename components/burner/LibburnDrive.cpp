@@ -272,6 +272,8 @@ std::unique_ptr<WriteSession> startWrite(GrabbedDrive drive, burn_disc* disc, bo
     ::burn::burn_write_opts_set_multi(opts, 0);
     ::burn::burn_write_opts_set_simulate(opts, 0);
     ::burn::burn_write_opts_set_underrun_proof(opts, 1);
+    // An image file is synced once, when it is complete, not every 16 MB.
+    ::burn::burn_write_opts_set_stdio_fsync(opts, 1);
     char reasons[BURN_REASONS_LEN] = {};
     if (audio) {
         ::burn::burn_write_opts_set_write_type(opts, ::burn::BURN_WRITE_SAO, ::burn::BURN_BLOCK_SAO);
