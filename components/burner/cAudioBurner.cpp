@@ -119,8 +119,11 @@ void cAudioBurner::failLater(int code, const QString& text)
 
 void cAudioBurner::StartBurn()
 {
-    if (m_running)
-        return failLater(kErrBusy, QStringLiteral("A burn is already running."));
+    if (m_running) {
+        // The running burn goes on; the refusal comes as an event of its own.
+        QTimer::singleShot(0, this, [this] { emit Error(kErrBusy, QStringLiteral("A burn is already running.")); });
+        return;
+    }
     if (m_tracks.isEmpty())
         return failLater(kErrNothingToBurn, QStringLiteral("Nothing to burn."));
     DiscDrive* drive = DriveRegistry::instance().find(m_writer);

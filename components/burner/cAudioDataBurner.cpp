@@ -122,8 +122,11 @@ void cAudioDataBurner::failLater(int code, const QString& text)
 
 void cAudioDataBurner::StartBurn(const QString& driveLetter, qint32 speed)
 {
-    if (m_running)
-        return failLater(kErrBusy, QStringLiteral("A burn is already running."));
+    if (m_running) {
+        // The running burn goes on; the refusal comes as an event of its own.
+        QTimer::singleShot(0, this, [this] { emit Error(kErrBusy, QStringLiteral("A burn is already running.")); });
+        return;
+    }
     DataPlan plan;
     plan.entries = m_entries;
     plan.volumeName = m_volumeName;

@@ -182,7 +182,12 @@ TEST_F(AudioBurn, ASecondRunInTheSameControlWritesEachTrackOnce)
     r.watch(c);
     ASSERT_TRUE(c.AddTrack(wav(QStringLiteral("a.wav"), 1.0)));
     ASSERT_TRUE(c.AddTrack(wav(QStringLiteral("b.wav"), 1.0, 880.0)));
-    burn(c, r);
+    c.SetWriter(QStringLiteral("V"), 65535);
+    c.StartBurn();
+    // A start while the burn runs is refused and the burn goes on.
+    c.StartBurn();
+    ASSERT_TRUE(r.waitFor({QStringLiteral("Finished")}));
+    EXPECT_EQ(r.log.filter(QStringLiteral("Error")), QStringList{QStringLiteral("Error:12,A burn is already running.")});
     ASSERT_EQ(r.count(QStringLiteral("Finished")), 1);
     EXPECT_EQ(readTracks(drive->lastImage()).size(), 2);
 
