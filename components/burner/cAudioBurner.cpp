@@ -14,7 +14,7 @@ using namespace burn;
 
 cAudioBurner::cAudioBurner(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
 {
-    m_timer->setInterval(50);
+    m_timer->setInterval(25);
     connect(m_timer, &QTimer::timeout, this, &cAudioBurner::tick);
 }
 

@@ -27,7 +27,7 @@ bool nameTaken(const QList<DataEntry>& entries, const QString& name)
 
 cAudioDataBurner::cAudioDataBurner(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
 {
-    m_timer->setInterval(50);
+    m_timer->setInterval(25);
     connect(m_timer, &QTimer::timeout, this, &cAudioDataBurner::tick);
 }
 

@@ -21,7 +21,7 @@ Q_LOGGING_CATEGORY(lcBurner, "trevanto.burner")
 
 cBurner::cBurner(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
 {
-    m_timer->setInterval(50);
+    m_timer->setInterval(25);
     connect(m_timer, &QTimer::timeout, this, &cBurner::tick);
 }
 
