@@ -190,7 +190,7 @@ JobEndActions& JobWindow::endActions()
 void JobWindow::buildFrame()
 {
     const int w = TwipsToPixels(m_spec.widthTwips) - 10;
-    const int h = TwipsToPixels(m_spec.heightTwips) - 30;
+    const int h = TwipsToPixels(m_spec.heightTwips);
     setFixedSize(w, h);
 
     picTitle = new QWidget(this);
@@ -273,7 +273,7 @@ void JobWindow::buildSettingsPage()
     placeTwips(lblDestination, 360, 1200);
     lblSetAsDefaultDestination = new LinkLabel(QStringLiteral("Set as default"), p, QIcon(),
                                                QStringLiteral("Set as default destination"));
-    placeTwips(lblSetAsDefaultDestination, 1500, 1200);
+    placeTwips(lblSetAsDefaultDestination, 1560, 1200);
     lblOpenDestinationDestinationFolder =
         new LinkLabel(QStringLiteral("Open destination folder"), p, ProgramIcon(QStringLiteral("cd_music")),
                       QStringLiteral("Open destination folder"));
@@ -294,7 +294,7 @@ void JobWindow::buildSettingsPage()
     placeTwips(lblFileNameFormat, 360, 2640);
     lblSetAsDefaultFileName = new LinkLabel(QStringLiteral("Set as default"), p, QIcon(),
                                             QStringLiteral("Set as default file name format"));
-    placeTwips(lblSetAsDefaultFileName, 1800, 2640);
+    placeTwips(lblSetAsDefaultFileName, 2160, 2640);
     lblParameters = new LinkLabel(QStringLiteral("Parameters"), p, ProgramIcon(QStringLiteral("document_music")),
                                   QStringLiteral("Parameters"));
     placeTwips(lblParameters, 3600, 2620);
