@@ -38,7 +38,7 @@ int32_t CountMarkedRows(cGrid& grid)
     return n;
 }
 
-void CopyJobRows(cGrid& source, cGrid& target, bool markedOnly)
+void CopyJobRows(cGrid& source, cGrid& target, bool markedOnly, bool copyMarks)
 {
     const int rows = source.Rows();
     if (rows == 0)
@@ -52,6 +52,8 @@ void CopyJobRows(cGrid& source, cGrid& target, bool markedOnly)
         const int to = target.Rows() + 1;
         for (int c = 2; c <= cols; ++c)
             target.SetCell(to, c, source.Cell(r, c).Text());
+        if (copyMarks)
+            target.SetCell(to, 1, QVariant(), 0, isMarked(source, r) ? 1 : 0);
     }
     target.setRedraw(redraw);
     target.setSelectedRow(1);

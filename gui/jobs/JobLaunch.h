@@ -44,9 +44,10 @@ int32_t CountMarkedRows(cGrid& grid);
 
 // Appends to the target one row per row of the source (per marked row when
 // markedOnly), in order, with the text of every column from the second to
-// the last; the target's "Inc" cells and icons stay empty; afterwards the
-// target's selected row is 1.
-void CopyJobRows(cGrid& source, cGrid& target, bool markedOnly);
+// the last; the target's "Inc" cells and icons stay empty unless copyMarks
+// (the ripper's job rows keep their marks); afterwards the target's
+// selected row is 1.
+void CopyJobRows(cGrid& source, cGrid& target, bool markedOnly, bool copyMarks = false);
 
 // "Total Time: " and the clock text of the seconds; "Total Size: " and the size.
 QString LaunchTimeText(int32_t seconds);

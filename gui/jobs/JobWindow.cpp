@@ -183,8 +183,9 @@ void JobWindow::setEndActions(JobEndActions* actions)
 
 JobEndActions& JobWindow::endActions()
 {
-    static DesktopEndActions desktop;
-    return g_endActions ? *g_endActions : desktop;
+    // Never destroyed: the sound player must not go down with the statics.
+    static auto* desktop = new DesktopEndActions;
+    return g_endActions ? *g_endActions : *desktop;
 }
 
 void JobWindow::buildFrame()
@@ -523,6 +524,11 @@ void JobWindow::Form_Unload(int& cancel)
         return;
     }
     Timer1.setEnabled(false);
+    releaseControl();
+}
+
+void JobWindow::releaseControl()
+{
     if (cAudioConverter1)
         cAudioConverter1->Release();
 }
@@ -566,7 +572,8 @@ int JobWindow::lastRow() const
 void JobWindow::setRunning(bool running)
 {
     cmdConvert->setEnabled(!running);
-    cmdExit->setEnabled(!running);
+    if (m_spec.disableExitWhileRunning)
+        cmdExit->setEnabled(!running);
     if (running && m_spec.timeLeft)
         Timer1.setEnabled(true);
 }
@@ -676,8 +683,7 @@ int JobWindow::ConvertTask(int row)
     lblFilesToConvert->setText(QStringLiteral("Files: ") + QString::number(row) + QLatin1Char('/')
                                + QString::number(lastRow()));
     AddLog(QStringLiteral("Start to convert: ") + lblCurrentTrack->text() + QStringLiteral("..."));
-    if (cAudioConverter1)
-        cAudioConverter1->setSourceFile(cells.file);
+    setRowSource(row, cells.file);
 
     const QString path = OutputPath(name);
     const QString refusal = CheckOutputPath(txtToPath->currentText(), name, path);
@@ -702,6 +708,13 @@ int JobWindow::ConvertTask(int row)
     }
     startRow(row, path);
     return 0;
+}
+
+void JobWindow::setRowSource(int row, const QString& sourceFile)
+{
+    (void)row;
+    if (cAudioConverter1)
+        cAudioConverter1->setSourceFile(sourceFile);
 }
 
 void JobWindow::startRow(int row, const QString& outputPath)
@@ -746,8 +759,7 @@ void JobWindow::cAudioConverter1_Error(int code, const QString& text)
     AddLog(line);
     lblCurrentTrack->setText(line);
     setCaption(lblCurrentTrack->text());
-    cmdConvert->setEnabled(true);
-    cmdExit->setEnabled(true);
+    setRunning(false);
     l_lCurrentRow += 1;
     ConvertTracks();
     setMousePointer(vbDefault);
@@ -755,8 +767,7 @@ void JobWindow::cAudioConverter1_Error(int code, const QString& text)
 
 void JobWindow::cAudioConverter1_Aborted()
 {
-    cmdConvert->setEnabled(true);
-    cmdExit->setEnabled(true);
+    setRunning(false);
     AddLog(QStringLiteral("Aborted."));
     lblCurrentTrack->setText(QStringLiteral("Aborted."));
     setMousePointer(vbDefault);
@@ -769,10 +780,15 @@ void JobWindow::cmdAbort_Click()
         return;
     if (MsgBox(kAbortQuestion, MsgButtons::YesNo, MsgIcon::Information, QString(), this) != MsgResult::Yes)
         return;
-    if (cAudioConverter1)
-        cAudioConverter1->Abort();
+    abortControl();
     ShowBalloon(QStringLiteral("Aborted."));
     Timer1.setEnabled(false);
+}
+
+void JobWindow::abortControl()
+{
+    if (cAudioConverter1)
+        cAudioConverter1->Abort();
 }
 
 void JobWindow::Timer1_Timer()

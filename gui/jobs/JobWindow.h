@@ -63,6 +63,7 @@ struct JobWindowSpec {
     bool fileNamePattern = true;      // cboFileName and its links
     bool overwriteBox = true;         // chkOverWrite
     bool fullTagForm = true;          // "[SOURCE_NAME]", "[ITEM_NAME]", "[RANGE]" in tags
+    bool disableExitWhileRunning = true; // else Exit stays enabled and its close is refused
 };
 
 // What the main window lends every job window: its tray icon for the
@@ -212,9 +213,16 @@ protected:
     // ---- Hooks of the family ---------------------------------------------------
     // After the frame's load steps (controls of the window's own).
     virtual void loadExtras() {}
+    // Hands the row's source file to the window's control (before the
+    // overwrite question).
+    virtual void setRowSource(int row, const QString& sourceFile);
     // Starts the conversion of a prepared row into the output path: writes
     // the range of a ranged row, the destination file, and starts the control.
     virtual void startRow(int row, const QString& outputPath);
+    // Asks the window's control to stop (after Yes to the abort question).
+    virtual void abortControl();
+    // Frees the window's control when the window unloads.
+    virtual void releaseControl();
     // Writes the expanded tag texts into the window's control.
     virtual void applyTags(const QString& album, const QString& artist, const QString& comment,
                            const QString& genre, const QString& title, const QString& track,

@@ -467,6 +467,15 @@ TEST_F(ConverterWindowTest, LaunchWritesTheJobAndCopiesTheMarkedRows)
     EXPECT_EQ(w->cellText(1, "COL_TAG_ARTIST"), "Artist");
     EXPECT_NE(w->cGrid1->Cell(1, 1).IconIndex(), 1);
 
+    // Every row with its mark (the ripper's job grid).
+    cGrid all;
+    w->SetupJobGrid(all);
+    CopyJobRows(main.grid, all, false, true);
+    ASSERT_EQ(all.Rows(), 3);
+    EXPECT_EQ(all.Cell(2, all.ColumnIndex("Item Name")).Text(), "skip.wav");
+    EXPECT_EQ(CountMarkedRows(all), 2);
+    EXPECT_EQ(all.Cell(2, 1).IconIndex(), 0);
+
     // The whole launch: a new window, shown modally, gone when closed.
     testsupport::ModalDriver modal;
     QString shownCount;
