@@ -259,10 +259,13 @@ int main(int argc, char** argv)
     std::printf("%d files of 60 s to MP3, %d rounds\n", files, rounds);
     std::printf("converter control alone: median %.2f s\n", mc);
     std::printf("Audio Converter window:  median %.2f s\n", mw);
-    std::printf("window overhead: %+.1f %%\n", (mw / mc - 1.0) * 100.0);
-    std::printf("longest UI-thread block during the window's runs: %.1f ms (control alone: %.1f ms)\n",
-                *std::max_element(windowBlock.begin(), windowBlock.end()),
-                *std::max_element(controlBlock.begin(), controlBlock.end()));
+    std::printf("window overhead: %+.1f %% (medians), %+.1f %% (fastest rounds)\n", (mw / mc - 1.0) * 100.0,
+                (*std::min_element(window.begin(), window.end()) / *std::min_element(control.begin(), control.end())
+                 - 1.0) * 100.0);
+    std::printf("longest UI-thread block during the window's runs: %.1f ms, median of rounds %.1f ms "
+                "(control alone: %.1f ms, median %.1f ms)\n",
+                *std::max_element(windowBlock.begin(), windowBlock.end()), median(windowBlock),
+                *std::max_element(controlBlock.begin(), controlBlock.end()), median(controlBlock));
     JobWindow::setEndActions(nullptr);
     return 0;
 }
