@@ -16,6 +16,8 @@
 #include "components/winctl/cStatusBar.h"
 #include "components/winctl/cTabControl.h"
 #include "support/ModalDriver.h"
+#include "gui/common/g_frmTurnOff.h"
+#include "support/AudioFixtures.h"
 #include "support/RecordingShell.h"
 #include "support/TestEnv.h"
 
@@ -490,4 +492,37 @@ TEST_F(ConverterWindowTest, LaunchWritesTheJobAndCopiesTheMarkedRows)
     EXPECT_EQ(shownCount, "2 items to convert.");
     EXPECT_EQ(shownRows, 2);
     EXPECT_EQ(main.busy, QStringList({"busy", "idle"}));
+}
+
+TEST_F(ConverterWindowTest, TheDesktopEndStepsReachSoundShellProgramAndCountdown)
+{
+    JobWindow::setEndActions(nullptr); // the production steps
+    testenv::RecordingShell shell;
+    testsupport::ModalDriver modal;
+    const QString marks = testenv::freshDir("marks");
+    const QString sound = testenv::freshDir("snd") + "/end.wav";
+    fixtures::WavSpec beep;
+    beep.seconds = 0.2;
+    ASSERT_TRUE(fixtures::writeWav(sound, beep));
+    g_sPlayAtEnd = sound;
+    g_sAppNotice = "touch \"" + marks + "/[FILE_RECORDED]\"";
+    const QString played = marks + "/played.raw";
+    const QByteArray runFile = qgetenv("SDL_DISKAUDIOFILE");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(played));
+    bool programBeforeCountdown = false;
+    modal.then([&](Form& f) {
+        programBeforeCountdown = waitFor([&] { return QFileInfo::exists(marks + "/last item"); });
+        ASSERT_EQ(f.objectName(), "g_frmTurnOff");
+        static_cast<g_frmTurnOff&>(f).cmdCancel_Click();
+    });
+    addRow("a.wav");
+    for (QCheckBox* b : {w->chkPlaySound, w->chkOpenDestFolder, w->chkTurnOffComputer, w->chkNoticeApp})
+        b->setChecked(true);
+    runToEnd();
+    EXPECT_TRUE(programBeforeCountdown) << "the program starts before the countdown and is not waited for";
+    EXPECT_EQ(shell.openedTargets(), QStringList({dest}));
+    EXPECT_TRUE(QFileInfo::exists(marks + "/last item"));
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(played).size() > 0; })) << "the end sound was played";
+    EXPECT_TRUE(w->IsLoaded()); // Cancel leaves the job window open
+    qputenv("SDL_DISKAUDIOFILE", runFile);
 }
