@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "bench/BenchWav.h"
@@ -33,6 +34,31 @@
 using namespace app;
 
 namespace {
+
+// With JOBS_BENCH_SLOW_EVENTS set, every event delivery of the UI thread
+// that takes longer than that many milliseconds is printed (what blocked).
+class TimedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    double slowMs = qEnvironmentVariableIsSet("JOBS_BENCH_SLOW_EVENTS")
+                        ? qEnvironmentVariable("JOBS_BENCH_SLOW_EVENTS").toDouble()
+                        : -1;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (slowMs < 0)
+            return QApplication::notify(receiver, event);
+        QElapsedTimer t;
+        t.start();
+        const int type = event->type();
+        const QString name = QString::fromLatin1(receiver->metaObject()->className()) + QLatin1Char(' ')
+                             + receiver->objectName();
+        const bool r = QApplication::notify(receiver, event);
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (ms > slowMs)
+            std::fprintf(stderr, "slow event %d to %s: %.1f ms\n", type, qPrintable(name), ms);
+        return r;
+    }
+};
 
 // The longest gap between two ticks of a 1 ms timer while it runs.
 class LatencyProbe {
@@ -90,8 +116,17 @@ void useBenchMp3Settings()
     g_bMp3ABR = false;
 }
 
+// CPU seconds the calling (user-interface) thread has used.
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
 struct RunResult {
     double seconds = -1;
+    double uiCpu = 0;
     double maxBlockMs = 0;
     double blockAt = 0;
 };
@@ -123,11 +158,13 @@ RunResult runControl(const QStringList& sources, const QString& out)
     LatencyProbe probe;
     QElapsedTimer t;
     probe.start();
+    const double cpu0 = threadCpuSeconds();
     t.start();
     QTimer::singleShot(0, &loop, startNext);
     loop.exec();
     RunResult r;
     r.seconds = failed ? -1 : t.nsecsElapsed() / 1e9;
+    r.uiCpu = threadCpuSeconds() - cpu0;
     r.maxBlockMs = probe.stopMs();
     r.blockAt = probe.atSeconds();
     return r;
@@ -155,7 +192,8 @@ RunResult runWindow(const QStringList& sources, const QString& out)
     w.g_ltmrItemSecsTotal = 60 * int(sources.size());
     // The window is on the screen before the user clicks: its first paint is
     // not part of the run.
-    w.Show();
+    if (!qEnvironmentVariableIsSet("JOBS_BENCH_HIDDEN"))
+        w.Show();
     {
         QEventLoop settle;
         QTimer::singleShot(300, &settle, &QEventLoop::quit);
@@ -170,12 +208,14 @@ RunResult runWindow(const QStringList& sources, const QString& out)
     LatencyProbe probe;
     QElapsedTimer t;
     probe.start();
+    const double cpu0 = threadCpuSeconds();
     t.start();
     w.cmdConvert_Click();
     poll.start(1);
     loop.exec();
     RunResult r;
     r.seconds = w.l_bRunError ? -1 : t.nsecsElapsed() / 1e9;
+    r.uiCpu = threadCpuSeconds() - cpu0;
     r.maxBlockMs = probe.stopMs();
     r.blockAt = probe.atSeconds();
     if (w.l_bRunError)
@@ -204,7 +244,7 @@ int main(int argc, char** argv)
     qputenv("TREVANTO_HOME", QFile::encodeName(root.path() + QStringLiteral("/home")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + QStringLiteral("/xdg")));
     QDir().mkpath(root.path() + QStringLiteral("/home"));
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     const int files = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
 
@@ -244,8 +284,10 @@ int main(int argc, char** argv)
         const RunResult w = runWindow(sources, outW);
         if (c.seconds < 0 || w.seconds < 0)
             return 1;
-        std::printf("round %d: control %.2f s (max block %.1f ms at %.2f s), window %.2f s (max block %.1f ms at %.2f s)\n",
-                    round + 1, c.seconds, c.maxBlockMs, c.blockAt, w.seconds, w.maxBlockMs, w.blockAt);
+        std::printf("round %d: control %.2f s (UI thread %.2f s CPU, max block %.1f ms at %.2f s), "
+                    "window %.2f s (UI thread %.2f s CPU, max block %.1f ms at %.2f s)\n",
+                    round + 1, c.seconds, c.uiCpu, c.maxBlockMs, c.blockAt, w.seconds, w.uiCpu, w.maxBlockMs,
+                    w.blockAt);
         std::fflush(stdout);
         control.push_back(c.seconds);
         window.push_back(w.seconds);

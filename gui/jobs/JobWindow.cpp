@@ -219,6 +219,10 @@ void JobWindow::buildFrame()
     prgCurrnet = new XP_ProgressBar(this);
     prgCurrnet->setShowText(true);
     placeTwips(prgCurrnet, 360, 1680, 7335, 255);
+    // A run reports up to a hundred steps per file: the bars keep every
+    // value but are drawn at most 20 times a second.
+    prgTotal->setRedrawInterval(50);
+    prgCurrnet->setRedrawInterval(50);
 
     cTabControl1 = new cTabControl(this);
     cTabControl1->Move(360, 2160, 7335, 4335);
