@@ -12,6 +12,7 @@ namespace app {
 namespace {
 
 constexpr int kFftSize = 4096;
+constexpr int kWaveFrames = 1024; // about 23 ms at 44.1 kHz: a wave the eye can follow
 constexpr double kLowestHz = 20.0;
 constexpr double kFloorDb = -90.0;
 constexpr int kBarPitch = 4; // pixels per bar, gap included
@@ -106,7 +107,9 @@ void cAudioGraph::Draw()
 void cAudioGraph::computeAmplitude(int width)
 {
     const PlayerAudioData& d = *m_data;
-    const int frames = d.frames();
+    // The latest frames only.
+    const int frames = std::min(d.frames(), kWaveFrames);
+    const int first = d.frames() - frames;
     m_low.assign(size_t(width), 0.f);
     m_high.assign(size_t(width), 0.f);
     float peak = 0;
@@ -117,7 +120,7 @@ void cAudioGraph::computeAmplitude(int width)
         for (int f = a; f < b && f < frames; ++f) {
             int sum = 0;
             for (int c = 0; c < d.channels; ++c)
-                sum += d.samples[size_t(f) * d.channels + c];
+                sum += d.samples[size_t(first + f) * d.channels + c];
             const float v = float(sum) / (32768.f * d.channels);
             lo = std::min(lo, v);
             hi = std::max(hi, v);

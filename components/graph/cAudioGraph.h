@@ -1,7 +1,7 @@
 #pragma once
 // The audio graph control: draws the sound the preview player hands it
 // (cPlayer.AudioData) as its amplitude (graph style 0: the wave of the
-// latest samples) or its frequency spectrum (graph style 1: bars over a
+// latest 1024 samples) or its frequency spectrum (graph style 1: bars over a
 // logarithmic frequency axis from 20 Hz to half the sample rate, levels in
 // decibels, computed with FFTW).
 //
