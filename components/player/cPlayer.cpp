@@ -19,6 +19,7 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/samplefmt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -298,6 +299,33 @@ int32_t cPlayer::Play(const QString& path, int32_t device)
     e->source = std::move(opened.source);
     e->info = e->source->info();
 
+    // The first sound is decoded before the device opens: a device starts
+    // paused and, once it has waited a buffer's time, would take its first
+    // sound only a buffer later.
+    std::vector<std::vector<std::vector<uint8_t>>> staged; // blocks of planes
+    std::vector<int> stagedFrames;
+    int64_t stagedTotal = 0;
+    bool stagedEnd = false;
+    {
+        const bool planar = av_sample_fmt_is_planar(e->info.sampleFormat);
+        const int planes = planar ? e->info.channels : 1;
+        const size_t bytesPerFrame = size_t(av_get_bytes_per_sample(e->info.sampleFormat)) * (planar ? 1 : e->info.channels);
+        while (stagedTotal < int64_t(kPrimeBuffers) * kDeviceFrames) {
+            const uint8_t* const* in = nullptr;
+            const int n = e->source->read(&in);
+            if (n <= 0) {
+                stagedEnd = true;
+                break;
+            }
+            std::vector<std::vector<uint8_t>> block(static_cast<size_t>(planes));
+            for (int c = 0; c < planes; ++c)
+                block[size_t(c)].assign(in[c], in[c] + size_t(n) * bytesPerFrame);
+            staged.push_back(std::move(block));
+            stagedFrames.push_back(n);
+            stagedTotal += n;
+        }
+    }
+
     SDL_AudioSpec want{};
     want.freq = e->info.sampleRate;
     want.format = AUDIO_S16SYS;
@@ -310,13 +338,30 @@ int32_t cPlayer::Play(const QString& path, int32_t device)
     if (!e->device)
         return fail(kPlayerNoDevice, QString::fromUtf8(SDL_GetError()));
     e->frameBytes = 2 * e->spec.channels;
-    const size_t ringFrames = std::max<size_t>(size_t(kRingSeconds * e->spec.freq), size_t(4) * e->spec.samples);
+    const int64_t stagedOut = stagedTotal * e->spec.freq / e->info.sampleRate + 4096;
+    const size_t ringFrames = size_t(std::max<int64_t>({int64_t(kRingSeconds * e->spec.freq), int64_t(4) * e->spec.samples,
+                                                        stagedOut + e->spec.samples}));
     e->ring.resize(ringFrames * e->frameBytes);
     e->history.assign(size_t(kHistoryFrames) * e->spec.channels, 0);
     if (!e->setUpConverter()) {
         SDL_CloseAudioDevice(e->device);
         return fail(kPlayerNotStarted, QStringLiteral("the sound cannot be converted for the device"));
     }
+    {
+        std::vector<uint8_t> converted;
+        std::vector<const uint8_t*> ptrs;
+        for (size_t b = 0; b < staged.size(); ++b) {
+            ptrs.clear();
+            for (const auto& plane : staged[b])
+                ptrs.push_back(plane.data());
+            e->pushConverted(ptrs.data(), stagedFrames[b], 0, converted);
+        }
+        if (stagedEnd) {
+            e->pushConverted(nullptr, 0, 0, converted);
+            e->eof = true;
+        }
+    }
+    e->prime();
 
     m_length = e->info.seconds;
     m_rate = e->info.sampleRate;
