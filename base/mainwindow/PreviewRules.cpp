@@ -7,6 +7,11 @@
 
 namespace app::preview {
 
+QString MissingFileMessage(const QString& path)
+{
+    return path + QStringLiteral(" is not existed.");
+}
+
 QString FormatClockTime(int32_t seconds)
 {
     return SecondsToTime(seconds < 0 ? 0 : seconds);

@@ -10,6 +10,17 @@
 
 namespace app::preview {
 
+// The "Main" status panel while a file plays and otherwise (texts and
+// status-bar icon numbers).
+inline constexpr const char* kMainPanelPlaying = "Playing";
+inline constexpr int kMainPanelPlayingIcon = 38;
+inline constexpr const char* kMainPanelReady = "Ready.";
+inline constexpr int kMainPanelReadyIcon = 47;
+
+// The message shown when the selected row's file is gone: the path
+// followed by " is not existed.".
+QString MissingFileMessage(const QString& path);
+
 // The clock text of the two time labels: hours, then minutes and seconds
 // with two digits each ("0:00:00", "1:02:03", "100:00:00"). A negative
 // number of seconds shows as "0:00:00".

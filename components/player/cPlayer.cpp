@@ -28,13 +28,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Sample frames per device buffer: about 46 ms at 44.1 kHz, so the position
-// and the graphs follow the sound closely and Play is heard at once.
-constexpr Uint16 kDeviceFrames = 2048;
+// Sample frames per device buffer: about 23 ms at 44.1 kHz. A device takes
+// its first sound at its next buffer, so this is the longest wait between
+// Play and sound; the position and the graphs follow the sound as closely.
+constexpr Uint16 kDeviceFrames = 1024;
 // Decoded sound kept ready for the device.
 constexpr double kRingSeconds = 0.5;
 // Device buffers decoded before the device starts.
-constexpr int kPrimeBuffers = 2;
+constexpr int kPrimeBuffers = 3;
 // Sample frames kept for the graphs.
 constexpr int kHistoryFrames = 4096;
 

@@ -191,7 +191,7 @@ TEST(AudioGraphTest, GraphsDrawWhatThePlayerPlays)
 {
     const QString dir = testenv::freshDir(QStringLiteral("graph"));
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(dir + QStringLiteral("/device.raw")));
-    qputenv("SDL_DISKAUDIODELAY", "40");
+    qputenv("SDL_DISKAUDIODELAY", "20");
     fixtures::WavSpec spec;
     spec.seconds = 3;
     spec.channels = 1;

@@ -24,6 +24,11 @@ TEST(PreviewRulesTest, ClockTexts)
         EXPECT_EQ(FormatClockTime(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
 }
 
+TEST(PreviewRulesTest, MissingFileMessage)
+{
+    EXPECT_EQ(MissingFileMessage(QStringLiteral("/music/gone.mp3")), QStringLiteral("/music/gone.mp3 is not existed."));
+}
+
 TEST(PreviewRulesTest, SliderRangeAndValue)
 {
     const struct {

@@ -62,7 +62,7 @@ TEST_F(PlayerTest, SeekContinuesFromExactlyThatSample)
         QFile::remove(output);
         cPlayer player;
         QSignalSpy done(&player, &cPlayer::PlayDone);
-        setDeviceDelay(c.paused ? kFastDelayMs : "40");
+        setDeviceDelay(c.paused ? kFastDelayMs : kRealTimeDelayMs);
         ASSERT_EQ(player.Play(wav, -1), 0);
         if (c.paused) {
             player.Pause();
@@ -286,7 +286,7 @@ TEST_F(PlayerTest, AudioDataIsWhatTheDeviceIsPlaying)
     const QByteArray pcm = wavData(wav);
     cPlayer player;
     QSignalSpy done(&player, &cPlayer::PlayDone);
-    setDeviceDelay("40");
+    setDeviceDelay(kRealTimeDelayMs);
     ASSERT_EQ(player.Play(wav, -1), 0);
     AudioDataHandle data;
     ASSERT_TRUE(QTest::qWaitFor([&] {

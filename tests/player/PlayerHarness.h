@@ -13,10 +13,12 @@
 
 namespace playertest {
 
-// The disk driver pauses this long per device buffer (2048 frames, 46 ms of
+// The disk driver pauses this long per device buffer (1024 frames, 23 ms of
 // sound at 44.1 kHz): the sound plays about five times faster than real
 // time, and a paused device writes little silence.
-inline constexpr const char* kFastDelayMs = "10";
+inline constexpr const char* kFastDelayMs = "5";
+// About real time: long enough to act while a file plays.
+inline constexpr const char* kRealTimeDelayMs = "20";
 inline constexpr int kWaitMs = 60000;
 
 class PlayerTest : public ::testing::Test {
