@@ -140,6 +140,37 @@ TEST_F(PlayerTest, PauseAndResumeLoseAndRepeatNothing)
     EXPECT_TRUE(sameFrames(withoutSilence(played(), 4), wavData(wav), 4));
 }
 
+// The position is what the device has taken: never ahead of what it wrote,
+// and behind it by at most the buffer being played and the one being written.
+TEST_F(PlayerTest, PositionFollowsTheSamplesTheDeviceHasPlayed)
+{
+    const QString wav = makeWav(QStringLiteral("pos.wav"), 2.0);
+    cPlayer player;
+    QSignalSpy done(&player, &cPlayer::PlayDone);
+    setDeviceDelay(kRealTimeDelayMs);
+    ASSERT_EQ(player.Play(wav, -1), 0);
+    auto written = [&] { return withoutSilence(played(), 4).size() / 4; };
+    int checks = 0;
+    double last = 0;
+    while (done.count() == 0 && checks < 8) {
+        const qsizetype before = written();
+        const double position = player.PositionSeconds();
+        const qsizetype after = written();
+        if (before > 0 && after < 2 * 44100) {
+            EXPECT_LE(position * 44100, double(after) + 1024);
+            EXPECT_GE(position * 44100, double(before) - 3 * 1024);
+            EXPECT_GE(position, last) << "the position never goes back while playing on";
+            const int32_t whole = player.GetPosition(); // asked a moment later
+            EXPECT_TRUE(whole == int32_t(position) || whole == int32_t(position) + 1) << whole << " " << position;
+            last = position;
+            ++checks;
+        }
+        QTest::qWait(100);
+    }
+    EXPECT_GE(checks, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() > 0; }, kWaitMs));
+}
+
 TEST_F(PlayerTest, PlayDoneIsQueuedAfterStopAndComesOncePerPlayback)
 {
     const QString wav = makeWav(QStringLiteral("long.wav"), 3.0);
