@@ -36,7 +36,18 @@ TEST_F(PlayerTest, PlaysACompressedToneAsFFmpegDecodesIt)
     EXPECT_EQ(player.Channels(), 1);
     EXPECT_NEAR(player.Length(), 1.0, 0.1);
     // The device plays the file's own rate and channels: the samples are FFmpeg's.
-    EXPECT_TRUE(sameFrames(withoutSilence(played(), 2), reference, 2));
+    EXPECT_TRUE(sameFrames(trimmed(withoutSilence(played(), 2), 2), trimmed(reference, 2), 2));
+}
+
+TEST_F(PlayerTest, SixChannelsAreMixedDownForTheDevice)
+{
+    const QString wav = makeWav(QStringLiteral("six.wav"), 0.5, true, 6);
+    ASSERT_FALSE(wav.isEmpty());
+    cPlayer player;
+    playToEnd(player, wav);
+    EXPECT_EQ(player.Channels(), 6) << "the file's own channels";
+    const QByteArray out = withoutSilence(played(), 4);
+    EXPECT_EQ(out.size(), 22050 * 4) << "every frame once, as a stereo frame";
 }
 
 // Seeking, paused or while playing: the sound goes on exactly at the sample

@@ -113,6 +113,24 @@ inline QByteArray withoutSilence(const QByteArray& raw, int frameBytes, int minF
     return out;
 }
 
+// Without all-zero frames at either end (a sound that starts or ends in
+// true silence cannot be told from the device's own silence there).
+inline QByteArray trimmed(const QByteArray& raw, int frameBytes)
+{
+    auto zero = [&](qsizetype frame) {
+        for (int b = 0; b < frameBytes; ++b)
+            if (raw[frame * frameBytes + b] != 0)
+                return false;
+        return true;
+    };
+    qsizetype first = 0, last = raw.size() / frameBytes;
+    while (first < last && zero(first))
+        ++first;
+    while (last > first && zero(last - 1))
+        --last;
+    return raw.mid(first * frameBytes, (last - first) * frameBytes);
+}
+
 // Frames at the start of a and b that are equal.
 inline qsizetype commonFrames(const QByteArray& a, const QByteArray& b, int frameBytes)
 {
