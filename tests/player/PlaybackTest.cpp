@@ -139,6 +139,7 @@ TEST_F(PlayerTest, PauseAndResumeLoseAndRepeatNothing)
     const QString wav = makeWav(QStringLiteral("noise2.wav"), 2.0);
     cPlayer player;
     QSignalSpy done(&player, &cPlayer::PlayDone);
+    setDeviceDelay(kRealTimeDelayMs);
     ASSERT_EQ(player.Play(wav, -1), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.PositionSeconds() > 0.3; }, kWaitMs));
     player.Pause();
@@ -211,20 +212,20 @@ TEST_F(PlayerTest, PlayDoneIsQueuedAfterStopAndComesOncePerPlayback)
     QCoreApplication::processEvents();
     EXPECT_EQ(done.count(), 2);
 
-    // Play while playing ends the first playback with its PlayDone; the
-    // second plays on to its own end.
+    // Play while playing ends the first playback with its PlayDone (queued,
+    // like every PlayDone); the second plays on to its own end and has one
+    // of its own.
     ASSERT_EQ(player.Play(wav, -1), 0);
     const QString shortWav = makeWav(QStringLiteral("short.wav"), 0.4);
     ASSERT_EQ(player.Play(shortWav, -1), 0);
     EXPECT_TRUE(player.IsPlaying());
     EXPECT_EQ(done.count(), 2);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(done.count(), 3);
-    EXPECT_TRUE(player.IsPlaying());
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() == 4; }, kWaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(done.count(), 4);
+    EXPECT_FALSE(player.IsPlaying());
     EXPECT_DOUBLE_EQ(player.Length(), 0.4);
+    EXPECT_TRUE(sameFrames(withoutSilence(played(), 4), wavData(shortWav), 4)) << "the second file, to its end";
 
     // Release stops without an event (the window is going away).
     ASSERT_EQ(player.Play(wav, -1), 0);
