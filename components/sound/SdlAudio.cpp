@@ -37,3 +37,26 @@ QString lastError()
 }
 
 } // namespace app::sdlaudio
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace app {
+
+bool initSdlAudio(QString* error)
+{
+    static std::once_flag once;
+    static QString reason;
+    std::call_once(once, [] {
+        av_log_set_level(AV_LOG_ERROR);
+        if (!sdlaudio::init())
+            reason = sdlaudio::lastError();
+    });
+    const bool ok = sdlaudio::init();
+    if (!ok && error)
+        *error = reason;
+    return ok;
+}
+
+} // namespace app

@@ -1,7 +1,7 @@
 #pragma once
 // SDL's audio subsystem, started once for the whole program (the driver is
-// chosen then: SDL_AUDIODRIVER, e.g. "disk" in the tests), and the device
-// lists the sound controls share.
+// chosen then: SDL_AUDIODRIVER, e.g. "disk" in the tests) by whichever sound
+// control needs it first, and the device lists the sound controls share.
 #include <QString>
 
 namespace app::sdlaudio {
@@ -18,3 +18,11 @@ QString deviceName(int index, bool capture);
 QString lastError();
 
 } // namespace app::sdlaudio
+
+namespace app {
+
+// sdlaudio::init with FFmpeg's log kept to errors; on failure SDL's reason
+// from the first start is in *error.
+bool initSdlAudio(QString* error = nullptr);
+
+} // namespace app

@@ -1,4 +1,5 @@
 #include "components/sound/SoundPlayer.h"
+
 #include "components/sound/SdlAudio.h"
 
 #include <SDL2/SDL.h>
@@ -18,17 +19,6 @@ extern "C" {
 
 namespace app {
 namespace {
-
-bool initAudio()
-{
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] {
-        av_log_set_level(AV_LOG_ERROR);
-        ok = sdlaudio::init();
-    });
-    return ok;
-}
 
 // Bytes queued before the device starts, and the most queued at any time.
 constexpr double kPrebufferSeconds = 1.0;
@@ -66,7 +56,7 @@ struct SoundPlayer::Run {
 
 bool SoundPlayer::Run::open(const QString& path)
 {
-    if (!initAudio())
+    if (!initSdlAudio())
         return false;
     const QByteArray file = path.toUtf8();
     if (avformat_open_input(&fmt, file.constData(), nullptr, nullptr) < 0)

@@ -1,0 +1,154 @@
+#pragma once
+// The preview player on SDL's disk driver: what the device "plays" lands in
+// a file of the test's own, read back as 16-bit frames.
+#include <QByteArray>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "components/player/cPlayer.h"
+#include "support/AudioFixtures.h"
+#include "support/TestEnv.h"
+
+namespace playertest {
+
+// The disk driver pauses this long per device buffer (1024 frames, 23 ms of
+// sound at 44.1 kHz): the sound plays about five times faster than real
+// time, and a paused device writes little silence.
+inline constexpr const char* kFastDelayMs = "5";
+// About real time: long enough to act while a file plays.
+inline constexpr const char* kRealTimeDelayMs = "20";
+inline constexpr int kWaitMs = 60000;
+
+class PlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = testenv::freshDir(QStringLiteral("player"));
+        output = dir + QStringLiteral("/device.raw");
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIODELAY", kFastDelayMs);
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+    }
+    void TearDown() override { qputenv("SDL_DISKAUDIODELAY", "0"); }
+
+    // The device's pause per buffer for the next Play.
+    static void setDeviceDelay(const char* ms) { qputenv("SDL_DISKAUDIODELAY", ms); }
+
+    QByteArray played() const
+    {
+        QFile f(output);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // A WAV file of the fixture maker; noise makes every stretch of samples unique.
+    QString makeWav(const QString& name, double seconds, bool noise = true, int channels = 2,
+                    int rate = 44100, double frequency = 440.0)
+    {
+        fixtures::WavSpec spec;
+        spec.seconds = seconds;
+        spec.noise = noise;
+        spec.channels = channels;
+        spec.sampleRate = rate;
+        spec.frequency = frequency;
+        return fixtures::makeWav(dir, name, spec);
+    }
+
+    // Plays to the end: PlayDone must come, once.
+    void playToEnd(app::cPlayer& player, const QString& path)
+    {
+        QSignalSpy done(&player, &app::cPlayer::PlayDone);
+        const int32_t code = player.Play(path, -1);
+        ASSERT_EQ(code, 0) << player.GetErrorText(code).toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() > 0; }, kWaitMs));
+        EXPECT_FALSE(player.IsPlaying());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(done.count(), 1);
+    }
+
+    QString dir;
+    QString output;
+};
+
+// The PCM data of a 16-bit WAV file written by the fixture maker.
+inline QByteArray wavData(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = f.readAll();
+    const qsizetype at = all.indexOf("data");
+    return at < 0 ? QByteArray() : all.mid(at + 8);
+}
+
+// The device output without the silence the device wrote while it had no
+// sound to play (before the start, while paused, after the end, when the
+// decoder fell behind): every run of at least minFrames all-zero frames.
+inline QByteArray withoutSilence(const QByteArray& raw, int frameBytes, int minFrames = 32)
+{
+    QByteArray out;
+    out.reserve(raw.size());
+    const qsizetype frames = raw.size() / frameBytes;
+    qsizetype i = 0;
+    while (i < frames) {
+        qsizetype j = i;
+        while (j < frames) {
+            bool zero = true;
+            for (int b = 0; b < frameBytes && zero; ++b)
+                zero = raw[j * frameBytes + b] == 0;
+            if (!zero)
+                break;
+            ++j;
+        }
+        if (j - i >= minFrames) {
+            i = j;
+            continue;
+        }
+        if (j == i)
+            ++j;
+        out.append(raw.constData() + i * frameBytes, (j - i) * frameBytes);
+        i = j;
+    }
+    return out;
+}
+
+// Without all-zero frames at either end (a sound that starts or ends in
+// true silence cannot be told from the device's own silence there).
+inline QByteArray trimmed(const QByteArray& raw, int frameBytes)
+{
+    auto zero = [&](qsizetype frame) {
+        for (int b = 0; b < frameBytes; ++b)
+            if (raw[frame * frameBytes + b] != 0)
+                return false;
+        return true;
+    };
+    qsizetype first = 0, last = raw.size() / frameBytes;
+    while (first < last && zero(first))
+        ++first;
+    while (last > first && zero(last - 1))
+        --last;
+    return raw.mid(first * frameBytes, (last - first) * frameBytes);
+}
+
+// Frames at the start of a and b that are equal.
+inline qsizetype commonFrames(const QByteArray& a, const QByteArray& b, int frameBytes)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i / frameBytes;
+}
+
+// Equal byte strings; otherwise where they first differ, in frames.
+inline ::testing::AssertionResult sameFrames(const QByteArray& got, const QByteArray& want, int frameBytes)
+{
+    if (got == want)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << got.size() / frameBytes << " frames, want "
+                                         << want.size() / frameBytes << "; they differ from frame "
+                                         << commonFrames(got, want, frameBytes);
+}
+
+} // namespace playertest
