@@ -293,7 +293,9 @@ void g_frmAudioProp::cboTags_Click()
     pushList(cboFormats, m_state.cboFormats);
 }
 
-void g_frmAudioProp::cboWMACodecs_Click()
+void g_frmAudioProp::cboWMACodecs_Click() { FillWMAFormats(); }
+
+void g_frmAudioProp::FillWMAFormats()
 {
     pullList(cboWMACodecs, m_state.cboWMACodecs);
     RefillWmaFormats(m_state, codecSource());

@@ -140,6 +140,35 @@ TEST_F(AudioPropWindowTest, EveryPanelShowsItsTexts)
     EXPECT_EQ(items(w().cboAPELevel), (QStringList{"Fast", "Normal", "High", "Extra high", "Slow"}));
 }
 
+TEST_F(AudioPropWindowTest, TheLabelsHaveTheirNamesAndTexts)
+{
+    startUp();
+    const struct { QLabel* label; const char* name; const char* text; } labels[] = {
+        {w().lblSamplesWAV, "lblSamplesWAV", "Samples:"},     {w().lblBitrateWAV, "lblBitrateWAV", "Bitrate:"},
+        {w().lblCannelsWAV, "lblCannelsWAV", "Channels:"},    {w().lblTag, "lblTag", "Target ACM Tag:"},
+        {w().lblFormat, "lblFormat", "Target ACM Format:"},   {w().lblMP3Bitrate, "lblMP3Bitrate", "Bitrate:"},
+        {w().lblMP3Quality, "lblMP3Quality", "Quality:"},     {w().lblMP3IDSamplerate, "lblMP3IDSamplerate", "Samplerate:"},
+        {w().lblMP3Mode, "lblMP3Mode", "Mode:"},              {w().lblMP3VBRQuality, "lblMP3VBRQuality", "VBR Quality:"},
+        {w().lblMP3MinBitrate, "lblMP3MinBitrate", "Min VBR Bitrate:"},
+        {w().lblMP3MaxBitrate, "lblMP3MaxBitrate", "Max VBR Bitrate:"},
+        {w().lblWMACodec, "lblWMACodec", "Codec:"},           {w().lblWMAFormat, "lblWMAFormat", "Format:"},
+        {w().lblAPECompLevel, "lblAPECompLevel", "APE Level:"},
+    };
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.name);
+        ASSERT_NE(l.label, nullptr);
+        EXPECT_EQ(w().findChild<QLabel*>(QLatin1String(l.name)), l.label);
+        EXPECT_EQ(l.label->text(), QLatin1String(l.text));
+    }
+    EXPECT_TRUE(w().lblAPECompLevel->alignment() & Qt::AlignRight);
+
+    // FillWMAFormats refills the formats of the selected codec.
+    w().cboWMAFormat->clear();
+    w().FillWMAFormats();
+    EXPECT_EQ(w().cboWMAFormat->count(), 83);
+    EXPECT_EQ(w().cboWMAFormat->currentIndex(), 0);
+}
+
 TEST_F(AudioPropWindowTest, TheCodecListsComeFromTheConverter)
 {
     startUp();
