@@ -118,6 +118,18 @@ TEST(HostileTags, CompressedFramesInflateOnlyUpToTheCaps)
     EXPECT_EQ(tag.TagsInFrame("TIT2"), 0);
     EXPECT_EQ(tag.Album(), "Album");     // the rest of the tag is read
 
+    // The same title declaring 100 bytes: the stream decides, and is cut off at the cap.
+    {
+        const QByteArray title = QByteArray(1, '\0') + QByteArray(50 * 1000 * 1000, 'a');
+        cMP3ID3v2 lying;
+        lying.setMP3File(fileWith(id3Tag(3, frame23("TIT2", be32(100) + zlib(title), 0x0080)
+                                                 + frame23("TALB", latin1Text("Album")))
+                                      + fakeAudio(500),
+                                  "lying.mp3"));
+        EXPECT_EQ(lying.Title(), "");
+        EXPECT_EQ(lying.Album(), "Album");
+    }
+
     // A frame of just under 4 MiB inflates; one byte more does not.
     for (const int size : {4 * 1024 * 1024, 4 * 1024 * 1024 + 1}) {
         const QByteArray text = QByteArray(1, '\0') + QByteArray(size - 1, 't');
