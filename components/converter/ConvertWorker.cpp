@@ -33,6 +33,19 @@ ConvertOutcome aborted()
     return o;
 }
 
+// Puts the finished file's data on the disk before it is renamed over the
+// destination, so a crash or power cut never leaves a destination that is
+// renamed but empty. 0 or the errno of the failure.
+int syncToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int rc = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return rc;
+}
+
 bool sameFile(const QString& a, const QString& b)
 {
     struct stat sa {}, sb {};
@@ -86,19 +99,6 @@ QString createTempFile(const QString& destination, int* code, QString* error)
     *code = kErrDestinationUnwritable;
     *error = QStringLiteral("No temporary file could be created in %1").arg(dest.absolutePath());
     return {};
-}
-
-// Puts the finished file's data on the disk before it is renamed over the
-// destination, so a crash or power cut never leaves a destination that is
-// renamed but empty. 0 or the errno of the failure.
-int syncToDisk(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int rc = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return rc;
 }
 
 } // namespace
