@@ -442,12 +442,20 @@ std::unique_ptr<RegKeyNode> LoadHive(int32_t hkey, QString* error)
     return root;
 }
 
-bool SaveHive(int32_t hkey, const RegKeyNode& root)
+bool SaveHive(int32_t hkey, const RegKeyNode& root, QString* error)
 {
     const QString path = HiveFilePath(hkey);
-    if (path.isEmpty() || !QDir().mkpath(ConfigFolder()))
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no store for this root key");
         return false;
-    return saveTextFile(path, SerializeHive(hkey, root));
+    }
+    if (!QDir().mkpath(ConfigFolder())) {
+        if (error)
+            *error = QStringLiteral("the folder %1 cannot be created").arg(ConfigFolder());
+        return false;
+    }
+    return saveTextFile(path, SerializeHive(hkey, root), error);
 }
 
 } // namespace app

@@ -85,7 +85,8 @@ QString HiveFilePath(int32_t hkey);
 // Reads a root key's tree fresh from its file (an empty tree when the file does
 // not exist). nullptr when the file cannot be read or parsed; error says why.
 std::unique_ptr<RegKeyNode> LoadHive(int32_t hkey, QString* error = nullptr);
-// Replaces the root key's file atomically with the tree.
-bool SaveHive(int32_t hkey, const RegKeyNode& root);
+// Replaces the root key's file atomically with the tree; on failure the old
+// file stays and error (when given) holds the system's reason.
+bool SaveHive(int32_t hkey, const RegKeyNode& root, QString* error = nullptr);
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "base/common/RegistryImport.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <map>
 #include <memory>
@@ -12,6 +13,40 @@
 #include "base/common/RegistryValue.h"
 
 namespace app {
+namespace {
+
+// A file's content before the import, to put back on failure.
+struct FileSnapshot {
+    QString path;
+    bool existed = false;
+    bool readable = true;
+    QByteArray bytes;
+
+    static FileSnapshot of(const QString& path)
+    {
+        FileSnapshot s;
+        s.path = path;
+        QFile f(path);
+        s.existed = f.exists();
+        if (s.existed) {
+            s.readable = f.open(QIODevice::ReadOnly);
+            if (s.readable)
+                s.bytes = f.readAll();
+            s.readable = s.readable && f.error() == QFileDevice::NoError;
+        }
+        return s;
+    }
+
+    bool restore() const
+    {
+        if (!existed)
+            return !QFile::exists(path) || QFile::remove(path);
+        QSaveFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    }
+};
+
+} // namespace
 
 bool ImportRegFile(const QString& path, QString* error)
 {
@@ -57,12 +92,41 @@ bool ImportRegFile(const QString& path, QString* error)
             runEntries.emplace_back(v.name, command);
         }
     }
+    // Every file the import writes is kept as it was first, so a write that
+    // fails half-way puts back the ones already written: all or nothing.
+    std::vector<FileSnapshot> written;
+    std::vector<FileSnapshot> touched;
     for (const auto& [hkey, root] : hives)
-        if (!SaveHive(hkey, *root))
-            return fail(QStringLiteral("cannot write %1").arg(HiveFilePath(hkey)));
-    for (const auto& [name, command] : runEntries)
+        touched.push_back(FileSnapshot::of(HiveFilePath(hkey)));
+    for (const auto& [name, command] : runEntries) {
+        const QString entryFile = RunEntryFilePath(name);
+        if (entryFile.isEmpty())
+            return fail(QStringLiteral("%1: the Run value \"%2\" cannot be an autostart entry").arg(path, name));
+        touched.push_back(FileSnapshot::of(entryFile));
+    }
+    for (const FileSnapshot& f : touched)
+        if (!f.readable)
+            return fail(QStringLiteral("cannot read %1 to keep it").arg(f.path));
+
+    auto undo = [&](const QString& reason) {
+        bool restored = true;
+        for (auto it = written.rbegin(); it != written.rend(); ++it)
+            restored = it->restore() && restored;
+        return fail(restored ? reason + QStringLiteral("; nothing was imported")
+                             : reason + QStringLiteral("; some files could not be put back"));
+    };
+    std::size_t next = 0;
+    for (const auto& [hkey, root] : hives) {
+        QString saveError;
+        written.push_back(touched[next++]);
+        if (!SaveHive(hkey, *root, &saveError))
+            return undo(QStringLiteral("cannot write %1 (%2)").arg(HiveFilePath(hkey), saveError));
+    }
+    for (const auto& [name, command] : runEntries) {
+        written.push_back(touched[next++]);
         if (!WriteRunEntry(name, command))
-            return fail(QStringLiteral("cannot write the autostart entry \"%1\"").arg(name));
+            return undo(QStringLiteral("cannot write the autostart entry \"%1\"").arg(name));
+    }
     return true;
 }
 

@@ -8,7 +8,8 @@ namespace app {
 // replacing values of the same name; other keys and values stay. Keys may
 // belong to HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER. Nothing is written when
 // the file cannot be read or parsed, names another root key, or a store file
-// it touches cannot be parsed; error then says why.
+// it touches cannot be parsed; error then says why. A write that fails
+// part-way puts back every file already written: the import is all or nothing.
 bool ImportRegFile(const QString& path, QString* error = nullptr);
 
 } // namespace app

@@ -125,6 +125,11 @@ bool WriteRunEntry(const QString& name, const QString& command)
                                              + QStringLiteral("\nExec=") + escapeValue(command) + QLatin1Char('\n'));
 }
 
+QString RunEntryFilePath(const QString& name)
+{
+    return usableName(name) ? entryFile(name) : QString();
+}
+
 int32_t DeleteRunEntry(const QString& name)
 {
     if (!ReadRunEntry(name))

@@ -18,6 +18,10 @@ std::optional<QString> ReadRunEntry(const QString& name);
 // be a file name, the command is empty or the file cannot be written.
 bool WriteRunEntry(const QString& name, const QString& command);
 
+// The file that holds the entry of that name (whether it exists or not); empty
+// when the name cannot be a file name.
+QString RunEntryFilePath(const QString& name);
+
 // 0 when the entry was removed, 2 when there is none, 5 when it cannot be removed.
 int32_t DeleteRunEntry(const QString& name);
 

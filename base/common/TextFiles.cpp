@@ -48,17 +48,23 @@ std::optional<QStringList> readTextLines(const QString& path)
     return lines;
 }
 
-bool saveTextFile(const QString& path, const QString& text)
+bool saveTextFile(const QString& path, const QString& text, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    auto fail = [&] {
+        if (error)
+            *error = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size()) {
+        const bool failed = fail();
         file.cancelWriting();
-        return false;
+        return failed;
     }
-    return file.commit();
+    return file.commit() || fail();
 }
 
 QString ReadTextFile(const QString& path)

@@ -24,8 +24,9 @@ inline const QStringList kBuiltInFileNamePatterns = {
 std::optional<QStringList> readTextLines(const QString& path);
 
 // Replaces the file with the text (UTF-8) through a temporary file in its
-// folder; on failure the old file stays and the result is false.
-bool saveTextFile(const QString& path, const QString& text);
+// folder; on failure the old file stays, the result is false and error (when
+// given) holds the system's reason.
+bool saveTextFile(const QString& path, const QString& text, QString* error = nullptr);
 
 // The whole file with its lines joined by CR LF and no final CR LF; a file of
 // one empty line gives CR LF; the empty text when FileExists(path) is false or

@@ -40,11 +40,21 @@ CommandLine PrepareCommandLine(const QString& commandTemplate, const Placeholder
     return command;
 }
 
-bool StartCommandLine(const CommandLine& command)
+bool StartCommandLine(const CommandLine& command, QString* error)
 {
-    if (command.program.isEmpty())
+    if (command.program.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("There is no program to start.");
         return false;
-    return QProcess::startDetached(command.program, command.arguments);
+    }
+    QProcess process;
+    process.setProgram(command.program);
+    process.setArguments(command.arguments);
+    if (process.startDetached())
+        return true;
+    if (error)
+        *error = process.errorString();
+    return false;
 }
 
 } // namespace app

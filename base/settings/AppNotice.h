@@ -32,7 +32,7 @@ QString FillPlaceholders(const QString& text, const Placeholders& placeholders);
 CommandLine PrepareCommandLine(const QString& commandTemplate, const Placeholders& placeholders = {});
 
 // Starts the program detached, without a shell; false when it could not be
-// started (or there is no program).
-bool StartCommandLine(const CommandLine& command);
+// started (or there is no program), with the reason in error when given.
+bool StartCommandLine(const CommandLine& command, QString* error = nullptr);
 
 } // namespace app

@@ -32,14 +32,53 @@ void readText(const RegistryRoutines& store, const char* name, QString& text, QS
     variable = text;
 }
 
-void writeBox(RegistryRoutines& store, const char* name, int16_t box)
+void writeBox(StoredTextBatch& store, const char* name, int16_t box)
 {
-    WriteStoredText(store, QLatin1String(name), BoxText(box));
+    store.add(QLatin1String(name), BoxText(box));
 }
 
-void writeText(RegistryRoutines& store, const char* name, const QString& text)
+void writeText(StoredTextBatch& store, const char* name, const QString& text)
 {
-    WriteStoredText(store, QLatin1String(name), text);
+    store.add(QLatin1String(name), text);
+}
+
+// The variables from the controls as they stand, as GetProgramOptions sets
+// them from the controls it has read.
+void variablesFromControls(const ProgramOptionsControls& c)
+{
+    g_lPlayDevice = c.cboDevices.index();
+    if (!c.cboTargetFormat.text().isEmpty())
+        g_sTargetFormat = c.cboTargetFormat.text();
+    g_bSelectTheLastItem = c.chkSelectTheLastItem != 0;
+    g_bAutoFreeDB = c.chkAutoFreeDB != 0;
+    g_sMainDir = c.txtToPath.text();
+    g_sFileNameFormat = c.cboFileName.text();
+    g_bDisplayMSGWhenExit = c.chkDisplayMSGWhenExit != 0;
+    g_bDisplayMSGWhenErase = c.chkDisplayMSGWhenErase != 0;
+    g_bGoToNextItem = c.chkGoToNextItem != 0;
+    g_bDisplayPlayer = c.chkDisplayPlayer != 0;
+    g_bClearOnExit = c.chkClearOnExit != 0;
+    g_bDisplayAudioGraph = c.chkDisplayAudioGraph != 0;
+    g_bMenuXPStyle = c.chkMenuXPStyle != 0;
+    g_bDisplayGridHotTrack = c.chkDisplayGridHotTrack != 0;
+    g_bDisplayTitle = c.chkDisplayTitle != 0;
+    g_bDisplayGridLine = c.chkDisplayGridLine != 0;
+    g_lAppColor = c.picColor;
+    g_lAppTextColor = c.picTextColor;
+    g_bOpenDestFolder = c.chkOpenDestFolder != 0;
+    g_bTurnOffComputer = c.chkTurnOffComputer != 0;
+    g_bPlaySound = c.chkPlaySound != 0;
+    g_sPlayAtEnd = c.txtPlayAtEndTag;
+    g_bNoticeApp = c.chkNoticeApp != 0;
+    g_sAppNotice = c.txtAppNotice;
+    g_bCopyID3FromSource = c.chkCopyID3FromSource != 0;
+    g_sTagArtist = c.txtTagArtist;
+    g_sTagSong = c.txtTagSong;
+    g_sTagAlbum = c.txtTagAlbum;
+    g_sTagTrack = c.txtTagTrack;
+    g_sTagGenre = c.txtTagGenre;
+    g_sTagYear = c.txtTagYear;
+    g_sTagComment = c.txtTagComment;
 }
 
 // The default lists folder in the box, created when missing, at the head of
@@ -168,9 +207,10 @@ void GetProgramOptions(ProgramOptionsControls& c)
     readText(store, "txtTagComment", c.txtTagComment, g_sTagComment);
 }
 
-void StoreProgramOptions(ProgramOptionsControls& c)
+bool StoreProgramOptions(ProgramOptionsControls& c, QString* error)
 {
-    RegistryRoutines store = SettingsStore(kGeneral);
+    StoredTextBatch store;
+    store.setSubkey(kGeneral);
     writeBox(store, "chkClearOnExit", c.chkClearOnExit);
     writeBox(store, "chkDisplayAudioGraph", c.chkDisplayAudioGraph);
     writeBox(store, "chkMenuXPStyle", c.chkMenuXPStyle);
@@ -230,19 +270,33 @@ void StoreProgramOptions(ProgramOptionsControls& c)
     writeText(store, "txtTagYear", c.txtTagYear);
     writeText(store, "txtTagComment", c.txtTagComment);
 
-    GetProgramOptions(c);
+    // Everything is written at once. When the store refuses, the stored file
+    // stays as it was and the options as the user set them are kept in the
+    // controls and in the variables for this run.
+    QString why;
+    const bool saved = store.commit(&why);
+    if (saved) {
+        GetProgramOptions(c);
+    } else {
+        variablesFromControls(c);
+        if (error)
+            *error = why;
+    }
     g_sMainDir = c.txtToPath.text();
 
     if (IMainWindowLink* main = mainWindowLink()) {
         main->Form_Resize();
         main->setItemsGridView(g_bDisplayGridHotTrack, g_bDisplayGridLine);
     }
+    return saved;
 }
 
-bool StoreDisplayColor(const QString& name, int32_t color)
+bool StoreDisplayColor(const QString& name, int32_t color, QString* error)
 {
-    RegistryRoutines store = SettingsStore(kDisplay);
-    return WriteStoredText(store, name, QString::number(color));
+    StoredTextBatch store;
+    store.setSubkey(kDisplay);
+    store.add(name, QString::number(color));
+    return store.commit(error);
 }
 
 } // namespace app

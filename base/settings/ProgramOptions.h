@@ -140,10 +140,15 @@ void GetProgramOptions(ProgramOptionsControls& c);
 // not), applies the lists folder (a new folder rebuilds the main window's
 // tree and opens its first list), reads everything back with
 // GetProgramOptions and lets the main window apply the view options.
-void StoreProgramOptions(ProgramOptionsControls& c);
+// All values are written with one write of the store. When that fails,
+// nothing is stored (the file stays as it was), the controls keep what the
+// user set and the variables take it for this run; the result is false and
+// error holds the reason.
+bool StoreProgramOptions(ProgramOptionsControls& c, QString* error = nullptr);
 
 // The colour pickers write their colour into subkey Display (name "picColor"
-// or "picTextColor"); false when it could not be written.
-bool StoreDisplayColor(const QString& name, int32_t color);
+// or "picTextColor"); false when it could not be written, with the reason in
+// error when given.
+bool StoreDisplayColor(const QString& name, int32_t color, QString* error = nullptr);
 
 } // namespace app

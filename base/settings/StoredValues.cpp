@@ -1,6 +1,7 @@
 #include "base/settings/StoredValues.h"
 
 #include "base/common/AppIdentity.h"
+#include "base/common/RegistryHive.h"
 #include "base/settings/ListState.h"
 
 namespace app {
@@ -35,6 +36,34 @@ QString ReadStoredText(const RegistryRoutines& store, const QString& name)
 bool WriteStoredText(RegistryRoutines& store, const QString& name, const QString& text)
 {
     return store.SetRegistryValue(name, RegValue(text), REG_SZ);
+}
+
+bool StoredTextBatch::commit(QString* error) const
+{
+    QString why;
+    std::unique_ptr<RegKeyNode> root = LoadHive(HKEY_LOCAL_MACHINE, &why);
+    if (!root) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    for (const Value& v : m_values) {
+        RegKeyNode* key = root->find(SplitKeyPath(SettingsKeyRoot() + QLatin1Char('\\') + v.subkey));
+        if (!key || key->isRunKey || !IsStorableName(v.name))
+            continue;
+        key->setValue(RegStoredValue{v.name, static_cast<uint32_t>(REG_SZ), ToRegText(v.text) + QByteArray(2, '\0')});
+    }
+    if (!SaveHive(HKEY_LOCAL_MACHINE, *root, &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    return true;
+}
+
+QString SettingsSaveFailedText(const QString& reason)
+{
+    return QStringLiteral("The settings could not be saved.\n\n") + reason;
 }
 
 bool ApplyStoredBox(const QString& text, int16_t& box)

@@ -6,6 +6,7 @@
 // and leaves the control as it was.
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "base/common/RegistryRoutines.h"
 
@@ -24,6 +25,30 @@ QString ReadStoredText(const RegistryRoutines& store, const QString& name);
 // Writes a REG_SZ value into the store's current subkey; false (and nothing
 // written) when the subkey does not exist or the store cannot be written.
 bool WriteStoredText(RegistryRoutines& store, const QString& name, const QString& text);
+
+// Several REG_SZ values of the program's settings key written together, with
+// one write of the store: either all of them land or, when the store cannot
+// be read or written, none do and the stored file stays as it was. A value
+// whose subkey does not exist is left out, as WriteStoredText leaves it.
+class StoredTextBatch {
+public:
+    void setSubkey(const QString& subkey) { m_subkey = subkey; }
+    void add(const QString& name, const QString& text) { m_values.push_back({m_subkey, name, text}); }
+    // False when nothing could be written; error then holds the reason.
+    bool commit(QString* error) const;
+
+private:
+    struct Value {
+        QString subkey;
+        QString name;
+        QString text;
+    };
+    QString m_subkey;
+    std::vector<Value> m_values;
+};
+
+// The message shown when the settings could not be saved, with the reason.
+QString SettingsSaveFailedText(const QString& reason);
 
 // Check box: "0" cleared, "1" checked, "2" greyed; the empty text reads as 0.
 bool ApplyStoredBox(const QString& text, int16_t& box);

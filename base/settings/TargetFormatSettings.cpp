@@ -36,16 +36,49 @@ private:
 
 class Writer {
 public:
-    explicit Writer(RegistryRoutines& store) : m_store(store) {}
+    explicit Writer(StoredTextBatch& store) : m_store(store) {}
     void text(const char* name, const ListState& list) { put(name, list.text()); }
     void position(const char* name, const ListState& list) { put(name, PositionText(list)); }
     void box(const char* name, int16_t box) { put(name, BoxText(box)); }
     void option(const char* name, bool on) { put(name, OptionText(on)); }
-    void put(const char* name, const QString& value) { WriteStoredText(m_store, QLatin1String(name), value); }
+    void put(const char* name, const QString& value) { m_store.add(QLatin1String(name), value); }
 
 private:
-    RegistryRoutines& m_store;
+    StoredTextBatch& m_store;
 };
+
+// The variables from the controls as they stand, as GetTargetFormatOptions
+// sets them from the controls it has read.
+void variablesFromControls(const TargetFormatControls& c)
+{
+    g_lWavSamples = LeadingNumber(c.cboSamplesWAV.text());
+    g_lWavBits = LeadingNumber(c.cboBitrateWAV.text());
+    g_lWavChannels = c.cboChannelsWAV.index();
+    g_sAcmTag = c.cboTags.text();
+    g_sAcmFormat = c.cboFormats.text();
+    g_lMp3Bitrate = LeadingNumber(c.cboMP3Bitrate.text());
+    g_lMp3Quality = LeadingNumber(c.cboMP3Quality.text());
+    g_lMp3Samplerate = LeadingNumber(c.cboMP3Samplerate.text());
+    g_lMp3Mode = c.cboMP3Mode.index();
+    g_bMp3ErrorProtect = c.chkMP3ErrorProtect != 0;
+    g_bMp3Original = c.chkMP3Original != 0;
+    g_bMp3Copyright = c.chkMP3Copyright != 0;
+    g_bMp3StrictISO = c.chkMP3StrictISO != 0;
+    g_lMp3VBRQuality = c.cboMP3VBRQuality.index();
+    g_lMp3MinBitrate = c.cboMP3MinBitrate.index();
+    g_lMp3MaxBitrate = c.cboMP3MaxBitrate.index();
+    g_bMp3VBRTag = c.chkMP3VBRTag != 0;
+    g_bMp3VBRForceMinBitrate = c.chkMP3VBRForceMinBitrate != 0;
+    g_bMp3ABR = c.chkMP3ABR != 0;
+    g_lMp3ABRBitrate = LeadingNumber(c.cboMP3ABRBitrate.text());
+    g_lWmaCodec = c.cboWMACodecs.index();
+    g_lWmaFormat = c.cboWMAFormat.index();
+    g_bOggQuality = c.ptnQualityOGG;
+    g_lOggQuality = c.sldOGG;
+    g_bOggBitrate = c.optOggBit;
+    g_lOggBitrate = LeadingNumber(c.cboOggBitNom.text());
+    g_lApeLevel = c.cboAPELevel.index();
+}
 
 // Selecting an option of the OGG group deselects the other one.
 void applyOggOption(const QString& stored, bool& option, bool& other)
@@ -260,9 +293,9 @@ void GetTargetFormatOptions(TargetFormatControls& c, const CodecFormatSource& so
     g_lApeLevel = c.cboAPELevel.index();
 }
 
-void StoreTargetFormatOptions(TargetFormatControls& c, const CodecFormatSource& source)
+bool StoreTargetFormatOptions(TargetFormatControls& c, const CodecFormatSource& source, QString* error)
 {
-    RegistryRoutines store = SettingsStore();
+    StoredTextBatch store;
     Writer write(store);
 
     store.setSubkey(QStringLiteral("Formats\\WAV"));
@@ -305,7 +338,17 @@ void StoreTargetFormatOptions(TargetFormatControls& c, const CodecFormatSource& 
     store.setSubkey(QStringLiteral("Formats\\APE"));
     write.position("cboAPELevel", c.cboAPELevel);
 
+    // One write of the store; when it fails, the file stays as it was and the
+    // settings as the user set them are kept in the controls and variables.
+    QString why;
+    if (!store.commit(&why)) {
+        variablesFromControls(c);
+        if (error)
+            *error = why;
+        return false;
+    }
     GetTargetFormatOptions(c, source);
+    return true;
 }
 
 WavFormatSettings TargetWavSettings()

@@ -131,8 +131,11 @@ void RefillWmaFormats(TargetFormatControls& c, const CodecFormatSource& source);
 void GetTargetFormatOptions(TargetFormatControls& c, const CodecFormatSource& source);
 
 // The OK of the target-format window: writes every setting in its stored
-// form, then reads them all back (GetTargetFormatOptions).
-void StoreTargetFormatOptions(TargetFormatControls& c, const CodecFormatSource& source);
+// form with one write of the store, then reads them all back
+// (GetTargetFormatOptions). When the write fails, nothing is stored, the
+// controls keep what the user set and the variables take it for this run;
+// the result is false and error holds the reason.
+bool StoreTargetFormatOptions(TargetFormatControls& c, const CodecFormatSource& source, QString* error = nullptr);
 
 // The filling rules: encoder records built from the variables, on records
 // whose bytes are all 0.

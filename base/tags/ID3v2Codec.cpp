@@ -1,5 +1,7 @@
 #include "base/tags/ID3v2Codec.h"
 
+#include <limits>
+
 #include <QStringList>
 #include <QStringView>
 
@@ -277,23 +279,18 @@ QString counterFrameText(const QByteArray& data)
 {
     if (data.isEmpty())
         return {};
-    // Long division by ten of the big-endian number.
-    std::vector<uint8_t> number(data.begin(), data.end());
-    QString digits;
-    bool zero = false;
-    while (!zero) {
-        int rest = 0;
-        zero = true;
-        for (uint8_t& b : number) {
-            const int v = (rest << 8) | b;
-            b = static_cast<uint8_t>(v / 10);
-            rest = v % 10;
-            if (b)
-                zero = false;
-        }
-        digits.prepend(QChar('0' + rest));
-    }
-    return digits;
+    // A big-endian number of any length. Leading zero bytes do not count; a
+    // counter with more than 8 significant bytes is past what anyone plays and
+    // reads as the largest 64-bit value, so reading stays linear in its size.
+    qsizetype first = 0;
+    while (first < data.size() && data[first] == '\0')
+        ++first;
+    if (data.size() - first > 8)
+        return QString::number(std::numeric_limits<quint64>::max());
+    quint64 value = 0;
+    for (qsizetype i = first; i < data.size(); ++i)
+        value = (value << 8) | static_cast<uint8_t>(data[i]);
+    return QString::number(value);
 }
 
 QByteArray makeTextFrame(const QString& text)

@@ -2,7 +2,8 @@
 //
 // Everything read is bounded by the file: the tag body is read once, no
 // larger than what the file holds behind the header, and every size inside
-// it is checked against what is left of that body.
+// it is checked against what is left of that body. Compressed frames inflate
+// into a bounded size (kMaxFrameInflated, kMaxTagInflated below).
 #include "base/tags/cMP3ID3v2.h"
 
 #include "base/tags/GenreNames.h"
@@ -12,6 +13,8 @@
 
 #include <QByteArrayMatcher>
 #include <limits>
+
+#include <zlib.h>
 
 namespace app {
 
@@ -35,22 +38,45 @@ constexpr uint8_t kV24Encryption = 0x04;
 constexpr uint8_t kV24Unsync = 0x02;
 constexpr uint8_t kV24DataLength = 0x01;
 
-// zlib never expands data by more than about 1032 times.
-constexpr qint64 kMaxInflateRatio = 1032;
+// What compressed frames may inflate to: one frame, and all frames of one
+// tag together. A frame past either limit is skipped as unreadable, so a small
+// crafted file cannot make the reader hold hundreds of megabytes.
+constexpr qsizetype kMaxFrameInflated = 4 * 1024 * 1024;
+constexpr qsizetype kMaxTagInflated = 8 * 1024 * 1024;
 
-// Inflates a zlib stream of the expected size; empty on failure.
-QByteArray inflate(const QByteArray& packed, qint64 expected)
+// Inflates a zlib stream into at most `limit` bytes; empty when the stream is
+// damaged, ends early, or declares or holds more than the limit. Below the
+// limit the declared size is only a hint: the stream decides what it holds.
+QByteArray inflate(const QByteArray& packed, qint64 declared, qsizetype limit)
 {
-    if (packed.isEmpty())
+    if (packed.isEmpty() || limit <= 0 || declared > limit)
         return {};
-    if (expected <= 0)
-        expected = packed.size() * 4;
-    if (expected > packed.size() * kMaxInflateRatio + 1024)
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
         return {};
-    QByteArray input(4, '\0');
-    PutLongBigEndian(input.data(), static_cast<uint32_t>(expected));
-    input += packed;
-    return qUncompress(input);
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(qBound<qint64>(64, declared, limit)));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+    zs.avail_in = static_cast<uInt>(packed.size());
+    char chunk[16384];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = reinterpret_cast<Bytef*>(chunk);
+        zs.avail_out = sizeof chunk;
+        rc = ::inflate(&zs, Z_NO_FLUSH);
+        const qsizetype produced = qsizetype(sizeof chunk) - qsizetype(zs.avail_out);
+        if (rc != Z_OK && rc != Z_STREAM_END)
+            break;
+        if (out.size() + produced > limit) {
+            rc = Z_MEM_ERROR;
+            break;
+        }
+        out.append(chunk, produced);
+        if (rc == Z_OK && produced == 0 && zs.avail_in == 0)
+            rc = Z_BUF_ERROR; // the stream ends before its end marker
+    }
+    inflateEnd(&zs);
+    return rc == Z_STREAM_END ? out : QByteArray();
 }
 
 uint32_t frameSize(const char* p, uint8_t version, bool syncSafeSizes)
@@ -227,6 +253,12 @@ void cMP3ID3v2::ParseTag(TagFile& file, qint64 versionOffset)
         version == 4 && (walksCleanly(body, pos, true) || !walksCleanly(body, pos, false));
     const bool unsyncAll = version == 4 && (flags & kTagUnsync);
 
+    qsizetype inflateBudget = kMaxTagInflated;
+    auto inflateFrame = [&inflateBudget](const QByteArray& packed, qint64 sizeHint) {
+        QByteArray data = inflate(packed, sizeHint, qMin(kMaxFrameInflated, inflateBudget));
+        inflateBudget -= data.size();
+        return data;
+    };
     while (pos + headerSize <= body.size()) {
         const QByteArray id = body.mid(pos, idSize);
         if (allZero(id) || !isValidFrameId(id))
@@ -245,7 +277,7 @@ void cMP3ID3v2::ParseTag(TagFile& file, qint64 versionOffset)
             if (data.size() < extra)
                 continue;
             if (format & kV23Compression) {
-                data = inflate(data.mid(extra), bigEndian32(data.constData()));
+                data = inflateFrame(data.mid(extra), bigEndian32(data.constData()));
                 if (data.isEmpty())
                     continue;
             } else {
@@ -264,7 +296,7 @@ void cMP3ID3v2::ParseTag(TagFile& file, qint64 versionOffset)
             if (unsyncAll || (format & kV24Unsync))
                 data = removeUnsync(data);
             if (format & kV24Compression) {
-                data = inflate(data, dataLength);
+                data = inflateFrame(data, dataLength);
                 if (data.isEmpty())
                     continue;
             }

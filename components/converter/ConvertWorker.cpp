@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace app::conv {
 namespace {
@@ -29,6 +31,19 @@ ConvertOutcome aborted()
     ConvertOutcome o;
     o.kind = ConvertOutcome::Kind::Aborted;
     return o;
+}
+
+// Puts the finished file's data on the disk before it is renamed over the
+// destination, so a crash or power cut never leaves a destination that is
+// renamed but empty. 0 or the errno of the failure.
+int syncToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int rc = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return rc;
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -164,6 +179,9 @@ ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const 
     }
     if ((code = sink->finish(&error)) != 0)
         return fail(code, error);
+    if (const int err = syncToDisk(temp); err != 0)
+        return fail(kErrDestinationUnwritable, QStringLiteral("Writing the destination file failed (%1)")
+                                                   .arg(QString::fromLocal8Bit(std::strerror(err))));
     if (abort.load()) {
         QFile::remove(temp);
         return aborted();

@@ -32,6 +32,7 @@ public:
 
 private:
     FILE* m_file = nullptr;
+    int m_failure = 0; // errno of the first failed write, 0 while none failed
 };
 
 } // namespace app::conv

@@ -119,6 +119,15 @@ int SourceReader::Impl::setUpStream(const QString& path, QString* error)
         if (bytes > 0)
             info.declaredFrames = bytes / par->block_align;
     }
+    // Containers that count their samples: a source that ends before that
+    // count is cut short, however little is missing.
+    const bool pcm = isPcmCodec(par->codec_id);
+    info.exactLength = info.declaredFrames > 0
+        && (((info.formatName == QLatin1String("wav") || info.formatName == QLatin1String("w64")
+              || info.formatName == QLatin1String("aiff"))
+             && pcm)
+            || info.formatName == QLatin1String("flac") || info.formatName == QLatin1String("ape")
+            || info.formatName == QLatin1String("wv"));
     info.tags = tagsFromMetadata(fmt->metadata, st->metadata);
     return 0;
 }
@@ -197,9 +206,12 @@ int SourceReader::read(const uint8_t* const** data, QString* error)
         if (r < 0)
             return r;
         if (r == 0) {
-            // The file ended. Short of its promised length means it was cut off.
+            // The file ended. Short of its promised length means it was cut off:
+            // by a single sample where the container counts them, by more than
+            // a quarter of a second (encoder delay and padding) where the length
+            // comes from a lossy stream's header.
             const qint64 declared = s.info.declaredFrames;
-            const qint64 slack = std::max<qint64>(s.info.sampleRate / 4, declared / 200);
+            const qint64 slack = s.info.exactLength ? 0 : s.info.sampleRate / 4;
             if (declared > 0 && s.pos + slack < declared && s.rangeEnd > s.pos) {
                 *error = QStringLiteral("The source file is truncated or damaged: it ends after %1 of %2 seconds")
                              .arg(double(s.pos) / s.info.sampleRate, 0, 'f', 1)

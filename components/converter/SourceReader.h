@@ -18,6 +18,7 @@ struct SourceInfo {
     int bitsPerSample = 0;      // the file's own bits for PCM and lossless codecs, 16 for lossy ones
     qint64 durationMs = 0;
     qint64 declaredFrames = -1; // length the file's header promises, in sample frames; -1 unknown
+    bool exactLength = false;   // the container states that length to the sample (PCM WAV/AIFF, FLAC, APE, WavPack)
     QString formatName;
     QString codecName;
     TagSet tags;

@@ -28,6 +28,7 @@ struct cAudioConverter::SourceState {
 struct cAudioConverter::Run {
     std::thread thread;
     std::atomic<bool> abortFlag{false};
+    std::atomic<bool> workerDone{false};
     bool abortRequested = false;
     QString destination;
     // The finished file waiting for its final name; whoever ends the run
@@ -166,9 +167,24 @@ qint32 cAudioConverter::LoadSourceInfo(const QString& path)
     return 0;
 }
 
+template <typename Fn>
+void cAudioConverter::queue(Fn fn)
+{
+    ++m_pendingEvents;
+    QMetaObject::invokeMethod(
+        this,
+        [this, fn = std::move(fn)] {
+            --m_pendingEvents;
+            fn();
+        },
+        Qt::QueuedConnection);
+}
+
+bool cAudioConverter::workFinished() const { return !m_run || m_run->workerDone.load(); }
+
 void cAudioConverter::raiseLater(int code, const QString& text)
 {
-    QMetaObject::invokeMethod(this, [this, code, text] { emit Error(code, text); }, Qt::QueuedConnection);
+    queue([this, code, text] { emit Error(code, text); });
 }
 
 void cAudioConverter::StartConvert()
@@ -197,15 +213,14 @@ void cAudioConverter::StartConvert()
     const quint64 serial = ++m_serial;
     run->thread = std::thread([this, run, serial, job = std::move(job)] {
         ConvertOutcome outcome = runConversion(job, run->abortFlag, [this, serial](int percent) {
-            QMetaObject::invokeMethod(this, [this, serial, percent] { onProgress(serial, percent); },
-                                      Qt::QueuedConnection);
+            queue([this, serial, percent] { onProgress(serial, percent); });
         });
         if (outcome.kind == ConvertOutcome::Kind::Done) {
             std::lock_guard lock(run->mutex);
             run->pendingTemp = outcome.tempPath;
         }
-        QMetaObject::invokeMethod(this, [this, serial, outcome] { onFinished(serial, outcome); },
-                                  Qt::QueuedConnection);
+        queue([this, serial, outcome] { onFinished(serial, outcome); });
+        run->workerDone.store(true);
     });
 }
 

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <atomic>
 #include <memory>
 
 namespace app {
@@ -127,6 +128,13 @@ public:
     // Raises ACMFormatFound once per format of the codec before returning.
     void EnumACMFormats(const QString& tagName);
 
+    // State for diagnostics: true when no worker thread is at work (none was
+    // started, or the running one has handed over its outcome), and the
+    // number of calls queued to this thread that have not run yet. With both
+    // at rest, no further event can come from the control on its own.
+    bool workFinished() const;
+    int pendingEvents() const { return m_pendingEvents.load(); }
+
 signals:
     void Progress(int percent);
     void Done();
@@ -142,6 +150,9 @@ private:
     void onFinished(quint64 serial, const conv::ConvertOutcome& outcome);
     void stopRun();
     void raiseLater(int code, const QString& text);
+    // Queues fn to run on this object's thread, counted in pendingEvents().
+    template <typename Fn>
+    void queue(Fn fn);
 
     qint32 m_destinationFormat = 1;
     qint32 m_rangeStart = 0;
@@ -162,6 +173,7 @@ private:
 
     std::unique_ptr<Run> m_run;
     quint64 m_serial = 0;
+    std::atomic<int> m_pendingEvents{0};
 };
 
 } // namespace app

@@ -33,6 +33,8 @@ public:
     // fire() ticks. Affects running timers at once.
     static void setManualMode(bool manual);
     static bool manualMode();
+    // Whether a real tick is scheduled (false in manual mode).
+    bool ticking() const { return m_timer.isActive(); }
 
 signals:
     void Timer();

@@ -12,10 +12,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
-#include <cmath>
 #include <functional>
 
 namespace app {
@@ -48,47 +45,6 @@ protected:
 
 private:
     std::function<void()> m_onClick;
-};
-
-// The program's mark: a disc with a sound wave across it.
-class AboutArt : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
-        const QPointF c = r.center();
-        const qreal radius = std::min(r.width(), r.height()) / 2;
-        QRadialGradient disc(c, radius);
-        disc.setColorAt(0.0, QColor(0xf8, 0xfa, 0xfc));
-        disc.setColorAt(0.55, QColor(0xdb, 0xe4, 0xf0));
-        disc.setColorAt(1.0, QColor(0xa9, 0xb8, 0xcc));
-        p.setPen(QPen(QColor(0x5b, 0x64, 0x72), 1.2));
-        p.setBrush(disc);
-        p.drawEllipse(c, radius, radius);
-        p.setBrush(Qt::white);
-        p.drawEllipse(c, radius * 0.18, radius * 0.18);
-        // The wave.
-        QPainterPath wave;
-        const int steps = 48;
-        for (int i = 0; i <= steps; ++i) {
-            const qreal t = qreal(i) / steps;
-            const qreal x = r.left() + t * r.width();
-            const qreal envelope = std::sin(M_PI * t);
-            const qreal y = c.y() - std::sin(t * 6 * M_PI) * radius * 0.45 * envelope;
-            if (i == 0)
-                wave.moveTo(x, y);
-            else
-                wave.lineTo(x, y);
-        }
-        p.setPen(QPen(QColor(0x1d, 0x4e, 0xd8), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(wave);
-    }
 };
 
 QLabel* makeLabel(const QString& text, QWidget* parent, const QString& name)
@@ -163,10 +119,6 @@ frmAbout::frmAbout(QWidget* owner)
     lblVersionInside->setFont(bold);
     SetForeColor(lblVersionInside, QColor(192, 192, 192));
 
-    auto* art = new AboutArt(picAbout);
-    art->setObjectName(QStringLiteral("imgAboutArt"));
-    art->setAttribute(Qt::WA_TransparentForMouseEvents);
-
     lblOrlunde = makeLabel(QStringLiteral("Trevanto is a product of Orlunde"), this, QStringLiteral("lblOrlunde"));
     QFont boldItalic = bold;
     boldItalic.setItalic(true);
@@ -220,9 +172,8 @@ void frmAbout::Form_Load()
                           TwipsToPixels(cTabControl1->ClientHeight()));
     picAbout->raise();
 
-    // The labels one below the other; the mark at the right of the links.
+    // The labels one below the other.
     const int pageWidth = picAbout->width();
-    const int artSize = 60;
     const int fullWidth = pageWidth - 24;
     int y = 8;
     auto stack = [&](QLabel* label, int height, int gapAfter) {
@@ -231,7 +182,6 @@ void frmAbout::Form_Load()
     };
     stack(lblAppName, 20, 2);
     stack(lblDesc, 34, 8);
-    const int linksTop = y;
     stack(lblSite, 17, 1);
     stack(lblHomePage, 17, 1);
     stack(lblSupport, 17, 1);
@@ -241,8 +191,6 @@ void frmAbout::Form_Load()
     // A link reacts on its text only, not on the blank beside it.
     for (QLabel* link : {lblSite, lblHomePage, lblSupport, lblDeveloper, lblProducts})
         link->setFixedWidth(qMin(link->sizeHint().width(), fullWidth));
-    if (QWidget* art = picAbout->findChild<QWidget*>(QStringLiteral("imgAboutArt")))
-        art->setGeometry(pageWidth - 16 - artSize, linksTop + 10, artSize, artSize);
 
     // The pages are hidden, then the About page shown.
     picAbout->setVisible(false);

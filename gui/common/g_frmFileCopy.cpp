@@ -103,7 +103,9 @@ g_frmFileCopy::g_frmFileCopy(QWidget* owner)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
-    buttons->addWidget(etchedLine(this));
+    Line1 = etchedLine(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    buttons->addWidget(Line1);
     buttons->addWidget(cmdExit);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 8, 10, 10);

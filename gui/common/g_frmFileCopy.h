@@ -18,6 +18,7 @@
 #include "components/platform/Form.h"
 #include "components/platform/Timer.h"
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -50,6 +51,7 @@ public:
     XP_ProgressBar* ProgressBar1;
     QPushButton* cmdOK;
     QPushButton* cmdExit;
+    QFrame* Line1; // the etched separator between the buttons
     cTimer tmrStart{100, false};
     cTimer Timer1{1000, false};
     cTimer tmrEnd{100, false};

@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QThread>
-#include <cmath>
 
 namespace app {
 namespace {
@@ -154,30 +153,8 @@ void g_frmSplash::paintEvent(QPaintEvent* event)
 {
     Form::paintEvent(event);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-
-    // A row of level bars in the free corner, rising and falling like a
-    // sound wave.
-    const int bars = 13;
-    const qreal barWidth = 4;
-    const qreal gap = 3;
-    const qreal bottom = height() - 10;
-    const qreal right = width() - 12;
-    const qreal maxHeight = height() * 0.52;
-    for (int i = 0; i < bars; ++i) {
-        const qreal envelope = std::sin(M_PI * (i + 0.5) / bars);
-        const qreal wobble = 0.55 + 0.45 * std::abs(std::sin(i * 1.7));
-        const qreal h = std::max<qreal>(4, maxHeight * envelope * wobble);
-        const qreal x = right - (bars - i) * (barWidth + gap);
-        QColor c(0x1d, 0x4e, 0xd8);
-        c.setAlphaF(0.25 + 0.6 * envelope);
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawRoundedRect(QRectF(x, bottom - h, barWidth, h), 1.5, 1.5);
-    }
 
     // Shape1: an outline around the whole window.
-    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(palette().color(QPalette::Inactive, QPalette::Mid));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -171,9 +171,12 @@ private:
     void paintTitleStrip();
     void setSoundBox(const QString& path);
     void showHistory();
+    // Reports a failed store write (reason in m_saveError).
+    void reportUnsaved(bool saved);
 
     ProgramOptionsControls m_state;
     SoundPlayer m_sound;
+    QString m_saveError;
     bool m_inNodeClick = false;
 };
 

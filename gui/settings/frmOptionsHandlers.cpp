@@ -258,8 +258,11 @@ void frmOptions::EnableDefaultTagFields()
 void frmOptions::cmdOK_Click()
 {
     pull();
-    StoreProgramOptions(m_state);
+    QString why;
+    const bool saved = StoreProgramOptions(m_state, &why);
     push();
+    if (!saved)
+        MsgBox(SettingsSaveFailedText(why), MsgButtons::OK, MsgIcon::Critical, QString(), this);
     paintTitleStrip();
     Unload();
 }
@@ -301,7 +304,7 @@ void frmOptions::picColor_Click()
         return;
     picColor->setBackColor(chosen.Color);
     SetBackColor(picTitle, OleToColor(uint32_t(chosen.Color)));
-    StoreDisplayColor(QStringLiteral("picColor"), chosen.Color);
+    reportUnsaved(StoreDisplayColor(QStringLiteral("picColor"), chosen.Color, &m_saveError));
     if (IMainWindowLink* main = mainWindowLink())
         main->setAppColor(chosen.Color);
 }
@@ -311,7 +314,7 @@ void frmOptions::picTextColor_Click()
     const SelectedColor chosen = ShowColor(this, false);
     if (chosen.Color == -1)
         return;
-    StoreDisplayColor(QStringLiteral("picTextColor"), chosen.Color);
+    reportUnsaved(StoreDisplayColor(QStringLiteral("picTextColor"), chosen.Color, &m_saveError));
     picTextColor->setBackColor(chosen.Color);
     SetForeColor(lblTitle, OleToColor(uint32_t(chosen.Color)));
     if (IMainWindowLink* main = mainWindowLink())
@@ -341,15 +344,28 @@ void frmOptions::cmdAddSound_Click()
     setSoundBox(folder + chosen.file(1));
 }
 
+void frmOptions::reportUnsaved(bool saved)
+{
+    if (!saved)
+        MsgBox(SettingsSaveFailedText(m_saveError), MsgButtons::OK, MsgIcon::Critical, QString(), this);
+}
+
 void frmOptions::cmdTestSound_Click()
 {
-    m_sound.play(txtPlayAtEnd->property(kTagProperty).toString());
+    const QString path = txtPlayAtEnd->property(kTagProperty).toString();
+    if (!m_sound.play(path))
+        MsgBox(QStringLiteral("The sound cannot be played: ") + path, MsgButtons::OK, MsgIcon::Exclamation, QString(),
+               this);
 }
 
 void frmOptions::cmdTestApp_Click()
 {
     // The command line as typed: placeholders stay as they are.
-    StartCommandLine(PrepareCommandLine(txtAppNotice->toPlainText()));
+    const CommandLine command = PrepareCommandLine(txtAppNotice->toPlainText());
+    QString why;
+    if (!StartCommandLine(command, &why))
+        MsgBox(QStringLiteral("The program cannot be started: ") + command.program + QStringLiteral("\n\n") + why,
+               MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
 }
 
 void frmOptions::showHistory()

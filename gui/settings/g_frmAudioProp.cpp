@@ -110,11 +110,14 @@ void g_frmAudioProp::buildFrame()
 void g_frmAudioProp::buildWavPanel()
 {
     QWidget* p = froToWAV;
-    label(QStringLiteral("Samples:"), p, 480, 480);
+    lblSamplesWAV = label(QStringLiteral("Samples:"), p, 480, 480);
+    lblSamplesWAV->setObjectName(QStringLiteral("lblSamplesWAV"));
     cboSamplesWAV = list(p, 480, 720, 6015, WavSampleRates());
-    label(QStringLiteral("Bitrate:"), p, 480, 1320);
+    lblBitrateWAV = label(QStringLiteral("Bitrate:"), p, 480, 1320);
+    lblBitrateWAV->setObjectName(QStringLiteral("lblBitrateWAV"));
     cboBitrateWAV = list(p, 480, 1560, 6015);
-    label(QStringLiteral("Channels:"), p, 480, 2160);
+    lblCannelsWAV = label(QStringLiteral("Channels:"), p, 480, 2160);
+    lblCannelsWAV->setObjectName(QStringLiteral("lblCannelsWAV"));
     cboChannelsWAV = list(p, 480, 2400, 6015, WavChannelEntries());
 }
 
@@ -122,22 +125,28 @@ void g_frmAudioProp::buildAcmPanel()
 {
     QWidget* p = froToACM;
     chkBestAccordToSource = check(QStringLiteral("Get recommended codecs according to source file format."), p, 480, 360);
-    label(QStringLiteral("Target ACM Tag:"), p, 480, 1080);
+    lblTag = label(QStringLiteral("Target ACM Tag:"), p, 480, 1080);
+    lblTag->setObjectName(QStringLiteral("lblTag"));
     cboTags = list(p, 480, 1320, 6135);
-    label(QStringLiteral("Target ACM Format:"), p, 480, 2040);
+    lblFormat = label(QStringLiteral("Target ACM Format:"), p, 480, 2040);
+    lblFormat->setObjectName(QStringLiteral("lblFormat"));
     cboFormats = list(p, 480, 2280, 6135);
 }
 
 void g_frmAudioProp::buildMp3Panel()
 {
     QWidget* p = froToMP3;
-    label(QStringLiteral("Bitrate:"), p, 480, 480);
+    lblMP3Bitrate = label(QStringLiteral("Bitrate:"), p, 480, 480);
+    lblMP3Bitrate->setObjectName(QStringLiteral("lblMP3Bitrate"));
     cboMP3Bitrate = list(p, 480, 720, 1455, Mp3BitrateEntries());
-    label(QStringLiteral("Quality:"), p, 2040, 480);
+    lblMP3Quality = label(QStringLiteral("Quality:"), p, 2040, 480);
+    lblMP3Quality->setObjectName(QStringLiteral("lblMP3Quality"));
     cboMP3Quality = list(p, 2040, 720, 855, Mp3QualityEntries());
-    label(QStringLiteral("Samplerate:"), p, 3000, 480);
+    lblMP3IDSamplerate = label(QStringLiteral("Samplerate:"), p, 3000, 480);
+    lblMP3IDSamplerate->setObjectName(QStringLiteral("lblMP3IDSamplerate"));
     cboMP3Samplerate = list(p, 3000, 720, 1065, Mp3SamplerateEntries());
-    label(QStringLiteral("Mode:"), p, 4200, 480);
+    lblMP3Mode = label(QStringLiteral("Mode:"), p, 4200, 480);
+    lblMP3Mode->setObjectName(QStringLiteral("lblMP3Mode"));
     cboMP3Mode = list(p, 4200, 720, 2415, Mp3ModeEntries());
     lblMP3Advanced = new LinkLabel(kMp3AdvancedCaption, p, QIcon(), QStringLiteral("MP3 properties mode."));
     placeTwips(lblMP3Advanced, 480, 1200);
@@ -151,11 +160,14 @@ void g_frmAudioProp::buildMp3Panel()
     chkMP3Copyright = check(QStringLiteral("Copyright"), a, 3000, 120);
     chkMP3StrictISO = check(QStringLiteral("ISO Encoding"), a, 4200, 120);
     chkMP3VBR = check(QStringLiteral("VBR Mode"), a, 240, 480);
-    label(QStringLiteral("VBR Quality:"), a, 240, 840);
+    lblMP3VBRQuality = label(QStringLiteral("VBR Quality:"), a, 240, 840);
+    lblMP3VBRQuality->setObjectName(QStringLiteral("lblMP3VBRQuality"));
     cboMP3VBRQuality = list(a, 240, 1080, 1095, Mp3QualityEntries());
-    label(QStringLiteral("Min VBR Bitrate:"), a, 1440, 840);
+    lblMP3MinBitrate = label(QStringLiteral("Min VBR Bitrate:"), a, 1440, 840);
+    lblMP3MinBitrate->setObjectName(QStringLiteral("lblMP3MinBitrate"));
     cboMP3MinBitrate = list(a, 1440, 1080, 1455, Mp3BitrateEntries());
-    label(QStringLiteral("Max VBR Bitrate:"), a, 3000, 840);
+    lblMP3MaxBitrate = label(QStringLiteral("Max VBR Bitrate:"), a, 3000, 840);
+    lblMP3MaxBitrate->setObjectName(QStringLiteral("lblMP3MaxBitrate"));
     cboMP3MaxBitrate = list(a, 3000, 1080, 1575, Mp3BitrateEntries());
     chkMP3VBRTag = check(QStringLiteral("Write VBR Tag"), a, 4680, 1080);
     chkMP3VBRForceMinBitrate = check(QStringLiteral("VBR Force Min Bitrate"), a, 4680, 1320);
@@ -166,9 +178,11 @@ void g_frmAudioProp::buildMp3Panel()
 void g_frmAudioProp::buildWmaPanel()
 {
     QWidget* p = froToWMA;
-    label(QStringLiteral("Codec:"), p, 480, 480);
+    lblWMACodec = label(QStringLiteral("Codec:"), p, 480, 480);
+    lblWMACodec->setObjectName(QStringLiteral("lblWMACodec"));
     cboWMACodecs = list(p, 480, 720, 6045);
-    label(QStringLiteral("Format:"), p, 480, 1440);
+    lblWMAFormat = label(QStringLiteral("Format:"), p, 480, 1440);
+    lblWMAFormat->setObjectName(QStringLiteral("lblWMAFormat"));
     cboWMAFormat = list(p, 480, 1680, 6045);
 }
 
@@ -195,8 +209,9 @@ void g_frmAudioProp::buildOggPanel()
 void g_frmAudioProp::buildApePanel()
 {
     QWidget* p = froToAPE;
-    auto* l = label(QStringLiteral("APE Level:"), p, 480, 480);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblAPECompLevel = label(QStringLiteral("APE Level:"), p, 480, 480);
+    lblAPECompLevel->setObjectName(QStringLiteral("lblAPECompLevel"));
+    lblAPECompLevel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cboAPELevel = list(p, 480, 720, 5985, ApeLevelEntries());
 }
 

@@ -32,6 +32,8 @@ public:
 
     // Reads every setting from the store into its control and sets its variable.
     void GetOptions();
+    // Refills cboWMAFormat with the formats of the selected codec and selects the first.
+    void FillWMAFormats();
 
     // Shows the panel of the selected tab (the argument is not used).
     void cTabControl1_TabClick(int tab);
@@ -68,14 +70,26 @@ public:
     QWidget* froToOGG;
     QWidget* froToAPE;
     // WAV
+    QLabel* lblSamplesWAV;
+    QLabel* lblBitrateWAV;
+    QLabel* lblCannelsWAV;
     QComboBox* cboSamplesWAV;
     QComboBox* cboBitrateWAV;
     QComboBox* cboChannelsWAV;
     // ACM
     QCheckBox* chkBestAccordToSource;
+    QLabel* lblTag;
+    QLabel* lblFormat;
     QComboBox* cboTags;
     QComboBox* cboFormats;
     // MP3
+    QLabel* lblMP3Bitrate;
+    QLabel* lblMP3Quality;
+    QLabel* lblMP3IDSamplerate;
+    QLabel* lblMP3Mode;
+    QLabel* lblMP3VBRQuality;
+    QLabel* lblMP3MinBitrate;
+    QLabel* lblMP3MaxBitrate;
     QComboBox* cboMP3Bitrate;
     QComboBox* cboMP3Quality;
     QComboBox* cboMP3Samplerate;
@@ -95,6 +109,8 @@ public:
     QCheckBox* chkMP3ABR;
     QComboBox* cboMP3ABRBitrate;
     // WMA
+    QLabel* lblWMACodec;
+    QLabel* lblWMAFormat;
     QComboBox* cboWMACodecs;
     QComboBox* cboWMAFormat;
     // OGG
@@ -104,6 +120,7 @@ public:
     QRadioButton* optOggBit;
     QComboBox* cboOggBitNom;
     // APE
+    QLabel* lblAPECompLevel;
     QComboBox* cboAPELevel;
 
 protected:

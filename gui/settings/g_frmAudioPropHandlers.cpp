@@ -12,12 +12,14 @@
 #include <QSignalBlocker>
 
 #include "components/dialogs/CommonDialogs.h"
+#include "components/platform/Messages.h"
 #include "components/platform/OleColor.h"
 #include "components/platform/Skin.h"
 #include "components/platform/Twips.h"
 #include "components/winctl/cSlider.h"
 #include "base/common/SupportedFormats.h"
 #include "base/settings/ProgramOptions.h"
+#include "base/settings/StoredValues.h"
 #include "gui/settings/frmOptions.h"
 #include "gui/settings/frmSettingsControls.h"
 
@@ -291,7 +293,9 @@ void g_frmAudioProp::cboTags_Click()
     pushList(cboFormats, m_state.cboFormats);
 }
 
-void g_frmAudioProp::cboWMACodecs_Click()
+void g_frmAudioProp::cboWMACodecs_Click() { FillWMAFormats(); }
+
+void g_frmAudioProp::FillWMAFormats()
 {
     pullList(cboWMACodecs, m_state.cboWMACodecs);
     RefillWmaFormats(m_state, codecSource());
@@ -370,8 +374,11 @@ void g_frmAudioProp::cmdOK_Click()
 {
     frmOptions().cboTargetFormat->setCurrentIndex(cTabControl1->SelectedTab() - 1);
     pull();
-    StoreTargetFormatOptions(m_state, codecSource());
+    QString why;
+    const bool saved = StoreTargetFormatOptions(m_state, codecSource(), &why);
     push();
+    if (!saved)
+        MsgBox(SettingsSaveFailedText(why), MsgButtons::OK, MsgIcon::Critical, QString(), this);
     Unload();
 }
 

@@ -88,14 +88,20 @@ TEST(FileHelpers, FileDatesAreWholeSecondsInLocalTime)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
     f.write("more");
     f.flush();
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(3), QFileDevice::FileModificationTime));
+    const QDateTime later(QDateTime::currentDateTime().date().addDays(3), QTime(12, 34, 56));
+    ASSERT_TRUE(f.setFileTime(later, QFileDevice::FileModificationTime));
     f.close();
     QDateTime created, accessed, written;
     ASSERT_EQ(GetFileTimes(file, created, accessed, written, false), 0);
     EXPECT_EQ(created.timeSpec(), Qt::UTC);
-    EXPECT_GT(written, QDateTime::currentDateTimeUtc().addDays(2));
+    EXPECT_EQ(written, later.toUTC());
     if (QFileInfo(file).birthTime().isValid()) {
         EXPECT_EQ(GetFileDate(file), date);
+    } else {
+        // Where the file system keeps no birth time, the date falls back to
+        // the modification time.
+        EXPECT_EQ(GetFileDate(file), later);
+        EXPECT_EQ(created, later.toUTC());
     }
 }
 

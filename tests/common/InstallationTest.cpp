@@ -8,6 +8,8 @@
 #include "base/common/Installation.h"
 #include "base/common/RegistryImport.h"
 #include "base/common/RegistryRunKey.h"
+#include "support/FileSizeCap.h"
+#include "support/PermissionsBind.h"
 
 using namespace app;
 
@@ -109,6 +111,59 @@ TEST_F(InstallationTest, ABadImportWritesNothing)
     QString error;
     EXPECT_FALSE(ImportRegFile(dir + QStringLiteral("/missing.reg"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("missing.reg"))) << qPrintable(error);
+}
+
+// An import that fails while it writes puts back what it wrote before.
+TEST_F(InstallationTest, AnImportThatFailsHalfWayLeavesNothingWritten)
+{
+    createdKey(SettingsKeyRoot(), QStringLiteral("Events"));
+    const QByteArray machineBefore = readFile(machineFile());
+    const QString dir = testenv::freshDir();
+    QByteArray big = "\"Big\"=hex:00";
+    for (int i = 0; i < 8000; ++i)
+        big += ",ab";
+    const QByteArray userPart = "[HKEY_CURRENT_USER\\SOFTWARE\\Trevanto\\TTS]\r\n\"Voice\"=\"en\"\r\n";
+
+    // The user store (written first) fits, the machine store does not: the disk fills up.
+    const QString full = dir + QStringLiteral("/full.reg");
+    writeFile(full, "Windows Registry Editor Version 5.00\r\n\r\n" + userPart
+                        + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelvarin\\Trevanto\\General]\r\n" + big + "\r\n");
+    QString error;
+    {
+        testenv::FileSizeCap cap(12000);
+        EXPECT_FALSE(ImportRegFile(full, &error));
+    }
+    EXPECT_TRUE(error.contains(machineFile())) << qPrintable(error);
+    EXPECT_TRUE(error.endsWith(QStringLiteral("nothing was imported"))) << qPrintable(error);
+    EXPECT_FALSE(QFileInfo::exists(userFile()));
+    EXPECT_EQ(readFile(machineFile()), machineBefore);
+    EXPECT_EQ(QDir(config).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("machine.reg")}));
+
+    // Both stores are written, then the autostart entry is refused.
+    writeFile(userFile(), "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Old]\r\n");
+    const QByteArray userBefore = readFile(userFile());
+    const QString run = dir + QStringLiteral("/run.reg");
+    writeFile(run, "Windows Registry Editor Version 5.00\r\n\r\n" + userPart
+                       + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelvarin\\Trevanto\\General]\r\n\"lWidth\"=dword:00000010\r\n"
+                       + "[HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run]\r\n"
+                       + "\"Trevanto\"=\"trevanto -st\"\r\n");
+    ASSERT_TRUE(QDir().mkpath(AutostartFolder()));
+    {
+        testenv::PermissionsBind bind;
+        ASSERT_TRUE(bind.active()) << bind.why().toStdString();
+        ASSERT_TRUE(QFile::setPermissions(AutostartFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        EXPECT_FALSE(ImportRegFile(run, &error));
+        QFile::setPermissions(AutostartFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("autostart entry \"Trevanto\""))) << qPrintable(error);
+    EXPECT_EQ(readFile(userFile()), userBefore);
+    EXPECT_EQ(readFile(machineFile()), machineBefore);
+    EXPECT_TRUE(QDir(AutostartFolder()).isEmpty());
+
+    // The same file imports once nothing stands in the way.
+    EXPECT_TRUE(ImportRegFile(run, &error)) << qPrintable(error);
+    EXPECT_NE(readFile(machineFile()), machineBefore);
+    EXPECT_EQ(ReadRunEntry(QStringLiteral("Trevanto")), std::optional<QString>(QStringLiteral("trevanto -st")));
 }
 
 TEST_F(InstallationTest, InstallCreatesKeysAndFoldersAndKeepsExistingFiles)

@@ -1,7 +1,9 @@
 // Text files, the file-name pattern list and the log line.
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QTime>
 #include <gtest/gtest.h>
 
 #include "base/common/AppPaths.h"
@@ -119,18 +121,36 @@ TEST(TextFiles, LoadFileNameFormatsReplacesTheBuiltInPatternsOnlyWhenTheFileExis
 
 TEST(TextFiles, AddToLogAppendsTimeStampedLines)
 {
-    testenv::MemoryLogBox log;
-    AddToLog(QStringLiteral("Started."), log);
-    AddToLog(QStringLiteral("Error: bad file(5)"), log);
-    const QStringList lines = log.text().split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[2], QString());
-    static const QRegularExpression stamped(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2}( ?[AaPp][Mm])?:(.*)$"));
-    const QRegularExpressionMatch first = stamped.match(lines[0]);
-    const QRegularExpressionMatch second = stamped.match(lines[1]);
-    ASSERT_TRUE(first.hasMatch()) << qPrintable(lines[0]);
-    ASSERT_TRUE(second.hasMatch()) << qPrintable(lines[1]);
-    EXPECT_EQ(first.captured(2), QStringLiteral("Started."));
-    EXPECT_EQ(second.captured(2), QStringLiteral("Error: bad file(5)"));
-    EXPECT_EQ(log.caret, log.text().size());
+    // The stamp is the locale's long time without the time zone: pinned here
+    // to two locales, whatever the machine's own is.
+    struct Case {
+        QLocale locale;
+        const char* format; // what that locale's long time format comes to
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "h:mm:ss AP"},
+        {QLocale(QLocale::German, QLocale::Germany), "HH:mm:ss"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        QLocale::setDefault(c.locale);
+        testenv::MemoryLogBox log;
+        const QTime before = QTime::currentTime();
+        AddToLog(QStringLiteral("Started."), log);
+        AddToLog(QStringLiteral("Error: bad file(5)"), log);
+        const QTime after = QTime::currentTime();
+        QLocale::setDefault(QLocale::system());
+        const QStringList lines = log.text().split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[2], QString());
+        const QStringList stamps = {c.locale.toString(before, QLatin1String(c.format)),
+                                    c.locale.toString(after, QLatin1String(c.format))};
+        for (int i = 0; i < 2; ++i) {
+            const QString message = i == 0 ? QStringLiteral("Started.") : QStringLiteral("Error: bad file(5)");
+            EXPECT_TRUE(lines[i] == stamps[0] + QLatin1Char(':') + message
+                        || lines[i] == stamps[1] + QLatin1Char(':') + message)
+                << qPrintable(lines[i]) << " / " << qPrintable(stamps.join(QLatin1Char(' ')));
+        }
+        EXPECT_EQ(log.caret, log.text().size());
+    }
 }

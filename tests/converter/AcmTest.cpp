@@ -81,10 +81,15 @@ TEST(ConverterAcm, ListsEveryCodecWithUniqueStableNames)
     EXPECT_TRUE(all.formats["PCM"].contains(QStringLiteral("44100 Hz, 16 Bit, Stereo")));
     EXPECT_TRUE(all.formats["PCM"].contains(QStringLiteral("8000 Hz, 8 Bit, Mono")));
     EXPECT_EQ(all.formats["GSM 6.10"], QStringList{QStringLiteral("8000 Hz, Mono, 13 kbit/s")});
-    // The same call gives the same lists.
+    // After a filtered listing, an unfiltered one lists everything again.
+    ASSERT_EQ(enumerate(c, 8000, 1, kConvertFlag).formats["PCM"],
+              (QStringList{"8000 Hz, 16 Bit, Mono", "8000 Hz, 8 Bit, Mono"}));
     const Lists again = enumerate(c, 44100, 2, 0);
-    EXPECT_EQ(again.tags, all.tags);
-    EXPECT_EQ(again.formats, all.formats);
+    EXPECT_EQ(again.tags, (QStringList{"PCM", "G.711 A-Law", "G.711 u-Law", "IMA ADPCM", "Microsoft ADPCM", "GSM 6.10",
+                                       "G.726 ADPCM", "G.722 ADPCM", "G.723.1", "MPEG Layer-3"}));
+    EXPECT_EQ(again.formats["GSM 6.10"], QStringList{QStringLiteral("8000 Hz, Mono, 13 kbit/s")});
+    EXPECT_EQ(again.formats["PCM"].first(), QStringLiteral("48000 Hz, 16 Bit, Stereo"));
+    EXPECT_TRUE(again.formats["PCM"].contains(QStringLiteral("8000 Hz, 8 Bit, Stereo")));
     // An unknown codec lists nothing.
     QStringList none;
     QObject ctx;

@@ -1,9 +1,11 @@
 // APE output through the project's own encoder.
 #include "components/converter/cAudioConverter.h"
+#include "components/converter/ConverterTypes.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEnv.h"
 #include "ConverterHarness.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 TEST(ConverterApeOutput, DecodesBackToTheSameSamplesWithRangeAndTags)
@@ -35,6 +37,11 @@ TEST(ConverterApeOutput, DecodesBackToTheSameSamplesWithRangeAndTags)
     c.SetAPELevel(5);
     const convtest::Event e = convtest::convert(c, src, dir + QStringLiteral("/bad.ape"));
     EXPECT_EQ(e.name, QStringLiteral("Error"));
+    EXPECT_EQ(e.value, app::conv::kErrUnsupportedFormat) << e.text.toStdString();
+    EXPECT_EQ(e.text, QStringLiteral("APE compression level must be 0 to 4, not 5"));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/bad.ape")));
+    EXPECT_FALSE(convtest::filesIn(dir).join(QLatin1Char(' ')).contains(QLatin1String(".part")))
+        << convtest::filesIn(dir).join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(ConverterApeOutput, TheSevenTextsGoIntoAnApeV2Tag)

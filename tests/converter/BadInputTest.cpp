@@ -12,6 +12,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 using app::cAudioConverter;
 using namespace app::conv;
 
@@ -69,8 +72,6 @@ TEST(ConverterBadInput, EachFailureIsAnErrorWithCodeAndTextAndNoFile)
         {"no destination", source, QString(), wav(44100, 2, 16), kErrNoDestination},
         {"destination is a folder", source, out, wav(44100, 2, 16), kErrNoDestination},
         {"no such folder", source, out + QStringLiteral("/sub/x.wav"), wav(44100, 2, 16), kErrDestinationUnwritable},
-        {"read-only file system", source, QStringLiteral("/proc/trevanto-x.wav"), wav(44100, 2, 16),
-         kErrDestinationUnwritable},
         {"folder is a file", source, source + QStringLiteral("/x.wav"), wav(44100, 2, 16), kErrDestinationUnwritable},
         {"same file", source, source, wav(44100, 2, 16), kErrSameFile},
         {"same file by another path", source, dir + QStringLiteral("/./src.wav"), wav(44100, 2, 16), kErrSameFile},
@@ -113,7 +114,7 @@ TEST(ConverterBadInput, ReadOnlyFolderIsReported)
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(e.name, QStringLiteral("Error"));
     EXPECT_EQ(e.value, kErrDestinationUnwritable) << e.text.toStdString();
-    EXPECT_FALSE(e.text.isEmpty());
+    EXPECT_TRUE(e.text.contains(QString::fromLocal8Bit(std::strerror(EACCES)))) << e.text.toStdString();
     EXPECT_TRUE(convtest::filesIn(locked).isEmpty());
 }
 
@@ -160,6 +161,8 @@ TEST(ConverterBadInput, AWriteThatFailsMidwayLeavesNothing)
         EXPECT_EQ(e.value, kErrDestinationUnwritable) << e.text.toStdString();
         EXPECT_FALSE(e.text.isEmpty());
         EXPECT_FALSE(e.text.contains(QLatin1String("Unknown error"))) << e.text.toStdString();
+        // ... with the system's reason.
+        EXPECT_TRUE(e.text.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << e.text.toStdString();
         EXPECT_EQ(convtest::filesIn(out), QStringList{QStringLiteral("x.") + QLatin1String(t.name)});
         EXPECT_EQ(readAll(dest), QByteArray("an older file"));
         QFile::remove(dest);

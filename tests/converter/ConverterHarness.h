@@ -74,14 +74,25 @@ public:
         return true;
     }
 
-    // Lets queued events run for a while, to catch late extra events.
-    static void settle(int ms = 150)
+    // Runs the event loop until the control has nothing left to raise: its
+    // worker is done and every call it queued has run. An event that would
+    // follow the last one has arrived by then.
+    static bool drain(const app::cAudioConverter& c, int timeoutMs = 60000)
     {
-        QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(2);
+        return waitUntil([&] { return c.workFinished() && c.pendingEvents() == 0; }, timeoutMs);
+    }
+
+    // Waits, without running the event loop, until the control's worker is
+    // done: whatever it raises is then queued but not yet delivered.
+    static bool waitForWorker(const app::cAudioConverter& c, int timeoutMs = 60000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!c.workFinished()) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(1);
         }
+        return true;
     }
 
     std::function<void(const Event&)> onEvent;

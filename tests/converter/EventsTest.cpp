@@ -6,6 +6,7 @@
 #include "support/TestEnv.h"
 #include "ConverterHarness.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
 #include <atomic>
@@ -72,11 +73,12 @@ TEST(ConverterEvents, DoneArrivesQueuedOnTheUiThreadAfterProgress)
     c.setSourceFile(shortWav(dir));
     c.setDestinationFile(dir + QStringLiteral("/out.wav"));
     c.StartConvert();
-    // The work may well be over by now, but nothing is raised until the event loop runs.
-    QThread::msleep(300);
+    // The work is over, but nothing is raised until the event loop runs.
+    ASSERT_TRUE(Recorder::waitForWorker(c));
     EXPECT_TRUE(r.events().isEmpty());
+    EXPECT_GE(c.pendingEvents(), 2); // progress and the finish, queued
     ASSERT_TRUE(r.waitFinals());
-    Recorder::settle();
+    ASSERT_TRUE(Recorder::drain(c));
     expectOneFinalOnUiThread(r, QStringLiteral("Done"));
     EXPECT_GE(r.events().size(), 2);
     EXPECT_EQ(r.events().at(r.events().size() - 2).value, 100);
@@ -91,10 +93,11 @@ TEST(ConverterEvents, ErrorArrivesQueuedOnTheUiThread)
     c.setSourceFile(dir + QStringLiteral("/missing.wav"));
     c.setDestinationFile(dir + QStringLiteral("/out.wav"));
     c.StartConvert();
-    QThread::msleep(100);
+    ASSERT_TRUE(Recorder::waitForWorker(c));
     EXPECT_TRUE(r.events().isEmpty());
+    EXPECT_EQ(c.pendingEvents(), 1);
     ASSERT_TRUE(r.waitFinals());
-    Recorder::settle();
+    ASSERT_TRUE(Recorder::drain(c));
     expectOneFinalOnUiThread(r, QStringLiteral("Error"));
     EXPECT_EQ(r.finals().first().value, app::conv::kErrNoSource);
     EXPECT_FALSE(r.finals().first().text.isEmpty());
@@ -116,7 +119,7 @@ TEST(ConverterEvents, AbortStopsTheConversionAndLeavesNoFile)
     c.setDestinationFile(dest + QStringLiteral("/out.wav"));
     c.StartConvert();
     ASSERT_TRUE(r.waitFinals());
-    Recorder::settle();
+    ASSERT_TRUE(Recorder::drain(c));
     expectOneFinalOnUiThread(r, QStringLiteral("Aborted"));
     EXPECT_TRUE(convtest::filesIn(dest).isEmpty()) << convtest::filesIn(dest).join(' ').toStdString();
 
@@ -140,10 +143,12 @@ TEST(ConverterEvents, AbortRightAfterStartStillEndsInAborted)
     c.setSourceFile(shortWav(src));
     c.setDestinationFile(dest + QStringLiteral("/out.wav"));
     c.StartConvert();
-    QThread::msleep(200);   // the worker has most likely finished the file already
+    // The worker has finished the file; Done is queued but not delivered.
+    ASSERT_TRUE(Recorder::waitForWorker(c));
+    ASSERT_TRUE(r.events().isEmpty());
     c.Abort();
     ASSERT_TRUE(r.waitFinals());
-    Recorder::settle();
+    ASSERT_TRUE(Recorder::drain(c));
     expectOneFinalOnUiThread(r, QStringLiteral("Aborted"));
     EXPECT_TRUE(convtest::filesIn(dest).isEmpty());
 }
@@ -184,7 +189,7 @@ TEST(ConverterEvents, HandlersChainTheNextConversionFromDoneAndError)
     };
     startRow();
     ASSERT_TRUE(r.waitFinals(3));
-    Recorder::settle();
+    ASSERT_TRUE(Recorder::drain(c));
     const QList<Event> finals = r.finals();
     ASSERT_EQ(finals.size(), 3);
     EXPECT_EQ(finals[0].name, QStringLiteral("Done"));
@@ -211,7 +216,7 @@ TEST(ConverterEvents, StartWhileRunningIsRefusedWithAnError)
     c.setDestinationFile(dest + QStringLiteral("/b.wav"));
     c.StartConvert();
     ASSERT_TRUE(r.waitFinals(2));
-    Recorder::settle();
+    ASSERT_TRUE(Recorder::drain(c));
     // The refusal is raised at once, the running conversion's Done when it
     // ends: which of the two the event loop delivers first depends on how
     // fast the file is converted, so only their kinds are checked.
@@ -282,7 +287,8 @@ TEST(ConverterEvents, ReleaseOrDestructionDuringAConversionEndsItSilently)
         ASSERT_TRUE(Recorder::waitUntil([&] { return !r.events().isEmpty(); }, 60000));
         c.Release();
         r.clear();
-        Recorder::settle(300);
+        // What the ended run had queued runs, and raises nothing.
+        ASSERT_TRUE(Recorder::drain(c));
         EXPECT_TRUE(r.events().isEmpty());
         EXPECT_TRUE(convtest::filesIn(dest).isEmpty());
     }
@@ -291,9 +297,13 @@ TEST(ConverterEvents, ReleaseOrDestructionDuringAConversionEndsItSilently)
         c->setSourceFile(source);
         c->setDestinationFile(dest + QStringLiteral("/b.wav"));
         c->StartConvert();
-        QThread::msleep(20);
+        // The worker is writing its temporary file (renamed only from the
+        // event loop, which does not run here) when the control goes.
+        QDeadlineTimer deadline(60000);
+        while (convtest::filesIn(dest).isEmpty() && !deadline.hasExpired())
+            QThread::msleep(1);
+        ASSERT_EQ(convtest::filesIn(dest).size(), 1);
         c.reset();
-        Recorder::settle(100);
         EXPECT_TRUE(convtest::filesIn(dest).isEmpty());
     }
 }
@@ -350,7 +360,7 @@ TEST(ConverterEvents, EveryTargetAbortsAndFailsWithoutLeavingAFile)
             c.setDestinationFile(dest + QStringLiteral("/aborted.") + t.name);
             c.StartConvert();
             ASSERT_TRUE(r.waitFinals());
-            Recorder::settle(50);
+            ASSERT_TRUE(Recorder::drain(c));
             expectOneFinalOnUiThread(r, QStringLiteral("Aborted"));
         }
         {
@@ -359,7 +369,7 @@ TEST(ConverterEvents, EveryTargetAbortsAndFailsWithoutLeavingAFile)
             c.setDestinationFile(dest + QStringLiteral("/damaged.") + t.name);
             c.StartConvert();
             ASSERT_TRUE(r.waitFinals());
-            Recorder::settle(50);
+            ASSERT_TRUE(Recorder::drain(c));
             expectOneFinalOnUiThread(r, QStringLiteral("Error"));
             EXPECT_EQ(r.finals().first().value, app::conv::kErrSourceDamaged);
         }

@@ -197,7 +197,7 @@ TEST(ConverterWmaOutput, ListsCodecsAndFormatsTheEncoderAccepts)
     EXPECT_EQ(c.GetWMAFormatCount(5), 0);
     for (int codec = 0; codec < 2; ++codec) {
         const int count = c.GetWMAFormatCount(codec);
-        ASSERT_GT(count, 20);
+        ASSERT_EQ(count, 83);
         QSet<QString> names;
         for (int i = 0; i < count; ++i) {
             const QString name = c.GetWMAFormatName(codec, i);

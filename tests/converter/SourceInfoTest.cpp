@@ -123,6 +123,64 @@ TEST(ConverterSourceInfo, TruncatedFileOpensWithWhatItHoldsButDoesNotConvert)
     }
 }
 
+TEST(ConverterSourceInfo, ASourceShortOfAnExactLengthFailsHoweverLittleIsMissing)
+{
+    // Two minutes: the old allowance of 0.5 % would have let 0.6 s go missing.
+    const QString dir = testenv::freshDir(QStringLiteral("probe-short"));
+    fixtures::WavSpec spec;
+    spec.sampleRate = 8000;
+    spec.channels = 1;
+    spec.seconds = 120;
+    const QString wav = fixtures::makeWav(dir, QStringLiteral("long.wav"), spec);
+    const qint64 size = QFile(wav).size();
+    const QString aiff = dir + QStringLiteral("/long.aiff");
+    const QString flac = dir + QStringLiteral("/long.flac");
+    ASSERT_TRUE(fixtures::sox({wav, aiff}).ok());
+    ASSERT_TRUE(fixtures::sox({wav, flac}).ok());
+    const qint64 aiffSize = QFile(aiff).size();
+    const qint64 flacSize = QFile(flac).size();
+    // An MP3 without an index holds no length, only an estimate from its bit rate.
+    const QString mp3 = fixtures::encode(wav, dir + QStringLiteral("/plain.mp3"),
+                                         {"-c:a", "libmp3lame", "-b:a", "32k", "-write_xing", "0"});
+    ASSERT_FALSE(mp3.isEmpty());
+
+    struct Case {
+        const char* what;
+        QString source;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"WAV missing its last 0.55 s", cut(wav, dir + QStringLiteral("/a.wav"), size - 8800), true},
+        {"WAV missing its last sample", cut(wav, dir + QStringLiteral("/b.wav"), size - 2), true},
+        {"AIFF missing its last 0.55 s", cut(aiff, dir + QStringLiteral("/c.aiff"), aiffSize - 8800), true},
+        {"FLAC missing its last 0.3 %", cut(flac, dir + QStringLiteral("/d.flac"), flacSize - flacSize * 3 / 1000), true},
+        {"whole WAV", wav, false},
+        {"MP3 without an index, cut in half", cut(mp3, dir + QStringLiteral("/e.mp3"), QFile(mp3).size() / 2), false},
+    };
+    const QString out = testenv::freshDir(QStringLiteral("probe-short-out"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_FALSE(k.source.isEmpty());
+        cAudioConverter c;
+        c.setDestinationFormat(1);
+        c.SetWAVFormat(app::WavFormatSettings{8000, 1, 16});
+        const QString dest = out + QStringLiteral("/x.wav");
+        QFile::remove(dest);
+        const convtest::Event e = convtest::convert(c, k.source, dest);
+        if (k.fails) {
+            EXPECT_EQ(e.name, QStringLiteral("Error"));
+            EXPECT_EQ(e.value, app::conv::kErrSourceDamaged) << e.text.toStdString();
+            EXPECT_TRUE(e.text.contains(QStringLiteral("truncated"))) << e.text.toStdString();
+            EXPECT_TRUE(convtest::filesIn(out).isEmpty()) << convtest::filesIn(out).join(' ').toStdString();
+        } else {
+            EXPECT_EQ(e.name, QStringLiteral("Done")) << e.text.toStdString();
+            EXPECT_EQ(convtest::filesIn(out), QStringList{QStringLiteral("x.wav")});
+        }
+    }
+    // What an estimate-only MP3 holds is converted: about half of two minutes.
+    EXPECT_NEAR(fixtures::probe(out + QStringLiteral("/x.wav")).duration, 60.0, 2.0);
+}
+
 TEST(ConverterSourceInfo, ANewFileReplacesTheOpenOne)
 {
     const QString dir = testenv::freshDir(QStringLiteral("probe-two"));

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""Writes the seed corpus of the tag fuzz target: small MP3-like files with
-ID3v1 records and ID3v2.2, 2.3 and 2.4 tags in their different layouts."""
+"""Writes the seed corpora of the fuzz targets into OUT/tags and OUT/settings:
+small MP3-like files with ID3v1 records and ID3v2.2, 2.3 and 2.4 tags in their
+different layouts, two crafted tags that once made the reader slow or huge,
+and settings store files in the registry export format."""
 import os
 import struct
 import sys
@@ -95,14 +97,44 @@ def seeds():
     yield "no-tags", audio(900)
     yield "lying-sizes", b"ID3\x03\x00\x00\x7f\x7f\x7f\x7f" + b"TIT2" + b"\xff\xff\xff\xff\x00\x00" + b"ab"
     yield "empty", b""
+    # About 70 KB: one play counter of 69,000 bytes (read in quadratic time once).
+    yield "hostile-counter", tag(3, f23(b"TIT2", latin1("c")) + f23(b"PCNT", b"\x7f" * 69000)) + audio(1000)
+    # About 55 KB: a compressed title that inflates to 50 MB (once held whole).
+    title = b"\x00" + b"a" * 50_000_000
+    yield "hostile-zlib-title", tag(3, f23(b"TIT2", struct.pack(">I", len(title)) + zlib.compress(title, 9), 0x80)
+                                    + f23(b"TALB", latin1("Album"))) + audio(1000)
+
+
+def settings_seeds(top):
+    head = "Windows Registry Editor Version 5.00\r\n\r\n"
+    key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kelvarin\\Trevanto\\General]\r\n"
+    values = ('"Text"="a \\"quoted\\" \\\\ text"\r\n"Number"=dword:0000000d\r\n"Bytes"=hex:01,02,ff\r\n'
+              '"Expand"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,00,00\r\n'
+              '"Long"=hex(7):61,00,00,00,62,00,00,00,00,00,61,00,62,00,63,00,64,00,65,00,66,00,67,00,68,00,\\\r\n'
+              '  69,00,00,00\r\n@="default"\r\n')
+    user = "[HKEY_CURRENT_USER\\SOFTWARE\\Kelvarin\\Trevanto\\Paths]\r\n\"last_path\"=\"/home/an\"\r\n"
+    text = head + key + values + "\r\n" + user
+    yield "machine-utf8", text.encode("utf-8")
+    yield "machine-bom", b"\xef\xbb\xbf" + text.encode("utf-8")
+    yield "machine-utf16", text.encode("utf-16")
+    yield "comments-and-blanks", (head + "; a comment\n\n" + key.replace("\r\n", "\n") + '"x" = "y"\n').encode("utf-8")
+    yield "header-only", head.encode("utf-8")
+    with open(os.path.join(top, "install", "trevanto.reg"), "rb") as f:
+        yield "shipped", f.read()
+
+
+def write(folder, items):
+    os.makedirs(folder, exist_ok=True)
+    for name, data in items:
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
 
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
-    for name, data in seeds():
-        with open(os.path.join(out, name), "wb") as f:
-            f.write(data)
+    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    write(os.path.join(out, "tags"), seeds())
+    write(os.path.join(out, "settings"), settings_seeds(top))
 
 
 if __name__ == "__main__":

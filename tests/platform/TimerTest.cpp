@@ -1,6 +1,7 @@
 // Timers a test can tick at will.
 #include "components/platform/Timer.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,10 +52,17 @@ TEST(TimerTest, ManualModeStopsRealTicksAndLeavingItStartsThemAgain)
 {
     cTimer t(5, true);
     QSignalSpy ticks(&t, &cTimer::Timer);
+    EXPECT_TRUE(t.ticking());
     cTimer::setManualMode(true);
-    QTest::qWait(40);
+    // No real tick is scheduled any more, so none can come.
+    EXPECT_FALSE(t.ticking());
+    QCoreApplication::processEvents();
     EXPECT_EQ(ticks.count(), 0);
+    t.setInterval(7);
+    t.setEnabled(true);
+    EXPECT_FALSE(t.ticking());
     cTimer::setManualMode(false);
+    EXPECT_TRUE(t.ticking());
     EXPECT_TRUE(ticks.wait(60000));
 }
 

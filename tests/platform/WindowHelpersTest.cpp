@@ -93,9 +93,11 @@ TEST(WindowHelpersTest, FoldersHaveNoTrailingSlashAndTheCursorIsOnTheScreen)
     EXPECT_FALSE(GetWindowsFolder().endsWith(QLatin1Char('/')));
     EXPECT_FALSE(GetSystemFolder().endsWith(QLatin1Char('/')));
     EXPECT_FALSE(GetSystemFolder().isEmpty());
+    QCursor::setPos(41, 27);
     int32_t x = -99, y = -99;
     GetCursorPosition(x, y);
-    EXPECT_EQ(QPoint(x, y), QCursor::pos());
+    EXPECT_EQ(x, 41);
+    EXPECT_EQ(y, 27);
     EXPECT_GT(SystemIconSize(), SystemSmallIconSize());
 }
 

@@ -16,20 +16,19 @@ using namespace settingstest;
 
 namespace {
 
-// What a converter control of its own reports.
-struct ConverterLists {
-    QStringList tags;
-    QStringList formats;  // of the tag asked for
-};
+// Every compressed-WAVE codec, in name order (case ignored).
+const QStringList kAllTagsSorted = {"G.711 A-Law", "G.711 u-Law",     "G.722 ADPCM",  "G.723.1", "G.726 ADPCM",
+                                    "GSM 6.10",    "IMA ADPCM",       "Microsoft ADPCM", "MPEG Layer-3", "PCM"};
 
-ConverterLists converterLists(int rate, int channels, int bits, int flags, const QString& tag)
+// "R Hz, B Bit, Stereo|Mono" for the seven rates, highest first, each bit
+// size given, stereo before mono: the PCM-like formats' list.
+QStringList formatsOf(std::initializer_list<int> bits)
 {
-    cAudioConverter conv;
-    ConverterLists out;
-    QObject::connect(&conv, &cAudioConverter::ACMTagFound, [&](const QString& t) { out.tags << t; });
-    QObject::connect(&conv, &cAudioConverter::ACMFormatFound, [&](const QString& f) { out.formats << f; });
-    conv.EnumACMTags(1, rate, channels, bits, flags);
-    conv.EnumACMFormats(tag);
+    QStringList out;
+    for (int rate : {48000, 44100, 32000, 22050, 16000, 11025, 8000})
+        for (int b : bits)
+            for (const char* channels : {"Stereo", "Mono"})
+                out << QStringLiteral("%1 Hz, %2 Bit, %3").arg(rate).arg(b).arg(QLatin1String(channels));
     return out;
 }
 
@@ -38,14 +37,6 @@ QStringList items(const QComboBox* box)
     QStringList list;
     for (int i = 0; i < box->count(); ++i)
         list << box->itemText(i);
-    return list;
-}
-
-QStringList sortedNoCase(QStringList list)
-{
-    std::stable_sort(list.begin(), list.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
     return list;
 }
 
@@ -149,35 +140,57 @@ TEST_F(AudioPropWindowTest, EveryPanelShowsItsTexts)
     EXPECT_EQ(items(w().cboAPELevel), (QStringList{"Fast", "Normal", "High", "Extra high", "Slow"}));
 }
 
+TEST_F(AudioPropWindowTest, TheLabelsHaveTheirNamesAndTexts)
+{
+    startUp();
+    const struct { QLabel* label; const char* name; const char* text; } labels[] = {
+        {w().lblSamplesWAV, "lblSamplesWAV", "Samples:"},     {w().lblBitrateWAV, "lblBitrateWAV", "Bitrate:"},
+        {w().lblCannelsWAV, "lblCannelsWAV", "Channels:"},    {w().lblTag, "lblTag", "Target ACM Tag:"},
+        {w().lblFormat, "lblFormat", "Target ACM Format:"},   {w().lblMP3Bitrate, "lblMP3Bitrate", "Bitrate:"},
+        {w().lblMP3Quality, "lblMP3Quality", "Quality:"},     {w().lblMP3IDSamplerate, "lblMP3IDSamplerate", "Samplerate:"},
+        {w().lblMP3Mode, "lblMP3Mode", "Mode:"},              {w().lblMP3VBRQuality, "lblMP3VBRQuality", "VBR Quality:"},
+        {w().lblMP3MinBitrate, "lblMP3MinBitrate", "Min VBR Bitrate:"},
+        {w().lblMP3MaxBitrate, "lblMP3MaxBitrate", "Max VBR Bitrate:"},
+        {w().lblWMACodec, "lblWMACodec", "Codec:"},           {w().lblWMAFormat, "lblWMAFormat", "Format:"},
+        {w().lblAPECompLevel, "lblAPECompLevel", "APE Level:"},
+    };
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.name);
+        ASSERT_NE(l.label, nullptr);
+        EXPECT_EQ(w().findChild<QLabel*>(QLatin1String(l.name)), l.label);
+        EXPECT_EQ(l.label->text(), QLatin1String(l.text));
+    }
+    EXPECT_TRUE(w().lblAPECompLevel->alignment() & Qt::AlignRight);
+
+    // FillWMAFormats refills the formats of the selected codec.
+    w().cboWMAFormat->clear();
+    w().FillWMAFormats();
+    EXPECT_EQ(w().cboWMAFormat->count(), 83);
+    EXPECT_EQ(w().cboWMAFormat->currentIndex(), 0);
+}
+
 TEST_F(AudioPropWindowTest, TheCodecListsComeFromTheConverter)
 {
     startUp();
-    const ConverterLists all = converterLists(44100, 2, 16, 0, QStringLiteral("PCM"));
-    ASSERT_TRUE(all.tags.contains(QStringLiteral("PCM")));
-    EXPECT_EQ(items(w().cboTags), sortedNoCase(all.tags));
+    EXPECT_EQ(items(w().cboTags), kAllTagsSorted);
     EXPECT_EQ(w().cboTags->currentText(), QStringLiteral("PCM"));
-    EXPECT_EQ(items(w().cboFormats), all.formats);
+    EXPECT_EQ(items(w().cboFormats), formatsOf({16, 8}));
     EXPECT_EQ(w().cboFormats->currentIndex(), 0);
     EXPECT_EQ(g_sAcmTag, QStringLiteral("PCM"));
-    EXPECT_EQ(g_sAcmFormat, all.formats.value(0));
+    EXPECT_EQ(g_sAcmFormat, QStringLiteral("48000 Hz, 16 Bit, Stereo"));
 
-    cAudioConverter conv;
-    ASSERT_GT(conv.GetWMACodecCount(), 0);
-    EXPECT_EQ(w().cboWMACodecs->count(), conv.GetWMACodecCount());
-    EXPECT_EQ(w().cboWMACodecs->itemText(0), conv.GetWMACodecName(0));
-    EXPECT_EQ(w().cboWMAFormat->count(), conv.GetWMAFormatCount(0));
-    EXPECT_EQ(w().cboWMAFormat->currentText(), conv.GetWMAFormatName(0, 0));
+    EXPECT_EQ(items(w().cboWMACodecs), (QStringList{"Windows Media Audio 2", "Windows Media Audio 1"}));
+    EXPECT_EQ(w().cboWMAFormat->count(), 83);
+    EXPECT_EQ(w().cboWMAFormat->currentText(), QStringLiteral("320 kbit/s, 48000 Hz, Stereo"));
 
     // Choosing another tag or codec refills its formats and selects the first.
-    const QString other = w().cboTags->itemText(0) == QLatin1String("PCM") ? w().cboTags->itemText(1)
-                                                                           : w().cboTags->itemText(0);
-    w().cboTags->setCurrentIndex(w().cboTags->findText(other));
-    EXPECT_EQ(items(w().cboFormats), converterLists(44100, 2, 16, 0, other).formats);
+    ASSERT_EQ(w().cboTags->itemText(0), QStringLiteral("G.711 A-Law"));
+    w().cboTags->setCurrentIndex(0);
+    EXPECT_EQ(items(w().cboFormats), formatsOf({8}));
     EXPECT_EQ(w().cboFormats->currentIndex(), 0);
-    ASSERT_GT(conv.GetWMACodecCount(), 1);
     w().cboWMACodecs->setCurrentIndex(1);
-    EXPECT_EQ(w().cboWMAFormat->count(), conv.GetWMAFormatCount(1));
-    EXPECT_EQ(w().cboWMAFormat->currentText(), conv.GetWMAFormatName(1, 0));
+    EXPECT_EQ(w().cboWMAFormat->count(), 83);
+    EXPECT_EQ(w().cboWMAFormat->currentText(), QStringLiteral("320 kbit/s, 48000 Hz, Stereo"));
 }
 
 TEST_F(AudioPropWindowTest, EverySettingSetInTheWindowReadsBackAfterARestart)
@@ -325,21 +338,23 @@ TEST_F(RecommendedCodecsTest, AnMp3FileNarrowsTheTagsToWhatSuitsIt)
     EXPECT_EQ(dialogs.fileRequests()[0].title, QStringLiteral("Open MP3 audio file"));
     EXPECT_EQ(dialogs.fileRequests()[0].nameFilters, QStringList{QStringLiteral("MP3 Audio Files (*.mp3)")});
 
-    const QStringList suitable = sortedNoCase(converterLists(22050, 1, 16, 0x00100000, QString()).tags);
-    ASSERT_FALSE(suitable.isEmpty());
-    EXPECT_EQ(items(w().cboTags), suitable);
-    EXPECT_LT(suitable.size(), allTags.size());
+    // The codecs with a format for 22050 Hz mono, in name order.
+    EXPECT_EQ(items(w().cboTags), (QStringList{"G.711 A-Law", "G.711 u-Law", "IMA ADPCM", "Microsoft ADPCM",
+                                               "MPEG Layer-3", "PCM"}));
     EXPECT_EQ(w().cboTags->currentIndex(), 0);
-    EXPECT_EQ(items(w().cboFormats),
-              converterLists(22050, 1, 16, 0x00100000, suitable[0]).formats);
+    EXPECT_EQ(items(w().cboFormats), QStringList{QStringLiteral("22050 Hz, 8 Bit, Mono")});
     EXPECT_EQ(w().cboFormats->currentIndex(), 0);
+    w().cboTags->setCurrentIndex(4);
+    EXPECT_EQ(items(w().cboFormats), (QStringList{"22050 Hz, Mono, 48 kbit/s", "22050 Hz, Mono, 32 kbit/s",
+                                                  "22050 Hz, Mono, 24 kbit/s", "22050 Hz, Mono, 16 kbit/s"}));
 
     // Off again: every tag, the alphabetically first selected (not "PCM").
     QTest::mouseClick(w().chkBestAccordToSource, Qt::LeftButton);
     EXPECT_FALSE(w().chkBestAccordToSource->isChecked());
     EXPECT_EQ(items(w().cboTags), allTags);
+    EXPECT_EQ(allTags, kAllTagsSorted);
     EXPECT_EQ(w().cboTags->currentIndex(), 0);
-    EXPECT_EQ(items(w().cboFormats), converterLists(44100, 2, 16, 0, allTags[0]).formats);
+    EXPECT_EQ(items(w().cboFormats), formatsOf({8}));
 
     // The converter still describes the chosen file until the window unloads
     // during the exit sequence, which releases it.

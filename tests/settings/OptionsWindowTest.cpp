@@ -2,6 +2,7 @@
 // Cancel and closing, the pickers and the other handlers.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 
 #include "WindowFixture.h"
@@ -411,10 +413,19 @@ TEST_F(OptionsWindowTest, TheSoundTestPlaysTheSoundAndClosingStopsIt)
     spec.seconds = 3;
     const QString longWav = fixtures::makeWav(dir, QStringLiteral("long.wav"), spec);
     w().txtPlayAtEnd->setProperty("Tag", longWav);
+    QFile::remove(out);
     w().cmdTestSound->click();
+    // Part of the sound has reached the device, not all of it.
+    const qint64 whole = 44100 * 3 * 4;
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && QFileInfo(out).size() == 0)
+        QThread::msleep(1);
+    ASSERT_GT(QFileInfo(out).size(), 0);
+    ASSERT_LT(QFileInfo(out).size(), whole);
     EXPECT_TRUE(w().soundPlayer().isPlaying());
     w().close();
     EXPECT_FALSE(w().soundPlayer().isPlaying());
+    EXPECT_LT(QFileInfo(out).size(), whole);
 }
 
 TEST_F(OptionsWindowTest, TheProgramTestRunsTheCommandLineAsTyped)

@@ -101,7 +101,7 @@ ProgramOptionsControls edited(const QString& folder)
                          &c.chkDisplayAudioGraph, &c.chkMenuXPStyle, &c.chkDisplayGridHotTrack, &c.chkDisplayTitle,
                          &c.chkDisplayGridLine, &c.chkDisplayLiveUpdateWindow, &c.chkAutoUpdate,
                          &c.chkOpenDestFolder, &c.chkTurnOffComputer, &c.chkPlaySound, &c.chkNoticeApp})
-        *box = int16_t(++n % 3 == 0 ? 0 : 1);  // a mix of checked and cleared
+        *box = int16_t(++n % 3);  // checked, greyed and cleared in turn: 1, 2, 0, 1, 2, 0, ...
     c.chkCopyID3FromSource = 0;
     c.chkRunWhenWinStarts = 1;
     c.picColor = 0x00336699;
@@ -129,32 +129,32 @@ TEST_F(ProgramOptionsTest, EverySettingWrittenByOkReadsBackAfterARestart)
     // What the store holds, value by value.
     struct Row { const char* subkey; const char* name; QString text; };
     const Row rows[] = {
-        {"General", "chkClearOnExit", BoxText(before.chkClearOnExit)},
-        {"General", "chkDisplayAudioGraph", BoxText(before.chkDisplayAudioGraph)},
-        {"General", "chkMenuXPStyle", BoxText(before.chkMenuXPStyle)},
-        {"General", "chkSelectTheLastItem", BoxText(before.chkSelectTheLastItem)},
-        {"General", "chkAutoFreeDB", BoxText(before.chkAutoFreeDB)},
-        {"General", "chkDisplayPlayer", BoxText(before.chkDisplayPlayer)},
-        {"General", "chkDisplayGridHotTrack", BoxText(before.chkDisplayGridHotTrack)},
-        {"General", "chkDisplayTitle", BoxText(before.chkDisplayTitle)},
-        {"General", "chkDisplayGridLine", BoxText(before.chkDisplayGridLine)},
+        {"General", "chkClearOnExit", QStringLiteral("2")},
+        {"General", "chkDisplayAudioGraph", QStringLiteral("0")},
+        {"General", "chkMenuXPStyle", QStringLiteral("1")},
+        {"General", "chkSelectTheLastItem", QStringLiteral("1")},
+        {"General", "chkAutoFreeDB", QStringLiteral("2")},
+        {"General", "chkDisplayPlayer", QStringLiteral("1")},
+        {"General", "chkDisplayGridHotTrack", QStringLiteral("2")},
+        {"General", "chkDisplayTitle", QStringLiteral("0")},
+        {"General", "chkDisplayGridLine", QStringLiteral("1")},
         {"General", "picColor", QStringLiteral("3368601")},
         {"General", "picTextColor", QStringLiteral("-2147483633")},
         {"General", "cboDevices", QStringLiteral("-1")},
         {"General", "cboTargetFormat", DestinationFormatList()[4]},
         {"General", "txtToPath", folder},
         {"General", "cboFileName", kBuiltInFileNamePatterns[3]},
-        {"General", "chkSaveLogWhenExit", BoxText(before.chkSaveLogWhenExit)},
-        {"General", "chkDisplayMSGWhenExit", BoxText(before.chkDisplayMSGWhenExit)},
-        {"General", "chkDisplayMSGWhenErase", BoxText(before.chkDisplayMSGWhenErase)},
-        {"General", "chkGoToNextItem", BoxText(before.chkGoToNextItem)},
-        {"General", "chkDisplayLiveUpdateWindow", BoxText(before.chkDisplayLiveUpdateWindow)},
-        {"General", "chkAutoUpdate", BoxText(before.chkAutoUpdate)},
-        {"Events", "chkOpenDestFolder", BoxText(before.chkOpenDestFolder)},
-        {"Events", "chkTurnOffComputer", BoxText(before.chkTurnOffComputer)},
-        {"Events", "chkPlaySound", BoxText(before.chkPlaySound)},
+        {"General", "chkSaveLogWhenExit", QStringLiteral("0")},
+        {"General", "chkDisplayMSGWhenExit", QStringLiteral("1")},
+        {"General", "chkDisplayMSGWhenErase", QStringLiteral("2")},
+        {"General", "chkGoToNextItem", QStringLiteral("0")},
+        {"General", "chkDisplayLiveUpdateWindow", QStringLiteral("2")},
+        {"General", "chkAutoUpdate", QStringLiteral("0")},
+        {"Events", "chkOpenDestFolder", QStringLiteral("1")},
+        {"Events", "chkTurnOffComputer", QStringLiteral("2")},
+        {"Events", "chkPlaySound", QStringLiteral("0")},
         {"Events", "txtPlayAtEnd", QStringLiteral("/srv/sounds/bell & whistle.mp3")},
-        {"Events", "chkNoticeApp", BoxText(before.chkNoticeApp)},
+        {"Events", "chkNoticeApp", QStringLiteral("1")},
         {"Events", "txtAppNotice", before.txtAppNotice},
         {"ID3 Tags", "chkCopyID3FromSource", QStringLiteral("0")},
         {"ID3 Tags", "txtTagArtist", before.txtTagArtist},
@@ -191,8 +191,10 @@ TEST_F(ProgramOptionsTest, EverySettingWrittenByOkReadsBackAfterARestart)
     EXPECT_EQ(g_sPlayAtEnd, QStringLiteral("/srv/sounds/bell & whistle.mp3"));
     EXPECT_FALSE(g_bCopyID3FromSource);
     EXPECT_EQ(g_sTagComment, before.txtTagComment);
-    EXPECT_EQ(g_bClearOnExit, before.chkClearOnExit != 0);
-    EXPECT_EQ(g_bNoticeApp, before.chkNoticeApp != 0);
+    EXPECT_EQ(again.chkClearOnExit, 2);   // greyed stays greyed
+    EXPECT_TRUE(g_bClearOnExit);
+    EXPECT_TRUE(g_bNoticeApp);
+    EXPECT_FALSE(g_bDisplayTitle);
 }
 
 TEST_F(ProgramOptionsTest, BadStoredValuesLeaveTheControlsAsTheyWere)

@@ -1,12 +1,12 @@
-// Pictures of the settings windows: each page and tab must draw real
-// content in the program's colours. With TREVANTO_SCREENSHOT_DIR set the
+// Pictures of the settings windows: each page and tab shows its title, drawn
+// in the program's colours on its title strip. With TREVANTO_SCREENSHOT_DIR set the
 // pictures are also saved there for the documentation (run under a real
 // display for faithful fonts: xvfb-run with QT_QPA_PLATFORM=xcb).
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
-#include <QSet>
 
 #include "WindowFixture.h"
 #include "components/winctl/cTreeView.h"
@@ -19,28 +19,36 @@ namespace {
 
 using ScreenshotTest = WindowTest;
 
-int distinctColours(const QImage& image)
+// Pixels of the area with a red part above 160: the stored title-text
+// colour (white) drawn on the teal strip (no red at all).
+int lightPixels(const QImage& image, const QRect& area)
 {
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.rect().contains(x, y) && qRed(image.pixel(x, y)) > 160)
+                ++n;
+    return n;
 }
 
 // Checks the picture of a window and keeps it when a folder was named.
-// strip: the window's title strip, painted in the application colour.
-void checkAndKeep(QWidget& window, QWidget* strip, const QString& name)
+// strip: the window's title strip, painted in the application colour, with
+// title, the label whose text must read titleText.
+void checkAndKeep(QWidget& window, QWidget* strip, QLabel* title, const char* titleText, const QString& name)
 {
     SCOPED_TRACE(name.toStdString());
     const QPixmap picture = window.grab();
     ASSERT_FALSE(picture.isNull());
     const QImage image = picture.toImage();
     EXPECT_EQ(image.size(), window.size() * picture.devicePixelRatio());
-    EXPECT_GT(distinctColours(image), 20) << "texts, frames and controls are drawn";
+    EXPECT_EQ(title->text(), QLatin1String(titleText));
+    EXPECT_TRUE(title->isVisibleTo(&window));
     if (strip) {
         const QPoint corner = strip->mapTo(&window, QPoint(strip->width() - 3, 2)) * picture.devicePixelRatio();
         EXPECT_EQ(image.pixelColor(corner), QColor(0, 128, 128)) << "the title strip in the application colour";
+        const QRect text(title->mapTo(&window, QPoint(0, 0)) * picture.devicePixelRatio(),
+                         title->size() * picture.devicePixelRatio());
+        EXPECT_GT(lightPixels(image, text), 10) << "the title drawn in the title-text colour";
     }
     const QString dir = qEnvironmentVariable("TREVANTO_SCREENSHOT_DIR");
     if (!dir.isEmpty()) {
@@ -62,13 +70,14 @@ TEST_F(ScreenshotTest, SettingsWindows)
 
     auto& options = frmOptions();
     options.Show();
-    const struct { const char* key; const char* file; } pages[] = {
-        {"General", "options-general.png"}, {"Events", "options-events.png"}, {"View", "options-view.png"},
-        {"ID3 Tags", "options-id3tags.png"}, {"Advanced", "options-advanced.png"}};
+    const struct { const char* key; const char* title; const char* file; } pages[] = {
+        {"General", "General", "options-general.png"}, {"Events", "Events", "options-events.png"},
+        {"View", "View", "options-view.png"}, {"ID3 Tags", "Default ID3 Tags", "options-id3tags.png"},
+        {"Advanced", "Advanced", "options-advanced.png"}};
     for (const auto& page : pages) {
         options.cTreeView1_NodeClick(options.cTreeView1->Nodes().Item(QLatin1String(page.key)));
         QCoreApplication::processEvents();
-        checkAndKeep(options, options.picTitle, QLatin1String(page.file));
+        checkAndKeep(options, options.picTitle, options.lblTitle, page.title, QLatin1String(page.file));
     }
     options.Hide();
 
@@ -77,17 +86,19 @@ TEST_F(ScreenshotTest, SettingsWindows)
     help.cboSections->setCurrentIndex(0);
     help.Show();
     QCoreApplication::processEvents();
-    checkAndKeep(help, nullptr, QStringLiteral("options-parameters.png"));
+    checkAndKeep(help, help.picTitle, help.lblTitle, "Parameters", QStringLiteral("options-parameters.png"));
     help.Hide();
 
     auto& formats = g_frmAudioProp();
     formats.ToggleMP3Advanced();
     formats.Show();
-    for (const char* key : {"WAV", "ACM", "MP3", "WMA", "OGG", "APE"}) {
+    const struct { const char* key; const char* title; } tabs[] = {
+        {"WAV", "WAV -"}, {"ACM", "WAV(ACM) -"}, {"MP3", "MP3 -"}, {"WMA", "WMA -"}, {"OGG", "OGG -"}, {"APE", "APE -"}};
+    for (const auto& [key, title] : tabs) {
         formats.cTabControl1->SelectTab(QLatin1String(key));
         formats.cTabControl1_TabClick(0);
         QCoreApplication::processEvents();
-        checkAndKeep(formats, formats.picTitle,
+        checkAndKeep(formats, formats.picTitle, formats.lblTitle, title,
                      QStringLiteral("audioprop-") + QString::fromLatin1(key).toLower() + QStringLiteral(".png"));
     }
     formats.Hide();

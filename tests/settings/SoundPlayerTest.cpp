@@ -1,7 +1,9 @@
 // The notify-sound player, on SDL's disk audio driver: what the device
 // "plays" lands in a file the test reads back.
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "components/sound/SoundPlayer.h"
@@ -37,6 +39,22 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // Waits until the device has received part of a sound of `whole` bytes,
+    // but not all of it: the sound is then certainly being played.
+    bool partlyPlayed(qint64 whole) const
+    {
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            const qint64 size = QFileInfo(output).size();
+            if (size > 0 && size < whole)
+                return true;
+            if (size >= whole)
+                return false;
+            QThread::msleep(1);
+        }
+        return false;
+    }
+
     QString dir;
     QString output;
 };
@@ -62,6 +80,7 @@ TEST_F(SoundPlayerTest, PlaysEverySampleOfAWaveFile)
     {
         SlowDevice slow;
         ASSERT_TRUE(player.play(wav));
+        ASSERT_TRUE(partlyPlayed(44100 / 2 * 4));
         EXPECT_TRUE(player.isPlaying());
     }
     ASSERT_TRUE(player.waitUntilDone(60000));
@@ -102,9 +121,12 @@ TEST_F(SoundPlayerTest, StopEndsPlayingAndAFileThatIsNoSoundIsRefused)
     {
         SlowDevice slow;
         ASSERT_TRUE(player.play(wav));
+        ASSERT_TRUE(partlyPlayed(44100 * 3 * 4));
         EXPECT_TRUE(player.isPlaying());
         player.stop();
         EXPECT_FALSE(player.isPlaying());
+        // Stopped part-way: the device never got the whole sound.
+        EXPECT_LT(played().size(), 44100 * 3 * 4);
     }
 
     QFile text(dir + QStringLiteral("/notes.wav"));

@@ -41,7 +41,7 @@ TEST_F(About, ShowsNameVersionsAndDescription)
     EXPECT_EQ(about.lblTitle->text(), QStringLiteral("Trevanto 1.1"));
     EXPECT_EQ(about.lblAppName->text(), QStringLiteral("Trevanto 1.1"));
     EXPECT_EQ(about.lblHomePage->text(), QStringLiteral("Trevanto 1.1 - Home Page"));
-    EXPECT_EQ(about.lblSite->text(), g_sWebSite);
+    EXPECT_EQ(about.lblSite->text(), QStringLiteral("https://trevanto.example.org"));
     EXPECT_EQ(about.lblVersionInside->text(), QStringLiteral("Inside version: 1.1.2"));
     EXPECT_EQ(about.lblDesc->text(), g_sDescription);
     EXPECT_EQ(about.lblSupport->text(), QStringLiteral("Support"));
@@ -92,11 +92,11 @@ TEST_F(About, LinksOpenTheirPagesThroughTheDesktop)
     frmAbout about;
     about.Show();
     const std::vector<std::pair<QLabel*, QString>> links = {
-        {about.lblSite, g_sWebSite},
-        {about.lblHomePage, g_sHomePage},
-        {about.lblSupport, g_sSupportPage},
-        {about.lblProducts, g_sWebSite + QStringLiteral("/products.html")},
-        {about.lblDeveloper, AboutDeveloperAddress()},
+        {about.lblSite, QStringLiteral("https://trevanto.example.org")},
+        {about.lblHomePage, QStringLiteral("https://trevanto.example.org/")},
+        {about.lblSupport, QStringLiteral("https://trevanto.example.org/support.html")},
+        {about.lblProducts, QStringLiteral("https://trevanto.example.org/products.html")},
+        {about.lblDeveloper, QStringLiteral("https://components.orlunde.example.com/")},
     };
     for (const auto& [label, target] : links) {
         SCOPED_TRACE(label->objectName().toStdString());

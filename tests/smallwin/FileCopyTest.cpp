@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QFrame>
 #include <QTest>
 #include <set>
 #include <unistd.h>
@@ -216,6 +217,23 @@ TEST_F(FileCopyWindow, CopiesAMultiChunkFileWithProgressThenShowsReadyAndCloses)
     EXPECT_FALSE(buttonsEverEnabled);
     EXPECT_FALSE(closedDuringCopy);
     EXPECT_FALSE(secondCopyStarted);
+}
+
+TEST_F(FileCopyWindow, TheButtonsAreSeparatedByAnEtchedLine)
+{
+    g_frmFileCopy w;
+    w.Load();
+    ASSERT_NE(w.Line1, nullptr);
+    EXPECT_EQ(w.findChild<QFrame*>(QStringLiteral("Line1")), w.Line1);
+    EXPECT_EQ(w.Line1->frameShape(), QFrame::VLine);
+    EXPECT_EQ(w.Line1->frameShadow(), QFrame::Sunken);
+    w.Show();
+    QCoreApplication::processEvents();
+    // Between OK and Exit.
+    const int x = w.Line1->mapTo(&w, QPoint(0, 0)).x();
+    EXPECT_GT(x, w.cmdOK->mapTo(&w, QPoint(0, 0)).x() + w.cmdOK->width() - 1);
+    EXPECT_LT(x, w.cmdExit->mapTo(&w, QPoint(0, 0)).x());
+    w.Unload();
 }
 
 TEST_F(FileCopyWindow, RefusesToCopyAFileOntoItself)

@@ -5,7 +5,14 @@
 namespace testenv {
 
 ScriptedDialogs::ScriptedDialogs() { app::setDialogService(this); }
-ScriptedDialogs::~ScriptedDialogs() { app::setDialogService(nullptr); }
+ScriptedDialogs::~ScriptedDialogs()
+{
+    const size_t unused = m_files.size() + m_colors.size() + m_folders.size();
+    if (unused != 0)
+        ADD_FAILURE() << unused << " scripted dialog answer(s) were never used (" << m_files.size() << " file, "
+                      << m_colors.size() << " colour, " << m_folders.size() << " folder)";
+    app::setDialogService(nullptr);
+}
 
 std::optional<QStringList> ScriptedDialogs::chooseFiles(const app::FileDialogRequest& req)
 {

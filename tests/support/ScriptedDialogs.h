@@ -1,6 +1,7 @@
 #pragma once
 // A dialog service for tests: answers from a queue and records every request.
-// A dialog asked for with no answer queued fails the test and is cancelled.
+// A dialog asked for with no answer queued fails the test and is cancelled;
+// answers still queued when the object goes fail the test too.
 #include <QColor>
 #include <QStringList>
 #include <deque>

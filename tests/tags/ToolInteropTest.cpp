@@ -398,7 +398,7 @@ TEST(ToolInterop, ToolsReadWhatWeWriteAndTheAudioStays)
                 EXPECT_EQ(genres, v.genreText.isEmpty() ? QStringList{} : QStringList{v.genreText});
             } else {
                 // A free text that names no genre gives no genre number.
-                EXPECT_EQ(t["GenreId"].toInt(), v.genre == 255 ? app::ID3GenreCodeByName(v.genreText) : int(v.genre));
+                EXPECT_EQ(t["GenreId"].toInt(), v.genre == 255 ? -1 : int(v.genre));
                 EXPECT_EQ(t["GenreName"].toString(), v.genreText);
             }
         }

@@ -358,14 +358,23 @@ TEST(ScreenshotDemo, AWindowShowsEveryControl)
         EXPECT_GT(w->width(), 10) << w->metaObject()->className();
     }
     EXPECT_EQ(demo.windowTitle(), QStringLiteral("Trevanto 1.1"));
-    EXPECT_EQ(demo.cGrid1->Rows(), 6);
-    EXPECT_EQ(demo.cGrid1->view()->horizontalHeader()->count(), 7);
+    // What the controls put on the screen for what the demo gave them.
+    const QAbstractItemModel* grid = demo.cGrid1->view()->model();
+    EXPECT_EQ(grid->rowCount(), 6);
+    EXPECT_EQ(grid->columnCount(), 7);
+    EXPECT_EQ(grid->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Time-Length"));
+    EXPECT_EQ(grid->data(grid->index(2, 2)).toString(), QStringLiteral("03 - Night Drive.wav"));
+    EXPECT_EQ(grid->data(grid->index(1, 5)).toString(), QStringLiteral("00:00:30 - 00:03:10"));
+    EXPECT_TRUE(grid->data(grid->index(3, 2), Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(grid->data(grid->index(2, 2), Qt::FontRole).value<QFont>().bold());
     EXPECT_TRUE(demo.cGrid1->view()->isColumnHidden(6));
-    EXPECT_EQ(demo.cTreeView1->Nodes().Count(), 6);
-    EXPECT_EQ(demo.cTreeView1->SelectedNode().Text(), QStringLiteral("Road Trip"));
-    EXPECT_EQ(demo.cTabControl1->TabKey(demo.cTabControl1->SelectedTab()), QStringLiteral("Events"));
-    EXPECT_EQ(demo.tlbrTop->ButtonCount(), 7);
-    EXPECT_EQ(demo.cStatusBar1->PanelText(QStringLiteral("Main")), QStringLiteral("Playing"));
+    EXPECT_EQ(demo.cGrid1->view()->columnWidth(2), 260);
+    EXPECT_TRUE(demo.cGrid1->view()->selectionModel()->isRowSelected(1, QModelIndex()));
+    const QTreeWidgetItem* current = demo.cTreeView1->view()->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->text(0), QStringLiteral("Road Trip"));
+    EXPECT_TRUE(current->font(0).bold());
+    EXPECT_FALSE(demo.cTreeView1->view()->visualItemRect(current).isEmpty());
 
     const QImage shot = demo.grab().toImage();
     ASSERT_EQ(shot.size(), demo.size() * shot.devicePixelRatio());

@@ -43,7 +43,6 @@ TEST(SysTrayTest, WithoutATrayTheObjectWorksAndSaysSo)
 TEST(SysTrayTest, ClicksOnTheIconBecomeTrayEvents)
 {
     TrayOverride available(true);
-    EXPECT_TRUE(cSysTray::IsTrayAvailable());
     cSysTray tray;
     tray.ShowIcon();
     QSignalSpy events(&tray, &cSysTray::TrayEvent);

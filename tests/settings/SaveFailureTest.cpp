@@ -1,0 +1,159 @@
+// OK on a store that cannot be written: one message with the reason, the
+// stored file as it was, the values kept in the window and in memory. And
+// the Options window's "Test" buttons on a sound or program that fails.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "WindowFixture.h"
+#include "base/common/AppPaths.h"
+#include "base/common/RegistryHive.h"
+#include "base/common/RegistryValue.h"
+#include "support/PermissionsBind.h"
+
+#include <cerrno>
+#include <cstring>
+
+using namespace app;
+using namespace settingstest;
+
+namespace {
+
+QByteArray storeBytes()
+{
+    QFile f(HiveFilePath(HKEY_LOCAL_MACHINE));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The settings folder refuses new files (and so the store's replacement)
+// while it lives, for root too.
+class ReadOnlyStore {
+public:
+    ReadOnlyStore()
+    {
+        EXPECT_TRUE(m_bind.active()) << m_bind.why().toStdString();
+        EXPECT_TRUE(QFile::setPermissions(ConfigFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    ~ReadOnlyStore()
+    {
+        QFile::setPermissions(ConfigFolder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+private:
+    testenv::PermissionsBind m_bind;
+};
+
+const QString kPermissionDenied = QString::fromLocal8Bit(std::strerror(EACCES));
+
+using SaveFailureTest = WindowTest;
+
+} // namespace
+
+TEST_F(SaveFailureTest, OptionsOkOnAReadOnlyStoreReportsOnceAndKeepsTheValues)
+{
+    frmOptions().Load();
+    store(QStringLiteral("ID3 Tags"), QStringLiteral("txtTagArtist"), QStringLiteral("Stored artist"));
+    frmOptions().GetOptions();
+    const QByteArray before = storeBytes();
+    ASSERT_FALSE(before.isEmpty());
+
+    frmOptions().txtTagArtist->setText(QStringLiteral("Typed artist"));
+    frmOptions().chkGoToNextItem->setChecked(true);
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
+    {
+        ReadOnlyStore readOnly;
+        frmOptions().cmdOK_Click();
+    }
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("The settings could not be saved.")))
+        << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.contains(kPermissionDenied)) << boxes.last().text.toStdString();
+    EXPECT_EQ(boxes.last().buttons, MsgButtons::OK);
+    EXPECT_EQ(storeBytes(), before);
+    EXPECT_EQ(stored(QStringLiteral("ID3 Tags"), QStringLiteral("txtTagArtist")), QStringLiteral("Stored artist"));
+    // Kept in the window and in memory.
+    EXPECT_EQ(frmOptions().txtTagArtist->text(), QStringLiteral("Typed artist"));
+    EXPECT_TRUE(frmOptions().chkGoToNextItem->isChecked());
+    EXPECT_EQ(g_sTagArtist, QStringLiteral("Typed artist"));
+    EXPECT_TRUE(g_bGoToNextItem);
+
+    // Once the store can be written again, OK stores them without a message.
+    frmOptions().cmdOK_Click();
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(stored(QStringLiteral("ID3 Tags"), QStringLiteral("txtTagArtist")), QStringLiteral("Typed artist"));
+    EXPECT_EQ(stored(QStringLiteral("General"), QStringLiteral("chkGoToNextItem")), QStringLiteral("1"));
+}
+
+TEST_F(SaveFailureTest, FormatOkOnADamagedStoreReportsOnceAndLeavesTheFile)
+{
+    startUp();
+    g_frmAudioProp().cboMP3Quality->setCurrentIndex(7);
+    // A store file that does not parse is never overwritten.
+    QFile file(HiveFilePath(HKEY_LOCAL_MACHINE));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("not a line of the store\r\n");
+    file.close();
+    const QByteArray before = storeBytes();
+
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
+    g_frmAudioProp().cmdOK_Click();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("The settings could not be saved.\n\n")))
+        << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.contains(HiveFilePath(HKEY_LOCAL_MACHINE)
+                                           + QStringLiteral(": line ")))
+        << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.endsWith(QStringLiteral("a value line must begin with a quoted name or @")))
+        << boxes.last().text.toStdString();
+    EXPECT_EQ(storeBytes(), before);
+    EXPECT_EQ(g_frmAudioProp().cboMP3Quality->currentIndex(), 7);
+    EXPECT_EQ(g_lMp3Quality, 7);
+}
+
+TEST_F(SaveFailureTest, FormatOkOnAReadOnlyStoreGivesTheSystemsReason)
+{
+    startUp();
+    const QByteArray before = storeBytes();
+    g_frmAudioProp().cboSamplesWAV->setCurrentIndex(g_frmAudioProp().cboSamplesWAV->findText(QStringLiteral("8000")));
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
+    {
+        ReadOnlyStore readOnly;
+        g_frmAudioProp().cmdOK_Click();
+    }
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.contains(kPermissionDenied)) << boxes.last().text.toStdString();
+    EXPECT_EQ(storeBytes(), before);
+    EXPECT_EQ(g_lWavSamples, 8000);
+}
+
+TEST_F(SaveFailureTest, TheTestButtonsReportASoundOrProgramThatFails)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("test-buttons"));
+    frmOptions().Load();
+    frmOptions().chkPlaySound->setChecked(true);
+    frmOptions().chkNoticeApp->setChecked(true);
+    const QString missing = dir + QStringLiteral("/gone.wav");
+    frmOptions().txtPlayAtEnd->setProperty("Tag", missing);
+    frmOptions().txtAppNotice->setPlainText(dir + QStringLiteral("/no-such-program --flag"));
+
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK).answer(MsgResult::OK);
+    frmOptions().cmdTestSound->click();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, QStringLiteral("The sound cannot be played: ") + missing);
+    EXPECT_FALSE(frmOptions().soundPlayer().isPlaying());
+
+    frmOptions().cmdTestApp->click();
+    ASSERT_EQ(boxes.count(), 2);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("The program cannot be started: ") + dir
+                                              + QStringLiteral("/no-such-program\n\n")))
+        << boxes.last().text.toStdString();
+    EXPECT_GT(boxes.last().text.size(), QStringLiteral("The program cannot be started: ").size() + dir.size() + 18);
+}
