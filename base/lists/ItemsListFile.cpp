@@ -231,7 +231,7 @@ QString ClockText(qint64 seconds)
         .arg(s, 2, 10, QLatin1Char('0'));
 }
 
-double LeadingNumber(const QString& text)
+double LeadingDecimal(const QString& text)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i].isSpace())
@@ -320,7 +320,7 @@ std::optional<PlainRow> RowFromRecord(const StoredRecord& stored, const SourceFa
         row.setCell(QStringLiteral("COL_RANGE_ALL"), QStringLiteral("0"));
         row.setCell(QStringLiteral("COL_RANGE_START_TIME"), start);
         row.setCell(QStringLiteral("COL_RANGE_LENGTH_TIME"), length);
-        const double end = std::nearbyint(LeadingNumber(start) + LeadingNumber(length));
+        const double end = std::nearbyint(LeadingDecimal(start) + LeadingDecimal(length));
         row.setCell(QStringLiteral("Range"),
                     ClockText(*startSeconds) + QStringLiteral(" - ") + ClockText(qint64(end)));
     }

@@ -113,7 +113,7 @@ qint64 RoundedSeconds(qint64 milliseconds);
 // "HH:MM:SS": hours with at least two digits.
 QString ClockText(qint64 seconds);
 // The decimal number at the beginning of a text (blanks skipped), 0 when there is none.
-double LeadingNumber(const QString& text);
+double LeadingDecimal(const QString& text);
 // A text read whole as a decimal number; nothing when it is not one.
 std::optional<double> DecimalValue(const QString& text);
 
