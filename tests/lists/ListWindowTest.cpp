@@ -337,7 +337,17 @@ TEST_F(ListWindowTest, CdImageTracksAndThePoll)
     EXPECT_TRUE(w.tmrCDs->Enabled());
     EXPECT_EQ(w.cGridInfo->Cell(5, 2).Text(), "CDA");
 
-    // Saving a drive writes no file; removing from it is the dispatcher's refusal.
+    // A data track opens no editor; a drop on a drive adds nothing.
+    {
+        testsupport::ScriptedMessages boxes;
+        boxes.answer(MsgResult::OK);
+        w.cGrid1_DblClick(3, 3);
+        EXPECT_EQ(boxes.last().text, "Cannot edit a data track." + QString(36, ' '));
+        w.cGrid1_OLEDragDrop(cDataObject(QStringList{wav("d.wav")}), 1, 1, 0, 0, 0);
+        EXPECT_EQ(w.cGrid1->Rows(), 3);
+    }
+
+    // Saving a drive writes no file.
     const QByteArray listBefore = readBytes(listPath);
     w.SaveGridToFile();
     EXPECT_EQ(readBytes(listPath), listBefore);
