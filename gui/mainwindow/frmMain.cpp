@@ -61,6 +61,7 @@ frmMain::frmMain(QWidget* owner)
     setObjectName(QStringLiteral("frmMain"));
     createControls();
     connectControls();
+    createListParts();
 }
 
 frmMain::~frmMain()

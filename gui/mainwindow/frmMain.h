@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "base/common/RegistryRoutines.h"
+#include "base/lists/ItemsListFile.h"
 #include "base/mainwindow/MainLayout.h"
 #include "base/settings/IMainWindowLink.h"
 #include "components/platform/Form.h"
@@ -26,8 +27,12 @@ class QFrame;
 
 namespace app {
 
+class cAudioCDRipper;
+class cAudioConverter;
+class cDataObject;
 class cGrid;
 class cMenu;
+class cTimer;
 class cReBar;
 class cSlider;
 class cStatusBar;
@@ -43,6 +48,14 @@ struct ListPropertiesRequest {
     QString txtFolderName; // the node's caption
     QString lblContain;    // the text of the panel "Items List Properties"
     QString txtPath;       // the node's key: the list file's path
+};
+
+// What the info grid shows of an item's file besides its row: the player's
+// facts of the file (samples per second, bit rate in kbit/s, channels).
+struct ItemFileFacts {
+    int samplesPerSec = 0;
+    int bitrate = 0;
+    int channels = 0;
 };
 
 class frmMain : public Form, public IMainWindowLink {
@@ -87,6 +100,69 @@ public:
     // Where "Items List Properties" hands the list (the list-properties
     // window registers itself); without one the request is dropped.
     static void setListPropertiesWindow(std::function<void(const ListPropertiesRequest&)> window);
+
+    // --- items lists (frmMainLists.cpp, frmMainRows.cpp, frmMainCD.cpp) ------
+    // Writes the grid into the selected list's file (list nodes only), the
+    // records kept hidden after the shown rows.
+    void SaveGridToFile();
+    void GetFileInfoToGridInfo();
+    void DisplayGridInfoStatusBar();
+    // Decimal seconds / size text of all rows or of the marked ones.
+    QString GetTotalTime(bool markedOnly);
+    QString GetTotalSize(bool markedOnly);
+    // The grid's rows as plain rows.
+    QVector<PlainRow> GridRows() const;
+    // Asks (unless silent), then empties the selected list.
+    void ClearList(bool silent = false);
+    void DoClearTheList();
+    void RemoveSelectedItems();
+    bool IsAnyItemMarked();
+    void MarkAllItems(bool mark);
+    // "MarkUnmark All".
+    void MarkUnmarkAll();
+    int CountMarkedItems();
+    // Exchanges the current row with the row move places away.
+    void ReplaceRow(int move);
+    // "Move Up", "Move Down", "Move To First", "Move To Last": the move, if
+    // any, then SaveGridToFile; nothing on an empty grid.
+    void MoveSelectedItem(const QString& command);
+    // "Remove Item" ("Item") and "Clear the List" ("All"): records the
+    // request and starts tmrRemove, whose tick runs it.
+    void RequestRemoval(const QString& mode);
+    void tmrRemove_Timer();
+    // "Add Files": the Open dialog, then AddFilesToList, save, status.
+    void AddFiles();
+    // Hands paths to the add-files window, then saves and writes the status.
+    void AddPathsToList(const QStringList& paths);
+    void cGrid1_OLEDragDrop(const app::cDataObject& data, int effect, int button, int shift, float x, float y);
+    void cGrid1_MouseUp(short button, int shift, float x, float y);
+    void cGrid1_DblClick(int row, int col);
+    void cGrid1_SelectionChange(int row, int col);
+    void cGridInfo_DblClick(int row, int col);
+    void lblListName_Click();
+    // CD drives.
+    void ListCDTracks(const QString& drive);
+    // The CD control's device of the selected drive node; -1 when none matches.
+    int GetCDDriveIndex(const QString& drive);
+    void SelectFirstAudioCD();
+    void tmrCDs_Timer();
+    // The item editor (g_frmItem) for the current row; the window registers
+    // itself. Without one, the double-click only checks for a data track.
+    static void setItemEditor(std::function<void()> editor);
+    // Where the info grid gets a file's facts (the preview player registers
+    // itself); without one the converter control's probe answers.
+    static void setItemFileFacts(std::function<ItemFileFacts(const QString&)> facts);
+    // The text under "Empty list." on the empty-list panel.
+    QString AddOrDragText() const { return m_sAddOrDrag; }
+    // The records of the open list that are not shown (their source cannot
+    // be opened, or they are malformed); written back after the rows.
+    const QStringList& KeptRecords() const { return m_keptRecords; }
+
+    QString m_sRemoveMode;
+    cTimer* tmrRemove = nullptr;
+    cTimer* tmrCDs = nullptr;
+    cAudioConverter* cAudioConverter1 = nullptr;
+    cAudioCDRipper* cAudioCDRipper1 = nullptr;
 
     // --- layout (frmMainLayout.cpp) -------------------------------------------
     void Form_Resize() override;
@@ -198,6 +274,16 @@ private:
                            const std::function<void(const ToolbarButton&)>& afterEach = {});
     // Hands the skin's toolbar picture to a strip (steps 12 and 13 of the load).
     void applyToolbarPicture(cToolbarHost* host);
+
+    // Items lists.
+    void createListParts();
+    void createCDParts();
+    void openListNode(const QString& path);
+    void setAddOrDrag(const QString& text);
+    void writeGridRow(int row, const PlainRow& cells);
+    QString m_sAddOrDrag;
+    QStringList m_keptRecords;
+    bool m_bAddingFiles = false;
 
     // Commands this window carries out itself.
     void cmdNewItemsList(bool fromLoad = false);

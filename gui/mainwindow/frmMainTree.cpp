@@ -107,19 +107,6 @@ void frmMain::openFirstList()
     }
 }
 
-void frmMain::cTreeView1_NodeClick(cTreeNode node)
-{
-    if (!node)
-        return;
-    node.setSelected(true);
-    lblListName->setText(node.Text());
-    // The rows of the node are read by the list model when it opens the node;
-    // until it has, the grid shows the node's list as empty.
-    cGrid1->Clear();
-    picEmptyMsg->setVisible(cGrid1->Rows() == 0);
-    emit NodeOpened(node);
-}
-
 void frmMain::cmdNewItemsList(bool fromLoad)
 {
     // Refused unless a list is selected; the load creates the first list

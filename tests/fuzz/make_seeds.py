@@ -123,6 +123,19 @@ def settings_seeds(top):
         yield "shipped", f.read()
 
 
+def lists_seeds():
+    rec = ("<ITEM><Inc>1</Inc><Type>Audio</Type><Item Name>a &amp; b.mp3</Item Name><COL_FILE>/m/a.mp3</COL_FILE>"
+           "<COL_RANGE_ALL>0</COL_RANGE_ALL><COL_RANGE_START_TIME>30</COL_RANGE_START_TIME>"
+           "<COL_RANGE_LENGTH_TIME>45</COL_RANGE_LENGTH_TIME><COL_TAG_ALBUM>x</COL_TAG_ALBUM>"
+           "<COL_TAG_ARTIST></COL_TAG_ARTIST><COL_TAG_COMMENT></COL_TAG_COMMENT><COL_TAG_GEN></COL_TAG_GEN>"
+           "<COL_TAG_YEAR></COL_TAG_YEAR><COL_TAG_TITLE></COL_TAG_TITLE><COL_TAG_TRACK></COL_TAG_TRACK></ITEM>")
+    return {
+        "two.flst": (rec + rec.replace("<Inc>1", "<Inc>0") + "\r\n").encode(),
+        "empty.flst": b"\r\n",
+        "damaged.flst": (rec.replace("<Inc>1</Inc>", "") + "\n" + rec.replace("COL_RANGE_ALL>0", "COL_RANGE_ALL>1")).encode(),
+    }
+
+
 def write(folder, items):
     os.makedirs(folder, exist_ok=True)
     for name, data in items:
@@ -135,6 +148,7 @@ def main():
     top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     write(os.path.join(out, "tags"), seeds())
     write(os.path.join(out, "settings"), settings_seeds(top))
+    write(os.path.join(out, "lists"), lists_seeds().items())
 
 
 if __name__ == "__main__":

@@ -60,7 +60,7 @@ TEST_F(MainWindowTest, LoadBuildsPanelsMenusAndBars)
                            w.cStatusBar1->PanelKey(4)}),
               (QStringList{"Main", "Items List Properties", "Notes", "Master Volume"}));
     EXPECT_EQ(w.cStatusBar1->PanelText("Main"), "Ready.");
-    EXPECT_EQ(w.cStatusBar1->PanelText("Items List Properties"), "");
+    EXPECT_EQ(w.cStatusBar1->PanelText("Items List Properties"), "0 Items, 0 KB, 00:00:00"); // the empty first list
     EXPECT_EQ(w.cStatusBar1->PanelText("Notes"), "Notes [ Empty ]");
     EXPECT_EQ(w.cStatusBar1->PanelText("Master Volume"), "Master Volume");
     EXPECT_EQ(w.cStatusBar1->PanelIcon("Main"), 47);
@@ -251,7 +251,11 @@ TEST_F(MainWindowTest, WithoutTheListsSwitchTheFirstDriveOpens)
 {
     g_lAppIncItemsLists = 0;
     FakeDrives drives({"/dev/sr0"});
+    // The CD control knows no such drive: listing it finds no device.
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
     auto& w = loadMain();
+    EXPECT_EQ(boxes.last().text, "There is no CD in the drive.");
     EXPECT_FALSE(w.listsRoot());
     EXPECT_EQ(w.cTreeView1->SelectedNode().Key(), "##CD/dev/sr0");
     EXPECT_TRUE(QFileInfo::exists(listsFolder() + "New Items List 1.flst")) << "the empty folder still gets its file";
@@ -359,9 +363,8 @@ TEST_F(MainWindowTest, ListPropertiesGetsTheNodesCaptionSummaryAndPath)
     auto& w = loadMain();
     QList<ListPropertiesRequest> opened;
     frmMain::setListPropertiesWindow([&](const ListPropertiesRequest& r) { opened << r; });
-    w.cStatusBar1->setPanelText("Items List Properties", "3 Items, 1.50 MB, 0:04:00");
-
     w.cTreeView1_NodeClick(w.cTreeView1->Nodes().Item(listsFolder() + "Songs.flst"));
+    w.cStatusBar1->setPanelText("Items List Properties", "3 Items, 1.50 MB, 0:04:00");
     w.m_cMenu_Click("Items List Properties");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].txtFolderName, "Songs");

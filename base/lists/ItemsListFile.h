@@ -1,0 +1,120 @@
+#pragma once
+// The file of one items list (".flst"): one line of "<ITEM>" records, each
+// holding the fourteen stored fields of a row between tags named after the
+// column keys, then CR LF. An empty list is CR LF alone; a new list is an
+// empty file.
+//
+//   QString text = BuildListText(records, kept);     // what SaveGridToFile writes
+//   ParsedListFile file = ParseListText(ReadListFile(path));
+//
+// Values are written with "&", "<" and ">" escaped as "&amp;", "&lt;",
+// "&gt;" and read back unescaped, so no value can end its field or split its
+// record. Reading takes the first opening and the first closing tag of each
+// field. Records whose source file cannot be opened, and malformed records,
+// are not shown but keep their text (KeptRecords), which is written back
+// after the shown rows, so a list loses no record the user did not remove.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace app {
+
+// The stored fields in file order: Inc, Type, Item Name, COL_FILE,
+// COL_RANGE_ALL, COL_RANGE_START_TIME, COL_RANGE_LENGTH_TIME, then the seven
+// tag columns.
+const QStringList& ListFieldKeys();
+// The seven tag columns in their order (album, artist, comment, genre, year,
+// title, track).
+const QStringList& TagColumnKeys();
+
+QString EscapeListValue(const QString& value);
+QString UnescapeListValue(const QString& value);
+
+// The text between the first "<tag>" and the first "</tag>" of the record,
+// as it stands (not unescaped); empty when either is missing or the closing
+// tag comes first.
+QString GetTagValue(const QString& tag, const QString& record);
+
+// "Audio" 3, "Data" 4, anything else 0 (exact case).
+int GetTypeIcon(const QString& type);
+inline void GetTypeIcon(const QString& type, int& icon) { icon = GetTypeIcon(type); }
+
+// One record as it is stored: the value of each stored field, by key.
+struct ListRecord {
+    int incIcon = 0;
+    QString itemName;
+    QString file;
+    QString rangeAll;
+    QString rangeStart;
+    QString rangeLength;
+    QStringList tags = QStringList(7); // TagColumnKeys order
+};
+
+// One "<ITEM>" record: "<ITEM>", the fourteen fields with escaped values,
+// "</ITEM>". The type is always "Audio".
+QString BuildListRecord(const ListRecord& record);
+
+// The whole file's text: the shown records, then the kept records' texts,
+// joined with nothing between them, then CR LF.
+QString BuildListText(const QVector<ListRecord>& records, const QStringList& keptRecords = {});
+
+// The text of a list file: UTF-8; empty when it is missing, a folder or unreadable.
+QString ReadListFile(const QString& path);
+// Replaces the file with the text through a temporary file in its folder; on
+// failure the old file stays and the result is false.
+bool WriteListFile(const QString& path, const QString& text);
+
+// One piece of a file between two "<ITEM>"s.
+struct StoredRecord {
+    QString text;    // "<ITEM>" + the piece, line ends at its end dropped
+    QString file;    // the COL_FILE value, unescaped; empty when there is none
+};
+
+struct ParsedListFile {
+    QVector<StoredRecord> records;  // pieces with a COL_FILE value, in file order
+    int pieces = 0;                 // number of "<ITEM>"s: the opening's progress maximum
+};
+
+// Splits the text at every "<ITEM>". Pieces without a COL_FILE value (the
+// text in front of the first record, the CR LF of an empty list, junk) are
+// left out.
+ParsedListFile ParseListText(const QString& text);
+
+// What the reading measures from a source file.
+struct SourceFacts {
+    qint64 durationMs = 0;
+    qint64 bytes = 0;
+    QString createdText;   // the file's creation date-time as the grid shows it
+    std::optional<QStringList> fileTags; // the file's own tags when copying them
+};
+
+// The cells of a grid row, by column position of ItemColumns(); the two icon
+// columns carry their icons beside an empty text.
+struct PlainRow {
+    int incIcon = 0;
+    int typeIcon = 0;
+    QStringList cells;
+
+    PlainRow();
+    QString cell(const QString& key) const;
+    void setCell(const QString& key, const QString& value);
+};
+
+// The row a stored record opens as, or nothing for a malformed record (an
+// "Inc" that is not a whole number, or a ranged record whose start is not).
+std::optional<PlainRow> RowFromRecord(const StoredRecord& stored, const SourceFacts& facts);
+
+// The stored fields of a row.
+ListRecord RecordFromRow(const PlainRow& row);
+
+// Whole seconds of a length in milliseconds, an exact half going to the even neighbour.
+qint64 RoundedSeconds(qint64 milliseconds);
+// "HH:MM:SS": hours with at least two digits.
+QString ClockText(qint64 seconds);
+// The decimal number at the beginning of a text (blanks skipped), 0 when there is none.
+double LeadingDecimal(const QString& text);
+// A text read whole as a decimal number; nothing when it is not one.
+std::optional<double> DecimalValue(const QString& text);
+
+} // namespace app

@@ -1,0 +1,374 @@
+// The items list in the real main window: opening list files and CD images,
+// saving, the row operations with their questions, adding files through the
+// Open dialog, drops and the add-files window.
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "base/lists/ItemsListFile.h"
+#include "base/lists/TreeNodeKey.h"
+#include "components/platform/Timer.h"
+#include "components/winctl/cDataObject.h"
+#include "components/winctl/cGrid.h"
+#include "components/winctl/cStatusBar.h"
+#include "gui/lists/g_frmStat.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "support/AudioFixtures.h"
+#include "support/CdImage.h"
+#include "support/ScriptedDialogs.h"
+
+using namespace app;
+using namespace mainwintest;
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A record of the file; with a start, a range from it of that length.
+QString record(const QString& file, int inc = 1, const QString& start = {}, const QString& length = {})
+{
+    ListRecord r;
+    r.incIcon = inc;
+    r.itemName = QFileInfo(file).fileName();
+    r.file = file;
+    r.rangeAll = start.isEmpty() ? QStringLiteral("1") : QStringLiteral("0");
+    r.rangeStart = start;
+    r.rangeLength = length;
+    return BuildListRecord(r);
+}
+
+class ListWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        cTimer::setManualMode(true);
+        media = testenv::freshDir(QStringLiteral("media"));
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        cTimer::setManualMode(false);
+        qunsetenv("TREVANTO_CD_IMAGES");
+    }
+
+    QString wav(const QString& name, double seconds = 0.2)
+    {
+        fixtures::WavSpec spec;
+        spec.seconds = seconds;
+        spec.sampleRate = 8000;
+        spec.channels = 1;
+        return fixtures::makeWav(media, name, spec);
+    }
+
+    // A list "L" holding the records, opened by the load as the first list.
+    class frmMain& loadList(const QString& records)
+    {
+        listPath = listsFolder() + "L.flst";
+        QDir().mkpath(listsFolder());
+        QFile f(listPath);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((records + "\r\n").toUtf8());
+        f.close();
+        auto& w = loadMain();
+        g_bDisplayMSGWhenErase = false;
+        g_bSelectTheLastItem = false;
+        return w;
+    }
+
+    static QStringList column(class frmMain& w, const char* key)
+    {
+        QStringList out;
+        for (int r = 1; r <= w.cGrid1->Rows(); ++r)
+            out << w.cGrid1->Cell(r, w.cGrid1->ColumnIndex(key)).Text();
+        return out;
+    }
+    // The names of the file's records in order, "*" before a marked one.
+    QStringList fileItems() const
+    {
+        QStringList out;
+        for (const StoredRecord& r : ParseListText(ReadListFile(listPath)).records)
+            out << (GetTagValue("Inc", r.text) == "1" ? "*" : "") + QFileInfo(r.file).completeBaseName();
+        return out;
+    }
+
+    QString media;
+    QString listPath;
+};
+
+TEST_F(ListWindowTest, OpeningHidesUnopenableRecordsButSavingKeepsThem)
+{
+    const QString a = wav("a.wav", 2.5);
+    const QString b = wav("b.wav", 3.5);
+    const QString missing = media + "/gone.wav";
+    const QString junk = media + "/junk.mp3";
+    QFile j(junk);
+    ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+    j.write("this is no audio at all");
+    j.close();
+    const QString malformed = record(b).replace("<Inc>1</Inc>", "<Inc>x</Inc>");
+    const QString text = record(a, 1, "30", "45") + record(missing) + record(junk) + malformed + record(b, 0);
+    auto& w = loadList(text);
+    const QByteArray before = readBytes(listPath);
+
+    EXPECT_EQ(column(w, "Item Name"), (QStringList{"a.wav", "b.wav"}));
+    EXPECT_EQ(column(w, "Time"), (QStringList{"00:00:02", "00:00:04"}));
+    EXPECT_EQ(column(w, "Range"), (QStringList{"00:00:30 - 00:01:15", "All"}));
+    EXPECT_EQ(w.cGrid1->Cell(2, 1).IconIndex(), 0);
+    EXPECT_EQ(w.cGrid1->Cell(1, 2).IconIndex(), 3);
+    EXPECT_EQ(w.cStatusBar1->PanelText("Items List Properties").left(9), "2 Items, ");
+    EXPECT_TRUE(w.cStatusBar1->PanelText("Items List Properties").endsWith(", 00:00:49")); // the range's 45 s and b's 4 s
+    EXPECT_EQ(readBytes(listPath), before) << "opening never writes";
+    EXPECT_EQ(w.cGridInfo->Cell(1, 2).Text(), "a.wav");
+    EXPECT_EQ(w.cGridInfo->Cell(5, 2).Text(), "WAV");
+    EXPECT_EQ(w.cGridInfo->Cell(6, 2).Text(), "8000");
+    EXPECT_EQ(w.cGridInfo->Cell(8, 2).Text(), "MONO");
+
+    // A save writes the shown rows, then the hidden records as they stood.
+    w.SaveGridToFile();
+    const QString expected = record(a, 1, "30", "45") + record(b, 0) + record(missing) + record(junk) + malformed + "\r\n";
+    EXPECT_EQ(QString::fromUtf8(readBytes(listPath)).toStdString(), expected.toStdString());
+    w.SaveGridToFile();
+    EXPECT_EQ(readBytes(listPath), expected.toUtf8()) << "a second save is identical";
+}
+
+TEST_F(ListWindowTest, RowOperationsLeaveTheirListFiles)
+{
+    QStringList files;
+    QString text;
+    for (int i = 1; i <= 8; ++i) {
+        files << wav(QStringLiteral("%1.wav").arg(i));
+        text += record(files.last(), i == 3 ? 0 : 1);
+    }
+    auto& w = loadList(text);
+    ASSERT_EQ(w.cGrid1->Rows(), 8);
+    const QStringList start{"*1", "*2", "3", "*4", "*5", "*6", "*7", "*8"};
+
+    struct Case {
+        const char* name;
+        std::function<void()> op;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"Move To First on row 5", [&] { w.cGrid1->setSelectedRow(5); w.MoveSelectedItem("Move To First"); },
+         {"*5", "*2", "3", "*4", "*1", "*6", "*7", "*8"}},
+        {"Move To Last on row 3", [&] { w.cGrid1->setSelectedRow(3); w.MoveSelectedItem("Move To Last"); },
+         {"*1", "*2", "*8", "*4", "*5", "*6", "*7", "3"}},
+        {"Move Up on row 1", [&] { w.cGrid1->setSelectedRow(1); w.MoveSelectedItem("Move Up"); }, start},
+        {"Move Down on row 2", [&] { w.cGrid1->setSelectedRow(2); w.MoveSelectedItem("Move Down"); },
+         {"*1", "3", "*2", "*4", "*5", "*6", "*7", "*8"}},
+        {"MarkUnmark All", [&] { w.MarkUnmarkAll(); }, {"1", "2", "3", "4", "5", "6", "7", "8"}},
+        {"mark toggle", [&] {
+             w.cGrid1->setSelectedRow(3);
+             w.cGrid1->setSelectedCol(1);
+             w.cGrid1_MouseUp(1, 0, 100, 10);
+         },
+         {"*1", "*2", "*3", "*4", "*5", "*6", "*7", "*8"}},
+        {"remove row 4", [&] {
+             w.cGrid1->setSelectedRow(4);
+             w.RequestRemoval("Item");
+             w.tmrRemove->fire();
+         },
+         {"*1", "*2", "3", "*5", "*6", "*7", "*8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.cTreeView1_NodeClick(w.cTreeView1->SelectedNode());
+        ASSERT_EQ(fileItems(), start);
+        c.op();
+        EXPECT_EQ(fileItems(), c.items);
+        EXPECT_EQ(w.cStatusBar1->PanelText("Items List Properties").left(9),
+                  QString::number(c.items.size()) + " Items, ");
+        // Put the list back for the next case.
+        QVector<ListRecord> recs;
+        for (int i = 0; i < 8; ++i) {
+            ListRecord r;
+            r.incIcon = i == 2 ? 0 : 1;
+            r.itemName = QFileInfo(files[i]).fileName();
+            r.file = files[i];
+            r.rangeAll = "1";
+            recs << r;
+        }
+        ASSERT_TRUE(WriteListFile(listPath, BuildListText(recs)));
+    }
+    w.cTreeView1_NodeClick(w.cTreeView1->SelectedNode());
+    EXPECT_EQ(w.CountMarkedItems(), 7);
+    EXPECT_TRUE(w.IsAnyItemMarked());
+}
+
+TEST_F(ListWindowTest, RemovalQuestionsAndTheDeferredRequest)
+{
+    auto& w = loadList(record(wav("x.wav")) + record(wav("y.wav")));
+    testsupport::ScriptedMessages boxes;
+    g_bDisplayMSGWhenErase = true;
+
+    // No keeps everything; the question names the current item.
+    w.cGrid1->setSelectedRow(2);
+    boxes.answer(MsgResult::No);
+    w.RequestRemoval("Item");
+    EXPECT_TRUE(w.tmrRemove->Enabled());
+    w.tmrRemove->fire();
+    EXPECT_FALSE(w.tmrRemove->Enabled());
+    EXPECT_EQ(boxes.last().text, "This operation will erase the y.wav under the 'L'.\r\n\r\nContinue?");
+    EXPECT_EQ(fileItems(), (QStringList{"*x", "*y"}));
+
+    // "Remove Item" then "Clear the List" before the tick: only the clear runs.
+    boxes.answer(MsgResult::Yes);
+    w.RequestRemoval("Item");
+    w.RequestRemoval("All");
+    w.tmrRemove->fire();
+    EXPECT_FALSE(w.tmrRemove->fire()) << "one tick per request";
+    EXPECT_EQ(boxes.count(), 2);
+    EXPECT_EQ(boxes.last().text, "This operation will erase all the items under the 'L' list.\r\n\r\nAre you sure?");
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(readBytes(listPath), QByteArray("\r\n"));
+    EXPECT_EQ(w.cGrid1->Rows(), 0);
+    EXPECT_FALSE(w.picEmptyMsg->isHidden());
+    EXPECT_EQ(w.AddOrDragText(), "Add or Drag and Drop audio items to here.");
+    EXPECT_EQ(w.cStatusBar1->PanelText("Items List Properties"), "0 Items, 0 KB, 00:00:00");
+
+    // An empty list asks nothing.
+    w.ClearList();
+    EXPECT_EQ(boxes.count(), 2);
+}
+
+TEST_F(ListWindowTest, AddingFilesThroughTheDialogAndDrops)
+{
+    auto& w = loadList("");
+    const QString a = wav("two.wav", 2.5);
+    const QString b = wav("four.wav", 3.5);
+    const QString garbage = media + "/garbage.mp3";
+    {
+        QFile g(garbage);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(QByteArray(4000, 'z'));
+    }
+    const QString notes = media + "/notes.txt";
+    {
+        QFile n(notes);
+        ASSERT_TRUE(n.open(QIODevice::WriteOnly));
+        n.write("text");
+    }
+    testenv::ScriptedDialogs dialogs;
+    testsupport::ScriptedMessages boxes;
+    dialogs.queueFiles(QStringList{a, garbage, notes, b});
+    boxes.answer(MsgResult::OK);
+    g_bCopyID3FromSource = false;
+    g_sTagAlbum = "[album]";
+    w.AddFiles();
+
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "Cannot add " + garbage);
+    EXPECT_EQ(column(w, "Item Name"), (QStringList{"two.wav", "four.wav"}));
+    EXPECT_EQ(column(w, "Time"), (QStringList{"00:00:02", "00:00:04"}));
+    EXPECT_EQ(column(w, "COL_TAG_ALBUM"), (QStringList{"[album]", "[album]"}));
+    EXPECT_EQ(dialogs.fileRequests().back().title, "Add audio files");
+    EXPECT_EQ(fileItems(), (QStringList{"*two", "*four"}));
+    EXPECT_TRUE(w.picEmptyMsg->isHidden());
+    EXPECT_EQ(w.cStatusBar1->PanelText("Main"), "Ready.");
+
+    // A cancelled dialog adds nothing.
+    dialogs.queueFiles(std::nullopt);
+    w.AddFiles();
+    EXPECT_EQ(w.cGrid1->Rows(), 2);
+
+    // A drop while a root or a drive is selected adds nothing.
+    const cDataObject drop(QStringList{a});
+    w.listsRoot().setSelected(true);
+    w.cGrid1_OLEDragDrop(drop, 1, 1, 0, 0, 0);
+    w.cTreeView1_NodeClick(w.cTreeView1->Nodes().Item(listPath));
+    EXPECT_EQ(w.cGrid1->Rows(), 2);
+    w.cGrid1_OLEDragDrop(drop, 1, 1, 0, 0, 0);
+    EXPECT_EQ(w.cGrid1->Rows(), 3);
+    EXPECT_EQ(fileItems().size(), 3);
+}
+
+TEST_F(ListWindowTest, CancelDuringTheFirstOfFiveFilesKeepsOneRow)
+{
+    auto& w = loadList("");
+    QStringList paths;
+    for (int i = 1; i <= 5; ++i)
+        paths << wav(QStringLiteral("c%1.wav").arg(i));
+    QList<int> started;
+    QObject::connect(&g_frmStat(), &g_frmStat::FileStarted, [&](int i, const QString&) {
+        started << i;
+        if (i == 1)
+            g_frmStat().cmdCancel->click();
+    });
+    w.AddPathsToList(paths);
+    EXPECT_EQ(started, QList<int>{1});
+    EXPECT_EQ(w.cGrid1->Rows(), 1);
+    EXPECT_EQ(fileItems(), QStringList{"*c1"});
+    EXPECT_FALSE(g_frmStat().IsLoaded());
+}
+
+TEST_F(ListWindowTest, CdImageTracksAndThePoll)
+{
+    const QString dir = testenv::freshDir("cd");
+    const QString cue = cdimage::writeBinCue(
+        dir, "disc", {cdimage::audio(cdimage::makePcm(44100 * 3, 1)), cdimage::audio(cdimage::makePcm(44100 * 2, 2)),
+                      cdimage::data(300)});
+    ASSERT_FALSE(cue.isEmpty());
+    qputenv("TREVANTO_CD_IMAGES", cue.toLocal8Bit());
+    auto& w = loadList("");
+    ASSERT_EQ(w.cdRoot().Children().Count(), 1);
+    cTreeNode drive = w.cdRoot().Children().Item(1);
+    EXPECT_EQ(drive.Key(), DriveNodeKey(cue));
+
+    QSignalSpy commands(&w, &frmMain::CommandDispatched);
+    g_bAutoFreeDB = true;
+    w.cTreeView1_NodeClick(drive);
+    g_bAutoFreeDB = false;
+    EXPECT_TRUE(commands.contains(QVariantList{QStringLiteral("FreeDB")}));
+    EXPECT_EQ(column(w, "Item Name"), (QStringList{"Track01.cda", "Track02.cda", "Track03.cda"}));
+    EXPECT_EQ(column(w, "COL_FILE"), (QStringList{cue + "/Track01.cda", cue + "/Track02.cda", cue + "/Track03.cda"}));
+    EXPECT_EQ(column(w, "Time").mid(0, 2), (QStringList{"00:00:03", "00:00:02"}));
+    EXPECT_EQ(column(w, "COL_BYTES_SIZE").mid(0, 2), (QStringList{"529200", "352800"}));
+    EXPECT_EQ(w.cGrid1->Cell(3, 1).IconIndex(), 0) << "the data track is unmarked";
+    EXPECT_EQ(w.cGrid1->Cell(3, 2).IconIndex(), 4);
+    EXPECT_EQ(w.cGrid1->Cell(1, 1).IconIndex(), 1);
+    EXPECT_EQ(w.cGrid1->Cell(1, 2).IconIndex(), 3);
+    EXPECT_TRUE(w.tmrCDs->Enabled());
+    EXPECT_EQ(w.cGridInfo->Cell(5, 2).Text(), "CDA");
+
+    // A data track opens no editor; a drop on a drive adds nothing.
+    {
+        testsupport::ScriptedMessages boxes;
+        boxes.answer(MsgResult::OK);
+        w.cGrid1_DblClick(3, 3);
+        EXPECT_EQ(boxes.last().text, "Cannot edit a data track." + QString(36, ' '));
+        w.cGrid1_OLEDragDrop(cDataObject(QStringList{wav("d.wav")}), 1, 1, 0, 0, 0);
+        EXPECT_EQ(w.cGrid1->Rows(), 3);
+    }
+
+    // Saving a drive writes no file.
+    const QByteArray listBefore = readBytes(listPath);
+    w.SaveGridToFile();
+    EXPECT_EQ(readBytes(listPath), listBefore);
+
+    // The disc goes: the next tick empties the grid and resets the caption.
+    drive.setText("Artist - Album");
+    ASSERT_TRUE(QFile::rename(cue, cue + ".out"));
+    w.tmrCDs->fire();
+    EXPECT_EQ(w.cGrid1->Rows(), 0);
+    EXPECT_EQ(w.AddOrDragText(), "Insert an Audio CD to the CD drive.");
+    EXPECT_EQ(drive.Text(), DriveCaption(cue));
+    // It comes back: the next tick lists it.
+    ASSERT_TRUE(QFile::rename(cue + ".out", cue));
+    w.tmrCDs->fire();
+    EXPECT_EQ(w.cGrid1->Rows(), 3);
+
+    // Opening a list stops the poll; the first audio CD opens the drive again.
+    w.cTreeView1_NodeClick(w.cTreeView1->Nodes().Item(listPath));
+    EXPECT_FALSE(w.tmrCDs->Enabled());
+    w.SelectFirstAudioCD();
+    EXPECT_EQ(w.cTreeView1->SelectedNode().Key(), drive.Key());
+}
+
+} // namespace
