@@ -19,6 +19,16 @@ inline constexpr qint64 kCd80Sectors = 80LL * 60 * kAudioSectorsPerSecond;
 // The speed value that asks for the drive's fastest speed.
 inline constexpr int kFastestSpeed = 65535;
 
+// One CD-DA track to write: a file, or a part of it (whole seconds from the
+// file's start; a negative length reads to the end).
+struct AudioTrackSource {
+    QString path;
+    qint64 startSeconds = 0;
+    qint64 lengthSeconds = -1;
+    bool isPart() const { return startSeconds > 0 || lengthSeconds >= 0; }
+};
+using AudioTrackList = QList<AudioTrackSource>;
+
 enum class MediumKind { None, CdR, CdRw, DvdR, DvdRw, DvdRam, BdR, BdRe, Other };
 
 bool isCd(MediumKind kind);

@@ -89,6 +89,27 @@ bool probeCdFrames(const QString& path, qint64* frames, QString* error)
     return true;
 }
 
+bool probeCdFrames(const AudioTrackSource& track, qint64* frames, QString* error)
+{
+    qint64 whole = 0;
+    if (!probeCdFrames(track.path, &whole, error))
+        return false;
+    if (!track.isPart()) {
+        *frames = whole;
+        return true;
+    }
+    const qint64 start = std::max<qint64>(track.startSeconds, 0) * kCdRate;
+    if (start >= whole) {
+        *error = QStringLiteral("The part starts after the end of the file");
+        return false;
+    }
+    qint64 length = whole - start;
+    if (track.lengthSeconds >= 0)
+        length = std::min(length, track.lengthSeconds * kCdRate);
+    *frames = length;
+    return true;
+}
+
 CdDaDecoder::CdDaDecoder() : m_reader(std::make_unique<conv::SourceReader>()) {}
 CdDaDecoder::~CdDaDecoder() = default;
 
@@ -99,6 +120,18 @@ bool CdDaDecoder::open(const QString& path, const std::atomic<bool>* abort, QStr
     m_reader->setAbortFlag(abort);
     m_reader->setOutput(conv::PcmFormat{kCdRate, 2, AV_SAMPLE_FMT_S16});
     return true;
+}
+
+bool CdDaDecoder::open(const AudioTrackSource& track, const std::atomic<bool>* abort, QString* error)
+{
+    if (!open(track.path, abort, error))
+        return false;
+    if (!track.isPart())
+        return true;
+    const qint64 rate = m_reader->info().sampleRate;
+    const qint64 start = std::max<qint64>(track.startSeconds, 0) * rate;
+    const qint64 length = track.lengthSeconds < 0 ? -1 : track.lengthSeconds * rate;
+    return m_reader->setRange(start, length, error) == 0;
 }
 
 qint64 CdDaDecoder::read(const uint8_t** data, QString* error)

@@ -36,6 +36,8 @@ qint64 cdSectorsForFrames(qint64 frames);
 // The length of a file as CD audio, in 44.1 kHz frames, from its header
 // (an estimate for compressed files). false with *error when it cannot be read.
 bool probeCdFrames(const QString& path, qint64* frames, QString* error);
+// The same for a track: the part's length when it is a part, cut at the file's end.
+bool probeCdFrames(const AudioTrackSource& track, qint64* frames, QString* error);
 
 // Decodes one file to CD-DA bytes.
 class CdDaDecoder {
@@ -43,6 +45,8 @@ public:
     CdDaDecoder();
     ~CdDaDecoder();
     bool open(const QString& path, const std::atomic<bool>* abort, QString* error);
+    // Opens the file and limits reading to the track's part.
+    bool open(const AudioTrackSource& track, const std::atomic<bool>* abort, QString* error);
     // The next block of bytes (valid until the next call): > 0 bytes, 0 at
     // the end, < 0 on an error with *error set.
     qint64 read(const uint8_t** data, QString* error);

@@ -36,8 +36,8 @@ public:
     virtual void openTray() = 0;
     virtual void closeTray() = 0;
 
-    // Starts writing CD-DA tracks from the files; nullptr with *error when it cannot start.
-    virtual std::unique_ptr<WriteSession> writeAudio(const QStringList& files, int speedKBs, QString* error) = 0;
+    // Starts writing CD-DA tracks from the files (or their parts); nullptr with *error when it cannot start.
+    virtual std::unique_ptr<WriteSession> writeAudio(const AudioTrackList& tracks, int speedKBs, QString* error) = 0;
     // Starts writing the image; nullptr with *error when it cannot start.
     virtual std::unique_ptr<WriteSession> writeData(std::unique_ptr<IsoBuild> image, const DataPlan& plan,
                                                     int speedKBs, QString* error) = 0;

@@ -411,7 +411,7 @@ public:
         drainMessages();
     }
 
-    std::unique_ptr<WriteSession> writeAudio(const QStringList& files, int speedKBs, QString* error) override;
+    std::unique_ptr<WriteSession> writeAudio(const AudioTrackList& files, int speedKBs, QString* error) override;
     std::unique_ptr<WriteSession> writeData(std::unique_ptr<IsoBuild> image, const DataPlan&, int speedKBs,
                                             QString* error) override
     {
@@ -479,7 +479,7 @@ private:
 // one session-at-once pass.
 class RealAudioSession final : public WriteSession {
 public:
-    RealAudioSession(RealDrive* drive, QStringList files, int speed)
+    RealAudioSession(RealDrive* drive, AudioTrackList files, int speed)
         : m_drive(drive), m_files(std::move(files)), m_speed(speed)
     {
         m_thread = std::thread([this] { cacheAll(); });
@@ -578,7 +578,7 @@ private:
     }
 
     RealDrive* m_drive;
-    QStringList m_files;
+    AudioTrackList m_files;
     int m_speed;
     QTemporaryDir m_dir;
     QStringList m_cache;
@@ -610,7 +610,7 @@ bool burnBackendUp()
 
 namespace {
 
-std::unique_ptr<WriteSession> RealDrive::writeAudio(const QStringList& files, int speedKBs, QString*)
+std::unique_ptr<WriteSession> RealDrive::writeAudio(const AudioTrackList& files, int speedKBs, QString*)
 {
     return std::make_unique<RealAudioSession>(this, files, speedKBs);
 }

@@ -53,7 +53,7 @@ private:
 // reads the image back through libcdio.
 class VirtualAudioSession final : public WriteSession {
 public:
-    VirtualAudioSession(VirtualDrive* drive, QStringList files, QString base, qint64 capacitySectors,
+    VirtualAudioSession(VirtualDrive* drive, AudioTrackList files, QString base, qint64 capacitySectors,
                         qint64 estimatedSectors)
         : m_drive(drive), m_files(std::move(files)), m_base(std::move(base)), m_capacity(capacitySectors),
           m_estimate(std::max<qint64>(estimatedSectors, 1))
@@ -110,7 +110,7 @@ private:
     void run();
 
     VirtualDrive* m_drive;
-    QStringList m_files;
+    AudioTrackList m_files;
     QString m_base;
     qint64 m_capacity;
     qint64 m_estimate;
@@ -146,7 +146,7 @@ void VirtualAudioSession::run()
         CdDaDecoder dec;
         QString error;
         if (!dec.open(m_files[i], &m_abort, &error))
-            return fail(kErrDecode, QStringLiteral("Cannot decode %1: %2").arg(QFileInfo(m_files[i]).fileName(), error));
+            return fail(kErrDecode, QStringLiteral("Cannot decode %1: %2").arg(QFileInfo(m_files[i].path).fileName(), error));
         const qint64 expected = std::max<qint64>(dec.expectedFrames() * 4, 1);
         StreamHash hash;
         qint64 trackBytes = 0;
@@ -158,7 +158,7 @@ void VirtualAudioSession::run()
             if (m_abort.load())
                 return;
             if (n < 0)
-                return fail(kErrDecode, QStringLiteral("Cannot decode %1: %2").arg(QFileInfo(m_files[i]).fileName(), error));
+                return fail(kErrDecode, QStringLiteral("Cannot decode %1: %2").arg(QFileInfo(m_files[i].path).fileName(), error));
             if (n == 0)
                 break;
             if (bin.write(reinterpret_cast<const char*>(data), n) != n)
@@ -405,12 +405,12 @@ void VirtualDrive::unclaim()
     m_busy = false;
 }
 
-std::unique_ptr<WriteSession> VirtualDrive::writeAudio(const QStringList& files, int speedKBs, QString* error)
+std::unique_ptr<WriteSession> VirtualDrive::writeAudio(const AudioTrackList& files, int speedKBs, QString* error)
 {
     if (!claim(error))
         return nullptr;
     qint64 estimate = 0;
-    for (const QString& f : files) {
+    for (const AudioTrackSource& f : files) {
         qint64 frames = 0;
         QString ignored;
         if (probeCdFrames(f, &frames, &ignored))

@@ -28,7 +28,7 @@ public:
     void openTray() override;
     void closeTray() override;
 
-    std::unique_ptr<WriteSession> writeAudio(const QStringList& files, int speedKBs, QString* error) override;
+    std::unique_ptr<WriteSession> writeAudio(const AudioTrackList& tracks, int speedKBs, QString* error) override;
     std::unique_ptr<WriteSession> writeData(std::unique_ptr<IsoBuild> image, const DataPlan& plan, int speedKBs,
                                             QString* error) override;
 

@@ -82,15 +82,27 @@ void cAudioBurner::CloseTray(const QString& driveLetter)
 
 bool cAudioBurner::AddTrack(const QString& path)
 {
-    if (m_running || m_tracks.size() >= 99 || !QFileInfo(path).isFile())
+    return AddTrack(path, 0, -1);
+}
+
+bool cAudioBurner::AddTrack(const QString& path, qint32 rangeStart, qint32 rangeLength)
+{
+    if (m_running || m_tracks.size() >= 99 || !QFileInfo(path).isFile() || rangeStart < 0)
         return false;
+    AudioTrackSource track{QFileInfo(path).absoluteFilePath(), rangeStart, rangeLength < 0 ? -1 : rangeLength};
     qint64 frames = 0;
     QString error;
-    if (!probeCdFrames(path, &frames, &error))
+    if (!probeCdFrames(track, &frames, &error))
         return false;
-    m_tracks << QFileInfo(path).absoluteFilePath();
+    m_tracks << track;
     m_frames << frames;
     return true;
+}
+
+QString cAudioBurner::GetWriterRoot(const QString& driveLetter)
+{
+    DiscDrive* d = DriveRegistry::instance().find(driveLetter);
+    return d ? d->rootFolder() : QString();
 }
 
 qint16 cAudioBurner::GetTrackCount() const
@@ -136,8 +148,8 @@ void cAudioBurner::StartBurn()
         return failLater(code, problem);
     qint64 sectors = 0;
     for (int i = 0; i < m_tracks.size(); ++i) {
-        if (!QFileInfo(m_tracks[i]).isReadable())
-            return failLater(kErrMissingFile, QStringLiteral("The file %1 is missing.").arg(m_tracks[i]));
+        if (!QFileInfo(m_tracks[i].path).isReadable())
+            return failLater(kErrMissingFile, QStringLiteral("The file %1 is missing.").arg(m_tracks[i].path));
         sectors += cdSectorsForFrames(m_frames[i]);
     }
     const qint64 room = medium.capacityBytes / kDataSector;

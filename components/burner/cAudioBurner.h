@@ -9,6 +9,8 @@
 // then exactly one of Finished (after the written disc was checked) or
 // Error. Abort stops the run; no event follows it. Every run, however it
 // ends, empties the track list.
+#include "components/burner/BurnTypes.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -48,11 +50,19 @@ public:
     qint32 GetDiskCapacity(const QString& driveLetter);
     qint32 GetDiskSize(const QString& driveLetter);
 
+    // The folder where the disc in that writer can be browsed (its mount
+    // point); empty when there is none.
+    QString GetWriterRoot(const QString& driveLetter);
+
     void OpenTray(const QString& driveLetter);
     void CloseTray(const QString& driveLetter);
 
     // true when FFmpeg can decode the file: it becomes the next track.
     bool AddTrack(const QString& path);
+    // The same for a part of the file: rangeLength seconds from rangeStart
+    // (whole seconds; a negative length runs to the file's end). false also
+    // when the part starts after the file's end.
+    bool AddTrack(const QString& path, qint32 rangeStart, qint32 rangeLength);
     qint16 GetTrackCount() const;
 
     bool BurnFlag() const { return m_burnFlag; }
@@ -61,6 +71,8 @@ public:
     // Writer and speed (KB/s, 65535 = fastest) of the next burn.
     void SetWriter(const QString& driveLetter, qint32 speed);
     void StartBurn();
+    // true from StartBurn until Finished, Error or Abort.
+    bool IsBurning() const { return m_running; }
     void Abort();
     // Stops any burn without an event.
     void Release();
@@ -81,7 +93,7 @@ private:
     void failLater(int code, const QString& text);
     void endRun();
 
-    QStringList m_tracks;
+    QList<burn::AudioTrackSource> m_tracks;
     QList<qint64> m_frames;
     QList<qint32> m_speeds;
     bool m_burnFlag = false;

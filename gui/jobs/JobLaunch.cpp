@@ -1,12 +1,15 @@
 #include "gui/jobs/JobLaunch.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 
 #include "components/winctl/cGrid.h"
 #include "components/winctl/cStatusBar.h"
 #include "base/common/PathHelpers.h"
 #include "base/common/TimeSizeHelpers.h"
+#include "components/winctl/cProgressBar.h"
+#include "gui/burning/g_frmCDBurner.h"
 #include "gui/jobs/g_frmConverter.h"
 
 namespace app {
@@ -90,6 +93,48 @@ void LaunchAudioConverter(IJobSource& main)
     window->setHost(main.jobHost());
     window->Load();
     WriteAudioConverterLaunch(*window, main);
+    main.setBusy(false);
+    window->ShowModal();
+    if (window->IsLoaded())
+        window->Unload();
+}
+
+void WriteAudioCDMakerLaunch(g_frmCDBurner& window, IJobSource& main)
+{
+    cGrid& items = main.itemsGrid();
+    const int32_t secs = toSeconds(main.GetTotalTime(true));
+    const int32_t n = CountMarkedRows(items);
+    const int32_t m = RoundHalfEven(double(secs) / 60.0);
+    const QString minutes = QString::number(m);
+    window.lblFilesToConvert->setText(QString::number(n) + QStringLiteral(" items to burn (") + minutes
+                                      + QStringLiteral(" minutes)."));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), minutes + QStringLiteral(" Min / 80 Min."));
+    window.prgSize->setMin(0);
+    window.prgSize->setMax(83);
+    // The bar stops at its end; the colour and the warning tell the rest.
+    window.prgSize->setValue(std::clamp(m, 0, 83));
+    QFont font = window.lblDataSize->font();
+    if (double(secs) / 60.0 > 80.0) {
+        window.prgSize->setBarColor(255);
+        window.lblDataSize->setText(QStringLiteral("Data is to big (more then 80 min). Please remove some tracks."));
+        font.setBold(true);
+    } else {
+        window.lblDataSize->setText(QStringLiteral("Data Size: ") + QString::number(n) + QStringLiteral(" files, ")
+                                    + minutes + QStringLiteral(" Min / 80 Min."));
+        font.setBold(false);
+    }
+    window.lblDataSize->setFont(font);
+    CopyJobRows(items, *window.cGrid1, true);
+}
+
+void LaunchAudioCDMaker(IJobSource& main)
+{
+    main.setBusy(true);
+    auto* window = new g_frmCDBurner(main.ownerWindow());
+    window->setDeleteOnUnload(true);
+    window->setHost(main.jobHost());
+    window->Load();
+    WriteAudioCDMakerLaunch(*window, main);
     main.setBusy(false);
     window->ShowModal();
     if (window->IsLoaded())

@@ -15,6 +15,7 @@
 namespace app {
 
 class cGrid;
+class g_frmCDBurner;
 class g_frmConverter;
 
 // What a launch takes from the main window.
@@ -61,5 +62,12 @@ void WriteAudioConverterLaunch(g_frmConverter& window, IJobSource& main);
 // The whole launch: hourglass, load, writes, rows, default pointer, modal
 // show; returns when the window has closed (and is gone).
 void LaunchAudioConverter(IJobSource& main);
+
+// The Audio CD Maker's launch writes the marked items' minutes against an
+// 80-minute disc: the count label, the "Total Size" panel, the fill bar
+// (0 to 83, held at 83) and the data-size line, which turns into the bold
+// warning, with a red bar, beyond 80 minutes; then the marked rows.
+void WriteAudioCDMakerLaunch(g_frmCDBurner& window, IJobSource& main);
+void LaunchAudioCDMaker(IJobSource& main);
 
 } // namespace app

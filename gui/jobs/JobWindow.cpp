@@ -547,6 +547,12 @@ void JobWindow::AddLog(const QString& message)
     AddToLog(message, log);
 }
 
+void JobWindow::appendToLogText(const QString& text)
+{
+    LogLink log(txtLog, m_logText);
+    log.setText(m_logText + text);
+}
+
 QString JobWindow::cellText(int row, const QString& key) const
 {
     const int col = cGrid1->ColumnIndex(key);
@@ -590,10 +596,8 @@ void JobWindow::ShowBalloon(const QString& message)
 
 void JobWindow::cmdConvert_Click()
 {
-    if (!m_logText.isEmpty()) {
-        LogLink log(txtLog, m_logText);
-        log.setText(m_logText + kCrLf);
-    }
+    if (!m_logText.isEmpty())
+        appendToLogText(kCrLf);
     {
         ComboLink history(txtToPath, [this] { txtToPath_Click(); });
         SavePathHistory(history);

@@ -116,10 +116,10 @@ public:
     void cmdExit_Click();
 
     // ---- Run -------------------------------------------------------------------
-    void cmdConvert_Click();
+    virtual void cmdConvert_Click();
     void ConvertTracks();
     int ConvertTask(int row);
-    void cmdAbort_Click();
+    virtual void cmdAbort_Click();
     void cAudioConverter1_Progress(int percent);
     void cAudioConverter1_Done();
     void cAudioConverter1_Aborted();
@@ -141,7 +141,7 @@ public:
     void lblSetAsDefaultDestination_Click();
     void cmdEditTargetFormat_Click();
     void cmdSelectPath_Click();
-    void lblOpenDestinationDestinationFolder_Click();
+    virtual void lblOpenDestinationDestinationFolder_Click();
     void chkCreateSubFolder_Click();
     void lblParameters_Click();
 
@@ -157,6 +157,8 @@ public:
     // (CR LF line ends).
     void AddLog(const QString& message);
     const QString& logText() const { return m_logText; }
+    // Appends text to the log as it stands (the empty line before a new run).
+    void appendToLogText(const QString& text);
     // A job-grid cell of the row by column key.
     QString cellText(int row, const QString& key) const;
     JobRowCells rowCells(int row) const;

@@ -303,3 +303,36 @@ TEST_F(AudioBurn, EachRefusalIsAnErrorBeforeAnythingIsWritten)
 }
 
 } // namespace
+
+TEST_F(AudioBurn, APartOfAFileIsWrittenAsThatPartOnly)
+{
+    const QString mp3 = encoded(QStringLiteral("part.mp3"), 9.0,
+                                {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("128k")});
+    const QString plain = wav(QStringLiteral("plain.wav"), 8.0);
+    ASSERT_FALSE(mp3.isEmpty());
+    app::cAudioBurner c;
+    Recorder r;
+    r.watch(c);
+    // Parts that start at or after the end are refused.
+    EXPECT_FALSE(c.AddTrack(plain, 8, 2));
+    EXPECT_FALSE(c.AddTrack(plain, -1, 2));
+    EXPECT_EQ(c.GetTrackCount(), 0);
+    ASSERT_TRUE(c.AddTrack(plain, 3, 4));     // seconds 3 to 7
+    ASSERT_TRUE(c.AddTrack(plain, 6, 10));    // cut at the end: seconds 6 to 8
+    ASSERT_TRUE(c.AddTrack(mp3, 2, 5));       // a compressed source, decoded up to its part
+    burn(c, r);
+    ASSERT_EQ(r.count(QStringLiteral("Error")), 0) << r.log.join(QLatin1Char('\n')).toStdString();
+    const QList<QByteArray> tracks = readTracks(drive->lastImage());
+    ASSERT_EQ(tracks.size(), 3);
+    const QByteArray pcm = fixtures::decodePcm16(plain);
+    const int second = 44100 * 4;
+    EXPECT_TRUE(tracks[0] == cdTrack(pcm.mid(3 * second, 4 * second)));
+    EXPECT_TRUE(tracks[1] == cdTrack(pcm.mid(6 * second, 2 * second)));
+    const QByteArray mp3Pcm = fixtures::decodePcm16(mp3);
+    ASSERT_GE(mp3Pcm.size(), 7 * second);
+    EXPECT_EQ(tracks[2].size(), 5 * second) << "exactly the part's length";
+    // The writer's root is where its disc can be browsed.
+    EXPECT_EQ(c.GetWriterRoot(QStringLiteral("V")), burnDir);
+    EXPECT_TRUE(c.GetWriterRoot(QStringLiteral("Q")).isEmpty());
+    EXPECT_FALSE(c.IsBurning());
+}

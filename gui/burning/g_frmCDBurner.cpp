@@ -1,0 +1,411 @@
+#include "gui/burning/g_frmCDBurner.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+#include "components/platform/Messages.h"
+#include "components/platform/OleColor.h"
+#include "components/platform/ShellOpen.h"
+#include "components/platform/Skin.h"
+#include "components/platform/WindowHelpers.h"
+#include "components/winctl/XP_ProgressBar.h"
+#include "components/winctl/cGrid.h"
+#include "components/winctl/cProgressBar.h"
+#include "components/winctl/cTabControl.h"
+#include "base/common/AppIdentity.h"
+#include "base/common/PathHelpers.h"
+#include "base/common/UserSettings.h"
+#include "base/settings/ProgramOptions.h"
+#include "gui/settings/frmSettingsControls.h"
+
+namespace app {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kGeneral = QStringLiteral("General");
+const QString kOpenCDdriveKey = QStringLiteral("chkOpenCDdrive");
+
+QLabel* boldLabel(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+JobWindowSpec g_frmCDBurner::burnerSpec()
+{
+    JobWindowSpec s;
+    s.title = QStringLiteral("Audio CD Burner");
+    s.iconName = QStringLiteral("cd_music");
+    s.settingsTabCaption = QStringLiteral("Burner Options") + QString(3, QLatin1Char(' '));
+    s.settingsTabImage = 73;
+    s.startCaption = QStringLiteral("Burn");
+    s.timeLeft = false;
+    s.destinationGroup = false;
+    s.fileNamePattern = false;
+    s.overwriteBox = false;
+    s.fullTagForm = false;
+    s.disableExitWhileRunning = false;
+    return s;
+}
+
+g_frmCDBurner::g_frmCDBurner(QWidget* owner) : JobWindow(burnerSpec(), owner)
+{
+    QWidget* p = TabSettings;
+    lblDrives = new QLabel(QStringLiteral("CDs:"), p);
+    placeTwips(lblDrives, 240, 240);
+    cboDrv = new QComboBox(p);
+    placeTwips(cboDrv, 240, 480, 4695, 315);
+    // The frame's folder link becomes the drive link.
+    lblOpenDestinationDestinationFolder->textLabel()->setText(QStringLiteral("Browse with explorer"));
+    lblOpenDestinationDestinationFolder->setToolTip(QStringLiteral("Browse with the explorer."));
+    lblOpenDestinationDestinationFolder->adjustSize();
+    placeTwips(lblOpenDestinationDestinationFolder, 5100, 510);
+    lblOpenDestinationDestinationFolder->show();
+
+    lblSpeeds = new QLabel(QStringLiteral("Speeds:"), p);
+    placeTwips(lblSpeeds, 240, 960);
+    cboSpeed = new QComboBox(p);
+    placeTwips(cboSpeed, 240, 1200, 2655, 315);
+    cmdOpenCD = new QPushButton(QStringLiteral("Open CD"), p);
+    placeTwips(cmdOpenCD, 3120, 1185, 1215, 345);
+    cmdClose = new QPushButton(QStringLiteral("Close CD"), p);
+    placeTwips(cmdClose, 4440, 1185, 1215, 345);
+
+    lblDiskSizeCaption = boldLabel(QStringLiteral("Disk Size"), p);
+    lblDiskCapacityCaption = boldLabel(QStringLiteral("Disk Capacity"), p);
+    lblDiskStateCaption = boldLabel(QStringLiteral("Disk State"), p);
+    lblDiskSize = new QLabel(QStringLiteral("Disk Size"), p);
+    lblDiskCapacity = new QLabel(QStringLiteral("Disk Capacity"), p);
+    lblState = new QLabel(QStringLiteral("State"), p);
+    int top = 1740;
+    for (QLabel* caption : {lblDiskSizeCaption, lblDiskCapacityCaption, lblDiskStateCaption}) {
+        placeTwips(caption, 240, top, 1500, 225);
+        top += 270;
+    }
+    top = 1740;
+    for (QLabel* value : {lblDiskSize, lblDiskCapacity, lblState}) {
+        placeTwips(value, 1800, top, 5000, 225);
+        top += 270;
+    }
+
+    lblDataSize = new QLabel(QStringLiteral("Data Size:"), p);
+    placeTwips(lblDataSize, 240, 2700, 6700, 225);
+    prgSize = new cProgressBar(p);
+    prgSize->setBarColor(ColorToOle(QApplication::palette().color(QPalette::Active, QPalette::Highlight)));
+    placeTwips(prgSize, 240, 2970, 6600, 255);
+    lblMin0 = new QLabel(QStringLiteral("0 MIN"), p);
+    placeTwips(lblMin0, 240, 3270);
+    lblMin80 = new QLabel(QStringLiteral("80 MIN"), p);
+    placeTwips(lblMin80, 240 + 6600 * 80 / 83 - 300, 3270);
+
+    chkOpenCDdrive = new QCheckBox(QStringLiteral("Open the CD drive"), TabEvents);
+    QFont bold = chkOpenCDdrive->font();
+    bold.setBold(true);
+    chkOpenCDdrive->setFont(bold);
+    placeTwips(chkOpenCDdrive, 600, 1920, 4000, 255);
+    placeTwips(lblEventsSettings, 600, 2400);
+
+    connect(cboDrv, &QComboBox::activated, this, &g_frmCDBurner::cboDrv_Click);
+    connect(cmdOpenCD, &QPushButton::clicked, this, &g_frmCDBurner::cmdOpenCD_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &g_frmCDBurner::cmdClose_Click);
+    connect(&cAudioBurner1, &cAudioBurner::TrackProgress, this, &g_frmCDBurner::cAudioBurner1_TrackProgress);
+    connect(&cAudioBurner1, &cAudioBurner::Progress, this, &g_frmCDBurner::cAudioBurner1_Progress);
+    connect(&cAudioBurner1, &cAudioBurner::ClosingSession, this, &g_frmCDBurner::cAudioBurner1_ClosingSession);
+    connect(&cAudioBurner1, &cAudioBurner::ClosingTrack, this, &g_frmCDBurner::cAudioBurner1_ClosingTrack);
+    connect(&cAudioBurner1, &cAudioBurner::CachingTrack, this, &g_frmCDBurner::cAudioBurner1_CachingTrack);
+    connect(&cAudioBurner1, &cAudioBurner::WritingTrack, this, &g_frmCDBurner::cAudioBurner1_WritingTrack);
+    connect(&cAudioBurner1, &cAudioBurner::Finished, this, &g_frmCDBurner::cAudioBurner1_Finished);
+    connect(&cAudioBurner1, &cAudioBurner::Error, this, &g_frmCDBurner::cAudioBurner1_Error);
+    connect(&m_abortWait, &cTimer::Timer, this, [this] {
+        if (!cAudioBurner1.IsBurning())
+            finishAbort();
+    });
+}
+
+// ============================================================================
+// Load and unload
+// ============================================================================
+
+void g_frmCDBurner::loadExtras()
+{
+    ApplySkinBackColor({chkOpenCDdrive});
+    m_lLastTrack = 0;
+    FillDrives();
+    bool ok = false;
+    const int stored = UserSettings::get(g_sProductName, kGeneral, kOpenCDdriveKey).trimmed().toInt(&ok);
+    chkOpenCDdrive->setChecked(ok && stored == 1);
+}
+
+void g_frmCDBurner::releaseControl()
+{
+    m_abortWait.setEnabled(false);
+    cAudioBurner1.Release();
+}
+
+void g_frmCDBurner::Form_Unload(int& cancel)
+{
+    JobWindow::Form_Unload(cancel);
+    if (cancel)
+        return;
+    UserSettings::save(g_sProductName, kGeneral, kOpenCDdriveKey,
+                       QString::number(BoolToCheckValue(chkOpenCDdrive->isChecked())));
+}
+
+// ============================================================================
+// Writers, speeds, disc
+// ============================================================================
+
+QString g_frmCDBurner::driveLetter() const
+{
+    return cboDrv->currentText().left(1);
+}
+
+void g_frmCDBurner::FillDrives()
+{
+    const int32_t count = cAudioBurner1.GetWriterCount();
+    {
+        const QSignalBlocker block(cboDrv);
+        for (int32_t i = 1; i <= count; ++i)
+            cboDrv->addItem(cAudioBurner1.GetWriterName(i));
+        cboDrv->setCurrentIndex(-1);
+    }
+    if (cboDrv->count() > 0)
+        selectDrive(0);
+}
+
+void g_frmCDBurner::selectDrive(int index)
+{
+    {
+        const QSignalBlocker block(cboDrv);
+        cboDrv->setCurrentIndex(index);
+    }
+    cboDrv_Click();
+}
+
+void g_frmCDBurner::cboDrv_Click()
+{
+    FillSpeeds();
+    lblDiskSize->setText(QString::number(cAudioBurner1.GetDiskSize(driveLetter())));
+    const double minutes = double(cAudioBurner1.GetDiskCapacity(driveLetter())) / 153535.0 / 60.0;
+    lblDiskCapacity->setText(QString::number(int16_t(RoundHalfEven(minutes))) + QStringLiteral(" Min"));
+    lblState->setText(cAudioBurner1.GetDiskState(driveLetter()));
+    QFont f = lblState->font();
+    if (lblState->text().isEmpty()) {
+        lblState->setText(QStringLiteral("OK - Ready to be burn."));
+        SetForeColor(lblState, QColor(0, 128, 0));
+        f.setBold(false);
+    } else {
+        SetForeColor(lblState, QColor(255, 0, 0));
+        f.setBold(true);
+    }
+    lblState->setFont(f);
+}
+
+void g_frmCDBurner::FillSpeeds()
+{
+    const int32_t count = cAudioBurner1.GetSpeedCount(driveLetter());
+    const QSignalBlocker block(cboSpeed);
+    cboSpeed->clear();
+    for (int32_t i = 1; i <= count; ++i) {
+        const int32_t k = cAudioBurner1.GetSpeed(i);
+        cboSpeed->addItem(QString::number(k) + QStringLiteral(" KB/s (") + QString::number(k / 176)
+                              + QStringLiteral("x)"),
+                          k);
+    }
+    cboSpeed->addItem(QStringLiteral("Max."), 65535);
+    cboSpeed->setCurrentIndex(cboSpeed->count() - 1);
+}
+
+void g_frmCDBurner::cmdOpenCD_Click()
+{
+    cAudioBurner1.OpenTray(driveLetter());
+}
+
+void g_frmCDBurner::cmdClose_Click()
+{
+    cAudioBurner1.CloseTray(driveLetter());
+}
+
+QString g_frmCDBurner::DriveRoot()
+{
+    if (cboDrv->currentIndex() < 0)
+        return QString();
+    return cAudioBurner1.GetWriterRoot(driveLetter());
+}
+
+void g_frmCDBurner::lblOpenDestinationDestinationFolder_Click()
+{
+    const QString root = DriveRoot();
+    if (!root.isEmpty())
+        ShellOpen(this, root);
+}
+
+// ============================================================================
+// The burn
+// ============================================================================
+
+void g_frmCDBurner::cmdConvert_Click()
+{
+    if (!logText().isEmpty())
+        appendToLogText(kCrLf);
+    const int rows = cGrid1->Rows();
+    AddLog(QStringLiteral("Preparing to burn: ") + QString::number(rows) + QStringLiteral(" tracks."));
+    m_lLastTrack = 0;
+    cTabControl1->SelectTab(QStringLiteral("Log"));
+    cTabControl1_TabClick(cTabControl1->TabIndex(QStringLiteral("Log")));
+    AddLog(QStringLiteral("List the files to burn..."));
+    for (int r = 1; r <= rows; ++r) {
+        const JobRowCells cells = rowCells(r);
+        bool added = false;
+        // A ranged item is burned as its range, as its length was counted.
+        const auto start = WholeSeconds(cells.rangeStart);
+        const auto length = WholeSeconds(cells.rangeLength);
+        if (!IsWholeItem(cells) && start && length)
+            added = cAudioBurner1.AddTrack(cells.file, *start, *length);
+        else
+            added = cAudioBurner1.AddTrack(cells.file);
+        if (!added)
+            AddLog(QStringLiteral("Cannot add ") + GetFileName(cells.file));
+    }
+    BurnDisk();
+}
+
+void g_frmCDBurner::BurnDisk()
+{
+    const qint16 tracks = cAudioBurner1.GetTrackCount();
+    if (tracks <= 0) {
+        setRunning(false);
+        MsgBox(QStringLiteral("Nothing to burn."), MsgButtons::OK, MsgIcon::Information, QString(), this);
+        return;
+    }
+    prgTotal->setMax(tracks);
+    const QString letter = driveLetter();
+    cAudioBurner1.setBurnFlag(true);
+    setRunning(true);
+    const int speed = cboSpeed->currentIndex() >= 0 ? cboSpeed->currentData().toInt() : 65535;
+    cAudioBurner1.SetWriter(letter, speed);
+    cAudioBurner1.StartBurn();
+}
+
+void g_frmCDBurner::cAudioBurner1_TrackProgress(qint16 trackPercent, qint16 trackNumber)
+{
+    prgCurrnet->setValue(trackPercent);
+    prgTotal->setValue(trackNumber);
+    if (trackNumber != m_lLastTrack) {
+        lblFilesToConvert->setText(QStringLiteral("Files: ") + QString::number(m_lLastTrack + 1) + QLatin1Char('/')
+                                   + QString::number(cGrid1->Rows()));
+        m_lLastTrack = trackNumber;
+    }
+}
+
+void g_frmCDBurner::cAudioBurner1_Progress(qint16 percent, qint16 unused)
+{
+    (void)unused;
+    prgCurrnet->setValue(percent);
+    QCoreApplication::processEvents();
+}
+
+void g_frmCDBurner::cAudioBurner1_ClosingSession()
+{
+    AddLog(QStringLiteral("Closing session..."));
+    lblCurrentTrack->setText(QStringLiteral("Closing session..."));
+}
+
+void g_frmCDBurner::cAudioBurner1_ClosingTrack(qint32 track)
+{
+    (void)track;
+    AddLog(QStringLiteral("Closing track..."));
+    lblCurrentTrack->setText(QStringLiteral("Closing track..."));
+}
+
+void g_frmCDBurner::cAudioBurner1_CachingTrack()
+{
+    AddLog(QStringLiteral("Caching track..."));
+    lblCurrentTrack->setText(QStringLiteral("Caching track..."));
+}
+
+void g_frmCDBurner::cAudioBurner1_WritingTrack()
+{
+    AddLog(QStringLiteral("Writing track..."));
+    lblCurrentTrack->setText(QStringLiteral("Writing track..."));
+}
+
+void g_frmCDBurner::cAudioBurner1_Finished()
+{
+    m_abortWait.setEnabled(false);
+    prgTotal->setValue(prgTotal->Max());
+    AddLog(QStringLiteral("Finished."));
+    lblCurrentTrack->setText(QStringLiteral("Finished."));
+    setRunning(false);
+    DoEndEvents();
+}
+
+void g_frmCDBurner::cAudioBurner1_Error(qint32 code, const QString& message)
+{
+    m_abortWait.setEnabled(false);
+    const QString line = QStringLiteral("Error:") + message + QLatin1Char('(') + QString::number(code) + QLatin1Char(')');
+    AddLog(line);
+    lblCurrentTrack->setText(line);
+    setRunning(false);
+}
+
+void g_frmCDBurner::cmdAbort_Click()
+{
+    if (!IsJobRunning())
+        return;
+    if (MsgBox(QStringLiteral("Abort operation?") + QString(38, QLatin1Char(' ')), MsgButtons::YesNo,
+               MsgIcon::Information, QString(), this)
+        != MsgResult::Yes)
+        return;
+    cAudioBurner1.Abort();
+    // Burn comes back only once the writer has stopped.
+    if (!cAudioBurner1.IsBurning())
+        finishAbort();
+    else
+        m_abortWait.setEnabled(true);
+    ShowBalloon(QStringLiteral("Aborted."));
+}
+
+void g_frmCDBurner::finishAbort()
+{
+    m_abortWait.setEnabled(false);
+    setRunning(false);
+}
+
+// ============================================================================
+// End of job
+// ============================================================================
+
+void g_frmCDBurner::DoEndEvents()
+{
+    JobEndActions& actions = endActions();
+    if (chkPlaySound->isChecked())
+        actions.playSound(g_sPlayAtEnd);
+    if (chkOpenDestFolder->isChecked()) {
+        const QString root = DriveRoot();
+        if (!root.isEmpty())
+            actions.openFolder(root);
+    }
+    if (chkNoticeApp->isChecked()) {
+        const Placeholders fill = host().noticeAppPlaceholders
+                                      ? host().noticeAppPlaceholders()
+                                      : NoticeAppPlaceholders(QString(), QString(), QString(), QString());
+        actions.startProgram(PrepareCommandLine(g_sAppNotice, fill));
+    }
+    if (chkOpenCDdrive->isChecked())
+        cmdOpenCD_Click();
+    if (chkTurnOffComputer->isChecked())
+        actions.showCountdown(kEndCountdownSeconds);
+}
+
+} // namespace app
