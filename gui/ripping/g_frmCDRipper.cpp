@@ -20,7 +20,7 @@ namespace {
 
 // The standard Settings controls move down by this much to make room for
 // the drive list at the top of the page.
-constexpr int kDriveRowTwips = 840;
+constexpr int kDriveRowTwips = 660;
 // The ripper's window is this much taller than the converter's frame.
 constexpr int kExtraHeightTwips = 8010 - 7515;
 
@@ -60,14 +60,14 @@ g_frmCDRipper::g_frmCDRipper(QWidget* owner)
 
     QWidget* p = TabSettings;
     Label1 = new QLabel(QStringLiteral("Audio CD:"), p);
-    placeTwips(Label1, 360, 240);
+    placeTwips(Label1, 360, 180);
     lblCDStatus = new QLabel(QStringLiteral("Ready."), p);
     lblCDStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(lblCDStatus, 1800, 240, 5175, 225);
+    placeTwips(lblCDStatus, 1800, 180, 5175, 225);
     cboDevices = new QComboBox(p);
-    placeTwips(cboDevices, 360, 480, 5535, 315);
+    placeTwips(cboDevices, 360, 420, 5535, 315);
     cmdOpenCD = new QPushButton(QStringLiteral("Open"), p);
-    placeTwips(cmdOpenCD, 6000, 465, 975, 345);
+    placeTwips(cmdOpenCD, 6000, 405, 975, 345);
 
     chkOpenCDdrive = new QCheckBox(QStringLiteral("Eject the CD door"), TabEvents);
     QFont bold = chkOpenCDdrive->font();
