@@ -599,7 +599,8 @@ void JobWindow::cmdConvert_Click()
         SavePathHistory(history);
     }
     reloadPathHistory();
-    AddLog(QStringLiteral("Preparing to ") + m_spec.jobVerb + QStringLiteral(": ") + QString::number(lastRow()) + QStringLiteral(" tracks."));
+    AddLog(QStringLiteral("Preparing to ") + m_spec.jobVerb + QStringLiteral(": ") + QString::number(lastRow())
+           + QStringLiteral(" tracks."));
     SetDestination();
     if (!prepareOutputFolder())
         return;
@@ -690,7 +691,8 @@ int JobWindow::ConvertTask(int row)
     lblCurrentTrack->setText(GetFileName(cells.file));
     lblFilesToConvert->setText(QStringLiteral("Files: ") + QString::number(row) + QLatin1Char('/')
                                + QString::number(lastRow()));
-    AddLog(QStringLiteral("Start to ") + m_spec.jobVerb + QStringLiteral(": ") + lblCurrentTrack->text() + QStringLiteral("..."));
+    AddLog(QStringLiteral("Start to ") + m_spec.jobVerb + QStringLiteral(": ") + lblCurrentTrack->text()
+           + QStringLiteral("..."));
     setRowSource(row, cells.file);
 
     const QString path = OutputPath(name);
