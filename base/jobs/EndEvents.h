@@ -10,6 +10,7 @@
 // open through the desktop, start the program without a shell and show the
 // countdown window. Tests record them.
 #include <QString>
+#include <functional>
 
 #include "base/settings/AppNotice.h"
 
@@ -33,6 +34,9 @@ public:
     virtual void openFolder(const QString& folder) = 0;
     virtual void startProgram(const CommandLine& command) = 0;
     virtual void showCountdown(int32_t seconds) = 0;
+    // Opens the disc tray of the window's drive (the ripper's "Eject the CD
+    // door"); the window hands over how.
+    virtual void ejectDisc(const std::function<bool()>& eject) { eject(); }
 };
 
 // The seconds the turn-off countdown starts from.

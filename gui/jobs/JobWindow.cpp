@@ -603,7 +603,8 @@ void JobWindow::cmdConvert_Click()
         SavePathHistory(history);
     }
     reloadPathHistory();
-    AddLog(QStringLiteral("Preparing to convert: ") + QString::number(lastRow()) + QStringLiteral(" tracks."));
+    AddLog(QStringLiteral("Preparing to ") + m_spec.jobVerb + QStringLiteral(": ") + QString::number(lastRow())
+           + QStringLiteral(" tracks."));
     SetDestination();
     if (!prepareOutputFolder())
         return;
@@ -613,6 +614,7 @@ void JobWindow::cmdConvert_Click()
     cTabControl1->SelectTab(QStringLiteral("Log"));
     cTabControl1_TabClick(cTabControl1->TabIndex(QStringLiteral("Log")));
     l_ltmrElapsedSecs = 1;
+    beforeFirstRow();
     ConvertTracks();
 }
 
@@ -645,6 +647,8 @@ void JobWindow::ConvertTracks()
     for (int r = l_lCurrentRow; r <= rows; ++r) {
         l_lCurrentRow = r;
         setMousePointer(vbHourglass);
+        if (!rowIncluded(r))
+            continue;
         const int result = ConvertTask(l_lCurrentRow);
         if (result == 0)
             return;
@@ -686,11 +690,13 @@ int JobWindow::ConvertTask(int row)
     const JobRowCells cells = rowCells(row);
     l_ltmrItemSecs = JobRowSeconds(cells);
     l_ltmrItemSecsDone = 0;
+    prepareRow(row);
     SetID3Tags(row);
     lblCurrentTrack->setText(GetFileName(cells.file));
     lblFilesToConvert->setText(QStringLiteral("Files: ") + QString::number(row) + QLatin1Char('/')
                                + QString::number(lastRow()));
-    AddLog(QStringLiteral("Start to convert: ") + lblCurrentTrack->text() + QStringLiteral("..."));
+    AddLog(QStringLiteral("Start to ") + m_spec.jobVerb + QStringLiteral(": ") + lblCurrentTrack->text()
+           + QStringLiteral("..."));
     setRowSource(row, cells.file);
 
     const QString path = OutputPath(name);
@@ -819,10 +825,15 @@ void JobWindow::Timer1_Timer()
 int JobWindow::SetDestination()
 {
     const QString format = cboTargetFormat->currentText();
-    if (cAudioConverter1)
-        ApplyTargetFormat(*cAudioConverter1, format);
+    applyTargetFormat(format);
     AddLog(QStringLiteral("Destination format: ") + destinationFormatLogName(GetDestinationFormatIndex(format)));
     return 0;
+}
+
+void JobWindow::applyTargetFormat(const QString& formatText)
+{
+    if (cAudioConverter1)
+        ApplyTargetFormat(*cAudioConverter1, formatText);
 }
 
 QString JobWindow::CreateDestFileName(int row)
@@ -1024,7 +1035,14 @@ void JobWindow::DoEndEvents()
                                       : NoticeAppPlaceholders(QString(), QString(), QString(), QString());
         c.command = PrepareCommandLine(g_sAppNotice, fill);
     }
+    // The window's own steps stand between the external program and the
+    // countdown, which comes last.
+    const bool turnOff = c.turnOff;
+    c.turnOff = false;
     app::DoEndEvents(c, endActions());
+    endStepsBeforeTurnOff();
+    if (turnOff && !c.runError)
+        endActions().showCountdown(kEndCountdownSeconds);
 }
 
 void JobWindow::lblEventsSettings_Click()

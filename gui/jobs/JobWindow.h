@@ -58,6 +58,7 @@ struct JobWindowSpec {
     QString settingsTabCaption;       // blanks included
     int settingsTabImage = 7;         // image of imgMenu
     QString startCaption = QStringLiteral("Convert");
+    QString jobVerb = QStringLiteral("convert"); // "Preparing to <verb>:", "Start to <verb>:"
     bool timeLeft = true;             // lblTimeLeft and Timer1
     bool destinationGroup = true;     // format, destination, sub-folder
     bool fileNamePattern = true;      // cboFileName and its links
@@ -72,6 +73,7 @@ struct JobWindowSpec {
 struct JobWindowHost {
     cSysTray* tray = nullptr;
     cImageList* imgMenu = nullptr;
+    cImageList* imgGrid = nullptr;    // the items grid's mark and type icons
     std::function<Placeholders()> noticeAppPlaceholders;
 };
 
@@ -232,12 +234,24 @@ protected:
     // Creates the output folder before a run; false (after telling the user)
     // stops the run before it starts.
     virtual bool prepareOutputFolder();
+    // Whether the loop works on a row at all (the ripper passes over the
+    // rows of unmarked tracks).
+    virtual bool rowIncluded(int row) const { (void)row; return true; }
+    // The first step of a row's set-up, right before its tags.
+    virtual void prepareRow(int row) { (void)row; }
+    // The last step of the start button, right before the loop.
+    virtual void beforeFirstRow() {}
+    // Sets the window's control to the run's target format and its settings.
+    virtual void applyTargetFormat(const QString& formatText);
+    // End-of-job steps of the window's own, after the external program and
+    // before the turn-off countdown.
+    virtual void endStepsBeforeTurnOff() {}
 
     // Shows a balloon at the main window's tray icon, when there is one.
     void ShowBalloon(const QString& message);
     // The Done ending (no row left) and the Aborted ending (Cancel).
     virtual void DoneEnding();
-    void AbortedEnding();
+    virtual void AbortedEnding();
     void setRunning(bool running);
 
 private:

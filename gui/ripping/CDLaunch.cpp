@@ -1,0 +1,107 @@
+#include "gui/ripping/CDLaunch.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "base/common/PathHelpers.h"
+#include "base/lists/TreeNodeKey.h"
+#include "base/common/AppIdentity.h"
+#include "base/settings/ProgramOptions.h"
+#include "components/platform/Messages.h"
+#include "components/winctl/cGrid.h"
+#include "components/winctl/cStatusBar.h"
+#include "gui/ripping/g_frmCDRipper.h"
+#include "gui/ripping/g_frmFreeDB.h"
+
+namespace app {
+
+namespace {
+
+int32_t toSeconds(const QString& text)
+{
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        return 0;
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
+}
+
+} // namespace
+
+void WriteCDRipperLaunch(g_frmCDRipper& window, ICDSource& main)
+{
+    cGrid& items = main.itemsGrid();
+    window.lblFilesToConvert->setText(QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
+    const int32_t secs = toSeconds(main.GetTotalTime(true));
+    window.g_ltmrItemSecsTotal = secs;
+    // The keys and the texts cross: the wider first panel shows the time.
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(main.GetTotalSize(true)));
+    window.txtUndeForlder->setText(MakeValidFileName(main.selectedNodeText()));
+    CopyJobRows(items, *window.cGrid1, false, true);
+
+    // The drive of the node is preselected and cannot be changed: a job
+    // always rips from the drive the window was opened on.
+    const QString drive = GetCDNameNode(main.selectedNodeKey());
+    for (int i = 0; i < window.cboDevices->count(); ++i) {
+        if (drive.isEmpty() || DriveOfDeviceName(window.cboDevices->itemText(i)) != drive)
+            continue;
+        {
+            const QSignalBlocker block(window.cboDevices);
+            window.cboDevices->setCurrentIndex(i);
+        }
+        window.cboDevices_Click();
+        window.cboDevices->setEnabled(false);
+        window.cmdOpenCD->setEnabled(false);
+    }
+}
+
+void LaunchCDRipper(ICDSource& main)
+{
+    main.setBusy(true);
+    auto* window = new g_frmCDRipper(main.ownerWindow());
+    window->setDeleteOnUnload(true);
+    window->setHost(main.jobHost());
+    window->Load();
+    WriteCDRipperLaunch(*window, main);
+    main.setBusy(false);
+    window->ShowModal();
+    if (window->IsLoaded())
+        window->Unload();
+}
+
+bool LaunchFreeDB(ICDSource& main)
+{
+    main.leaveTopMost();
+    if (main.itemsGrid().Rows() == 0)
+        return false;
+    if (!IsCDNode(main.selectedNodeKey())) {
+        MsgBox(QStringLiteral("Select the CD drive to get the information about.") + QString(18, QLatin1Char(' ')),
+               MsgButtons::OK, MsgIcon::Information, QString(), main.ownerWindow());
+        return false;
+    }
+    main.setBusy(true);
+    g_frmFreeDB& window = g_frmFreeDB::instance(main.ownerWindow());
+    if (!window.IsLoaded())
+        window.Load();
+    bool shown = false;
+    if (window.GetFreeDB(main)) {
+        main.setBusy(false);
+        shown = true;
+        window.ShowModal();
+    }
+    main.setBusy(false);
+    return shown;
+}
+
+bool AutoDiscLookupAfterListing(const std::function<void(const QString&)>& runCommand)
+{
+    if (!g_bAutoFreeDB || g_lAppIncCDRipper != 1 || !runCommand)
+        return false;
+    runCommand(QStringLiteral("FreeDB"));
+    return true;
+}
+
+} // namespace app
