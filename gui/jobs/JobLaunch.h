@@ -15,6 +15,7 @@
 namespace app {
 
 class cGrid;
+class g_frmACMConverter;
 class g_frmConverter;
 
 // What a launch takes from the main window.
@@ -61,5 +62,17 @@ void WriteAudioConverterLaunch(g_frmConverter& window, IJobSource& main);
 // The whole launch: hourglass, load, writes, rows, default pointer, modal
 // show; returns when the window has closed (and is gone).
 void LaunchAudioConverter(IJobSource& main);
+
+// The ACM Converter's launch writes, in their order, into a loaded window:
+// the count label, the two (crossed) status panels, the sub-folder name,
+// g_ltmrItemSecsTotal; the marked rows into the job grid; then
+// "All ACM Codecs" and the source file of every row of the items grid,
+// marked or not, into cboBestAccordItem, and the selection of the selected
+// row's file there (which refills the codec lists for that file; no match
+// keeps the list's selection).
+void WriteACMConverterLaunch(g_frmACMConverter& window, IJobSource& main);
+
+// The whole ACM Converter launch, as LaunchAudioConverter.
+void LaunchACMConverter(IJobSource& main);
 
 } // namespace app
