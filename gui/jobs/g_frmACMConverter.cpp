@@ -118,6 +118,14 @@ void g_frmACMConverter::layOutSettingsPage()
     placeTwips(cmdSelectPath, 6360, 2415, 855, 320);
     placeTwips(chkCreateSubFolder, 360, 2760, 2400, 255);
     placeTwips(txtUndeForlder, 2760, 2760, 3585, 285);
+    // The box's text may be wider here than the place it was drawn for: the
+    // name box then starts after it and keeps its right edge.
+    const int textEnd = chkCreateSubFolder->x() + chkCreateSubFolder->sizeHint().width() + 4;
+    if (textEnd > txtUndeForlder->x()) {
+        const int right = txtUndeForlder->geometry().right();
+        chkCreateSubFolder->resize(textEnd - chkCreateSubFolder->x(), chkCreateSubFolder->height());
+        txtUndeForlder->setGeometry(textEnd, txtUndeForlder->y(), right - textEnd + 1, txtUndeForlder->height());
+    }
     placeTwips(chkOverWrite, 360, 3120, 5985, 255);
     placeTwips(lblFileNameFormat, 360, 3615);
     placeTwips(lblSetAsDefaultFileName, 4800, 3615);
