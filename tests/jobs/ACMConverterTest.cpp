@@ -414,3 +414,29 @@ TEST_F(ACMConverterRunTest, AbortButtonLeavesTheCaptionAndCancelShowsAborted)
     EXPECT_EQ(balloons, QStringList({"Aborted.", "Aborted."}));
     EXPECT_TRUE(end.steps.isEmpty());
 }
+
+TEST_F(ACMConverterTest, TheWholeLaunchShowsTheFilledWindowModally)
+{
+    const QString src = testenv::freshDir(QStringLiteral("src"));
+    const QString file = fixtures::makeWav(src, "a.wav");
+    ASSERT_FALSE(file.isEmpty());
+    g_frmACMConverter shape;
+    GridSource main(shape);
+    addItem(main.grid, ItemSpec{.name = "a.wav", .file = file});
+    main.grid.setSelectedRow(1);
+    QString shownFile;
+    QString shownCodec;
+    int shownRows = 0;
+    Form::queueModalAction([&](Form& f) {
+        auto& w = static_cast<g_frmACMConverter&>(f);
+        shownFile = w.cboBestAccordItem->currentText();
+        shownCodec = w.cboTags->currentText();
+        shownRows = w.cGrid1->Rows();
+        w.cmdExit->click();
+    });
+    LaunchACMConverter(main);
+    EXPECT_EQ(shownFile, file);
+    EXPECT_EQ(shownCodec, "PCM");
+    EXPECT_EQ(shownRows, 1);
+    EXPECT_EQ(main.busy, QStringList({"busy", "idle"}));
+}
