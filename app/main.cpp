@@ -8,6 +8,8 @@
 
 #include "base/common/AppIdentity.h"
 #include "base/common/Installation.h"
+#include "base/mainwindow/StartUpRules.h"
+#include "gui/mainwindow/StartUp.h"
 
 namespace {
 
@@ -42,8 +44,13 @@ int main(int argc, char** argv)
         return runInstall(argc, argv);
 
     QApplication qapp(argc, argv);
+    // The program ends with the main window's unload, not when its last
+    // window is hidden (the main window may sit in the tray).
+    QApplication::setQuitOnLastWindowClosed(false);
     app::InitAppIdentity();
     QApplication::setApplicationName(app::g_sProductName);
     QApplication::setApplicationVersion(app::g_sFullVersion);
-    return 0;
+    if (!app::Main(app::ArgumentText(QApplication::arguments().mid(1))))
+        return 0;
+    return qapp.exec();
 }

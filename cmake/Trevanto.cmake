@@ -51,9 +51,21 @@ function(trevanto_forbid_includes dir)
   endforeach()
 endfunction()
 
+# AUTOMOC's own rule only re-runs when a header it already knows changes, so
+# a new header would get no moc output in an incremental build. The target's
+# file list is kept in a file; when the list changes, the autogen stamp is
+# removed and moc runs again on the next build.
 function(trevanto_autogen_on_file_list target files)
   set(list_file ${CMAKE_BINARY_DIR}/${target}_files.txt)
   string(REPLACE ";" "\n" content "${files}")
+  set(old "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old)
+  endif()
+  if(NOT old STREQUAL "${content}\n")
+    get_target_property(bindir ${target} BINARY_DIR)
+    file(REMOVE ${bindir}/${target}_autogen/timestamp)
+  endif()
   file(CONFIGURE OUTPUT ${list_file} CONTENT "${content}\n")
   set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${list_file})
 endfunction()

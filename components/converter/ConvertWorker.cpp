@@ -63,6 +63,8 @@ int checkDestination(const ConvertJob& job, QString* error)
     return 0;
 }
 
+} // namespace
+
 // A new hidden file beside the destination, created empty.
 QString createTempFile(const QString& destination, int* code, QString* error)
 {
@@ -86,16 +88,22 @@ QString createTempFile(const QString& destination, int* code, QString* error)
     return {};
 }
 
-} // namespace
-
 ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abort,
                              const std::function<void(int)>& progress)
 {
     QString error;
     SourceReader reader;
-    int code = reader.open(job.source, &error);
+    const int code = reader.open(job.source, &error);
     if (code != 0)
         return failed(code, error);
+    return runConversion(reader, job, abort, progress);
+}
+
+ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const std::atomic<bool>& abort,
+                             const std::function<void(int)>& progress)
+{
+    QString error;
+    int code = 0;
     reader.setAbortFlag(&abort);
     if ((code = checkDestination(job, &error)) != 0)
         return failed(code, error);

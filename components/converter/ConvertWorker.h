@@ -9,6 +9,8 @@
 
 namespace app::conv {
 
+class SourceReader;
+
 struct ConvertOutcome {
     enum class Kind { Done, Aborted, Failed };
     Kind kind = Kind::Failed;
@@ -22,6 +24,16 @@ struct ConvertOutcome {
 // abort the temporary file is already removed.
 ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abort,
                              const std::function<void(int)>& progress);
+
+// The same from a reader its caller has opened (job.source then only names
+// the source for the same-file check).
+ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const std::atomic<bool>& abort,
+                             const std::function<void(int)>& progress);
+
+// A new hidden file beside destination, created empty, for output that takes
+// the destination's name only when complete. Empty with *code and *error set
+// when the folder cannot be written.
+QString createTempFile(const QString& destination, int* code, QString* error);
 
 // Moves the finished temporary file over the destination (replacing an
 // existing file). On failure the temporary file is removed.

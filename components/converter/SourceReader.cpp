@@ -56,7 +56,12 @@ int SourceReader::Impl::openFile(const QString& path, QString* error)
                      .arg(avErrorText(r), path);
         return kErrSourceUnreadable;
     }
-    r = avformat_find_stream_info(fmt, nullptr);
+    return setUpStream(path, error);
+}
+
+int SourceReader::Impl::setUpStream(const QString& path, QString* error)
+{
+    int r = avformat_find_stream_info(fmt, nullptr);
     if (r < 0) {
         *error = QStringLiteral("The source file is not a readable audio file (%1): %2")
                      .arg(avErrorText(r), path);
@@ -134,6 +139,18 @@ int SourceReader::open(const QString& path, QString* error)
 {
     d = std::make_unique<Impl>();
     return d->openFile(path, error);
+}
+
+int SourceReader::open(AVFormatContext* opened, const QString& name, QString* error)
+{
+    d = std::make_unique<Impl>();
+    av_log_set_level(AV_LOG_ERROR);
+    if (!opened) {
+        *error = QStringLiteral("The source cannot be read: %1").arg(name);
+        return kErrSourceUnreadable;
+    }
+    d->fmt = opened;
+    return d->setUpStream(name, error);
 }
 
 const SourceInfo& SourceReader::info() const { return d->info; }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+struct AVFormatContext;
+
 namespace app::conv {
 
 struct SourceInfo {
@@ -34,6 +36,10 @@ public:
 
     // 0, or an ErrorCode with *error set.
     int open(const QString& path, QString* error);
+    // Reads from a format context its owner has already opened (custom input,
+    // such as a CD track); the reader takes it over and closes it. name stands
+    // for the source in error texts.
+    int open(AVFormatContext* opened, const QString& name, QString* error);
     const SourceInfo& info() const;
 
     // The layout of the samples read() hands out. Call once, before read().

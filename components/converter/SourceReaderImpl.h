@@ -64,6 +64,7 @@ struct SourceReader::Impl {
     }
 
     int openFile(const QString& path, QString* error);
+    int setUpStream(const QString& path, QString* error);
     int nextFrame(QString* error);
     bool ensureCapacity(int frames);
     int setUpConverter(QString* error);

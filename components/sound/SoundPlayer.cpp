@@ -1,4 +1,5 @@
 #include "components/sound/SoundPlayer.h"
+#include "components/sound/SdlAudio.h"
 
 #include <SDL2/SDL.h>
 
@@ -24,7 +25,7 @@ bool initAudio()
     static bool ok = false;
     std::call_once(once, [] {
         av_log_set_level(AV_LOG_ERROR);
-        ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        ok = sdlaudio::init();
     });
     return ok;
 }

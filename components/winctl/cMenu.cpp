@@ -99,7 +99,8 @@ int cMenu::AddItem(const QString& caption, const QString& helpText, int itemData
     item.icon = iconIndex;
     item.checked = checked;
     item.separator = caption == QLatin1String("-");
-    item.action = new QAction(caption, menu);
+    // A separator draws no text (a style would show "-" beside its line).
+    item.action = new QAction(item.separator ? QString() : caption, menu);
     item.action->setStatusTip(helpText);
     if (item.separator) {
         item.action->setSeparator(true);

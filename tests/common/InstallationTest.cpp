@@ -47,7 +47,17 @@ TEST_F(InstallationTest, WithoutTheKeysTheCheckFailsAfterImportingItPasses)
     EXPECT_TRUE(CheckSettingsKey());
     for (const char* sub : kSettingsKeys)
         EXPECT_TRUE(key(HKEY_LOCAL_MACHINE, SettingsKeyRoot(), QString::fromLatin1(sub)).KeyExists()) << sub;
-    EXPECT_TRUE(RegistryRoutines::EnumRegistryValues(HKEY_LOCAL_MACHINE, SettingsKeyRoot() + QStringLiteral("\\General")).isEmpty());
+    // General holds only the view the installation ships: title strip, player, graphs, grid lines and
+    // hot tracking shown, teal title strip with white text.
+    QStringList general = RegistryRoutines::EnumRegistryValues(HKEY_LOCAL_MACHINE, SettingsKeyRoot() + QStringLiteral("\\General"));
+    general.sort();
+    EXPECT_EQ(general, (QStringList{"chkDisplayAudioGraph", "chkDisplayGridHotTrack", "chkDisplayGridLine",
+                                    "chkDisplayPlayer", "chkDisplayTitle", "picColor", "picTextColor"}));
+    for (const char* sub : kSettingsKeys) {
+        if (QLatin1String(sub) == QLatin1String("General"))
+            continue;
+        EXPECT_TRUE(RegistryRoutines::EnumRegistryValues(HKEY_LOCAL_MACHINE, SettingsKeyRoot() + QLatin1Char('\\') + QLatin1String(sub)).isEmpty()) << sub;
+    }
 }
 
 TEST_F(InstallationTest, ImportMergesKeysAndValuesIntoTheStore)

@@ -1,0 +1,383 @@
+#include "components/freedb/cFreeDB.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTcpSocket>
+#include <thread>
+
+#include "base/ripping/DiscDatabaseSettings.h"
+#include "components/freedb/DiscTocReader.h"
+
+namespace app {
+
+namespace {
+
+// A greeting word must stay one word of the protocol line: blanks and
+// control characters would split it or start another command.
+QString greetingWord(const QString& text, const QString& fallback)
+{
+    QString word;
+    for (QChar c : text.trimmed()) {
+        if (c.isSpace() || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            word += QLatin1Char('_');
+        else
+            word += c;
+    }
+    word.truncate(64);
+    return word.isEmpty() ? fallback : word;
+}
+
+} // namespace
+
+cFreeDB::cFreeDB(QObject* parent)
+    : QObject(parent)
+{
+    const DiscDatabaseSettings settings = ReadDiscDatabaseSettings();
+    m_serverHost = settings.serverHost;
+    m_serverPort = settings.serverPort;
+    m_userName = settings.greetingUser;
+    m_userHost = settings.greetingHost;
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &cFreeDB::onTimeOut);
+}
+
+cFreeDB::~cFreeDB()
+{
+    m_released = true;
+    stopConnection();
+}
+
+void cFreeDB::setTimeOut(int32_t seconds)
+{
+    m_timeOut = qBound(1, seconds, 3600);
+}
+
+void cFreeDB::setServerPort(int32_t port)
+{
+    if (port > 0 && port <= 65535)
+        m_serverPort = port;
+}
+
+void cFreeDB::SelectDrive(const QString& drive)
+{
+    m_drive = drive;
+    m_givenToc.reset();
+}
+
+void cFreeDB::setDiscToc(const CddbToc& toc)
+{
+    m_givenToc = std::make_unique<CddbToc>(toc);
+}
+
+bool cFreeDB::CheckConnection()
+{
+    if (m_released || m_serverHost.isEmpty())
+        return false;
+    QTcpSocket probe;
+    probe.connectToHost(m_serverHost, static_cast<quint16>(m_serverPort));
+    const bool reached = probe.waitForConnected(qMin(m_timeOut, 5) * 1000);
+    probe.abort();
+    return reached;
+}
+
+template <typename F>
+void cFreeDB::post(F&& raise)
+{
+    const uint64_t run = m_run;
+    QMetaObject::invokeMethod(
+        this,
+        [this, run, raise = std::forward<F>(raise)]() {
+            if (m_released || run != m_run)
+                return;
+            // Nothing of the control runs after the event: its handler may
+            // release or delete it.
+            raise();
+        },
+        Qt::QueuedConnection);
+}
+
+void cFreeDB::Query()
+{
+    if (m_released)
+        return;
+    Abort();
+    const uint64_t run = m_run;
+    m_step = Step::Connecting;
+    if (m_givenToc) {
+        const CddbToc toc = *m_givenToc;
+        QMetaObject::invokeMethod(
+            this, [this, run, toc]() { if (!m_released && run == m_run) startWithToc(toc); },
+            Qt::QueuedConnection);
+        return;
+    }
+    // A real drive may take a while to spin up: its table is read off the
+    // event loop's thread.
+    QPointer<cFreeDB> self(this);
+    const QString drive = m_drive;
+    std::thread([self, run, drive]() {
+        QString error;
+        const std::optional<CddbToc> toc = ReadDiscToc(drive, &error);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, run, toc, error]() {
+                if (!self || self->m_released || run != self->m_run)
+                    return;
+                if (toc)
+                    self->startWithToc(*toc);
+                else
+                    self->fail(1, error);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void cFreeDB::startWithToc(const CddbToc& toc)
+{
+    if (!IsValidToc(toc)) {
+        fail(1, QStringLiteral("The table of contents of the disc cannot be read."));
+        return;
+    }
+    m_toc = toc;
+    m_buffer.clear();
+    m_replyBytes = 0;
+    m_utf8 = false;
+    m_body.clear();
+    m_haveMatch = false;
+    m_step = Step::Connecting;
+    m_socket = new QTcpSocket(this);
+    connect(m_socket, &QTcpSocket::connected, this, &cFreeDB::onConnected);
+    connect(m_socket, &QTcpSocket::readyRead, this, &cFreeDB::onReadyRead);
+    connect(m_socket, &QTcpSocket::disconnected, this, &cFreeDB::onDisconnected);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &cFreeDB::onSocketError);
+    const QString status = QStringLiteral("Connecting to %1...").arg(m_serverHost);
+    post([this, status]() { emit Status(status); });
+    post([this]() { emit Progress(10); });
+    m_timer.start(m_timeOut * 1000);
+    m_socket->connectToHost(m_serverHost, static_cast<quint16>(m_serverPort));
+}
+
+void cFreeDB::onConnected()
+{
+    m_step = Step::Banner;
+    m_timer.start(m_timeOut * 1000);
+    post([this]() { emit Status(QStringLiteral("Connected.")); });
+}
+
+void cFreeDB::onReadyRead()
+{
+    if (!m_socket)
+        return;
+    const QByteArray data = m_socket->readAll();
+    m_replyBytes += data.size();
+    if (m_replyBytes > kCddbMaxReplyBytes) {
+        fail(3, QStringLiteral("The server's reply is larger than %1 bytes.").arg(kCddbMaxReplyBytes));
+        return;
+    }
+    m_buffer += data;
+    m_timer.start(m_timeOut * 1000);
+    const uint64_t run = m_run;
+    qsizetype end;
+    while (run == m_run && m_socket && (end = m_buffer.indexOf('\n')) >= 0) {
+        if (end > kCddbMaxLineBytes) {
+            fail(3, QStringLiteral("The server sent a line longer than %1 bytes.").arg(kCddbMaxLineBytes));
+            return;
+        }
+        QByteArray raw = m_buffer.left(end);
+        m_buffer.remove(0, end + 1);
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        handleLine(m_utf8 ? QString::fromUtf8(raw) : QString::fromLatin1(raw));
+    }
+    if (run == m_run && m_buffer.size() > kCddbMaxLineBytes)
+        fail(3, QStringLiteral("The server sent a line longer than %1 bytes.").arg(kCddbMaxLineBytes));
+}
+
+void cFreeDB::sendCommand(const QString& command)
+{
+    m_replyBytes = 0;
+    m_socket->write(command.toUtf8() + "\r\n");
+    m_timer.start(m_timeOut * 1000);
+}
+
+void cFreeDB::handleLine(const QString& line)
+{
+    if (m_step == Step::MatchList || m_step == Step::Record) {
+        if (line == QLatin1String(".")) {
+            if (m_step == Step::Record) {
+                finishWithRecord();
+            } else if (m_haveMatch) {
+                askForRecord(m_firstMatch);
+            } else {
+                fail(2, QStringLiteral("The disc was not found in the database."));
+            }
+            return;
+        }
+        if (m_step == Step::Record) {
+            m_body.append(line);
+        } else if (!m_haveMatch) {
+            if (const auto match = ParseCddbMatch(line)) {
+                m_firstMatch = *match;
+                m_haveMatch = true;
+            }
+        }
+        return;
+    }
+
+    const auto status = ParseCddbStatus(line);
+    if (!status) {
+        fail(3, QStringLiteral("The server's reply is not of the disc-database protocol."));
+        return;
+    }
+    const int code = status->code;
+    switch (m_step) {
+    case Step::Banner:
+        if (code == 200 || code == 201) {
+            m_step = Step::Hello;
+            post([this]() { emit Status(QStringLiteral("Sending the greeting...")); });
+            post([this]() { emit Progress(20); });
+            sendCommand(QStringLiteral("cddb hello %1 %2 %3 %4")
+                            .arg(greetingWord(m_userName, QStringLiteral("user")),
+                                 greetingWord(m_userHost, QStringLiteral("localhost")),
+                                 greetingWord(m_clientName, QStringLiteral("client")),
+                                 greetingWord(m_clientVersion, QStringLiteral("1"))));
+        } else if (code >= 430 && code <= 434) {
+            fail(2, QStringLiteral("The server refused the connection: %1").arg(status->text));
+        } else {
+            fail(3, QStringLiteral("The server did not greet: %1").arg(status->text));
+        }
+        break;
+    case Step::Hello:
+        if (code == 200 || code == 402) {
+            m_step = Step::Proto;
+            sendCommand(QStringLiteral("proto 6"));
+        } else {
+            fail(3, QStringLiteral("The server refused the greeting: %1").arg(status->text));
+        }
+        break;
+    case Step::Proto:
+        // Level 6 sends texts in UTF-8; a server that cannot go there stays at
+        // its level, whose texts are Latin-1.
+        m_utf8 = (code == 200 || code == 201 || code == 502);
+        m_step = Step::Query;
+        post([this]() { emit Status(QStringLiteral("Looking up the disc...")); });
+        post([this]() { emit Progress(40); });
+        sendCommand(CddbQueryCommand(m_toc));
+        break;
+    case Step::Query:
+        if (code == 200) {
+            const auto match = ParseCddbMatch(status->text);
+            if (!match) {
+                fail(3, QStringLiteral("The server's match cannot be read: %1").arg(status->text));
+                return;
+            }
+            askForRecord(*match);
+        } else if (code == 210 || code == 211) {
+            m_step = Step::MatchList;
+        } else if (code == 202) {
+            fail(2, QStringLiteral("The disc was not found in the database."));
+        } else {
+            fail(3, QStringLiteral("The server refused the query: %1").arg(status->text));
+        }
+        break;
+    case Step::Read:
+        if (code == 210) {
+            m_step = Step::Record;
+            m_body.clear();
+        } else if (code == 401) {
+            fail(2, QStringLiteral("The disc was not found in the database."));
+        } else {
+            fail(3, QStringLiteral("The server refused to send the disc's record: %1").arg(status->text));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void cFreeDB::askForRecord(const CddbMatch& match)
+{
+    m_step = Step::Read;
+    post([this]() { emit Status(QStringLiteral("Reading the disc's record...")); });
+    post([this]() { emit Progress(70); });
+    sendCommand(QStringLiteral("cddb read %1 %2").arg(match.category, match.discId));
+}
+
+void cFreeDB::finishWithRecord()
+{
+    const CddbRecord record = ParseCddbRecord(m_body, static_cast<int>(m_toc.trackOffsets.size()));
+    m_step = Step::Done;
+    if (m_socket) {
+        m_socket->write("quit\r\n");
+        m_socket->flush();
+    }
+    stopConnection();
+    post([this, artist = record.discArtist]() { emit DiscArtist(artist); });
+    post([this, title = record.discTitle]() { emit DiscTitle(title); });
+    for (int i = 0; i < record.tracks.size(); ++i) {
+        const CddbNamePair track = record.tracks.at(i);
+        const auto number = static_cast<int16_t>(i + 1);
+        post([this, track, number]() { emit TrackInfo(track.artist, number, track.title); });
+    }
+    post([this]() { emit Progress(100); });
+    post([this]() { emit Status(QStringLiteral("Done.")); });
+    post([this]() { emit QueryDone(); });
+}
+
+void cFreeDB::onDisconnected()
+{
+    if (m_step != Step::Done && m_step != Step::Idle)
+        fail(2, QStringLiteral("The server closed the connection."));
+}
+
+void cFreeDB::onSocketError()
+{
+    if (!m_socket || m_step == Step::Done || m_step == Step::Idle)
+        return;
+    if (m_socket->error() == QAbstractSocket::RemoteHostClosedError) {
+        onDisconnected();
+        return;
+    }
+    fail(2, QStringLiteral("The server %1 cannot be reached: %2").arg(m_serverHost, m_socket->errorString()));
+}
+
+void cFreeDB::onTimeOut()
+{
+    if (m_step != Step::Done && m_step != Step::Idle)
+        fail(2, QStringLiteral("The server did not answer within %1 seconds.").arg(m_timeOut));
+}
+
+void cFreeDB::fail(int32_t code, const QString& text)
+{
+    stopConnection();
+    m_step = Step::Idle;
+    // The stop above ends the run; the error belongs to it all the same.
+    post([this, code, text]() { emit Error(code, text); });
+}
+
+void cFreeDB::stopConnection()
+{
+    m_timer.stop();
+    if (m_socket) {
+        QTcpSocket* socket = m_socket;
+        m_socket = nullptr;
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+    m_buffer.clear();
+}
+
+void cFreeDB::Abort()
+{
+    ++m_run;
+    stopConnection();
+    m_step = Step::Idle;
+}
+
+void cFreeDB::Release()
+{
+    Abort();
+    m_released = true;
+}
+
+} // namespace app

@@ -1,0 +1,189 @@
+#include "components/join/JoinWorker.h"
+
+#include "components/converter/ConvertWorker.h"
+#include "components/converter/SinkFactory.h"
+#include "components/converter/SourceReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace app::join {
+
+using namespace app::conv;
+
+namespace {
+
+JoinOutcome failed(int code, const QString& text)
+{
+    JoinOutcome o;
+    o.kind = JoinOutcome::Kind::Failed;
+    o.code = code;
+    o.text = text;
+    return o;
+}
+
+JoinOutcome aborted()
+{
+    JoinOutcome o;
+    o.kind = JoinOutcome::Kind::Aborted;
+    return o;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+int checkDestination(const JoinJob& job, QString* error)
+{
+    const QString& destination = job.settings.destination;
+    if (destination.trimmed().isEmpty()) {
+        *error = QStringLiteral("No destination file was given");
+        return kErrNoDestination;
+    }
+    const QFileInfo dest(destination);
+    if (dest.fileName().isEmpty() || dest.isDir()) {
+        *error = QStringLiteral("The destination is a folder, not a file: %1").arg(destination);
+        return kErrNoDestination;
+    }
+    if (!QFileInfo(dest.absolutePath()).isDir()) {
+        *error = QStringLiteral("The destination folder does not exist: %1").arg(dest.absolutePath());
+        return kErrDestinationUnwritable;
+    }
+    for (const JoinEntry& e : job.entries) {
+        if (QFileInfo(e.path).absoluteFilePath() == dest.absoluteFilePath() || sameFile(e.path, destination)) {
+            *error = QStringLiteral("The destination file is one of the files to join: %1").arg(destination);
+            return kErrSameFile;
+        }
+    }
+    return 0;
+}
+
+// Sets the reader to the entry's part; 0 or an ErrorCode.
+int applyRange(SourceReader& reader, const JoinEntry& e, QString* error)
+{
+    if (e.start < 0)
+        return 0;
+    const qint64 rate = reader.info().sampleRate;
+    const qint64 length = e.length > 0 ? qint64(e.length) * rate : -1;
+    return reader.setRange(qint64(e.start) * rate, length, error);
+}
+
+// How long the part of an entry lasts, for the encoders that size their file up front.
+qint64 partMs(const SourceInfo& info, const JoinEntry& e)
+{
+    if (e.start < 0)
+        return info.durationMs;
+    const qint64 rest = std::max<qint64>(0, info.durationMs - qint64(e.start) * 1000);
+    return e.length > 0 ? std::min<qint64>(rest, qint64(e.length) * 1000) : rest;
+}
+
+QString entryError(int index, const QString& text)
+{
+    return QStringLiteral("File %1: %2").arg(index).arg(text);
+}
+
+} // namespace
+
+JoinOutcome runJoin(const JoinJob& job, const std::atomic<bool>& abort,
+                    const std::function<void(int, int)>& progress)
+{
+    if (job.entries.isEmpty())
+        return failed(kErrNoSource, QStringLiteral("There are no files to join"));
+    QString error;
+    int code = checkDestination(job, &error);
+    if (code != 0)
+        return failed(code, error);
+
+    // Every entry is checked before anything is written, so a missing file
+    // at the end of the list does not cost a long encode first.
+    SourceInfo first;
+    qint64 totalMs = 0;
+    for (int i = 0; i < job.entries.size(); ++i) {
+        const JoinEntry& e = job.entries[i];
+        SourceReader reader;
+        if ((code = reader.open(e.path, &error)) != 0)
+            return failed(code, entryError(i + 1, error));
+        if ((code = applyRange(reader, e, &error)) != 0)
+            return failed(code, entryError(i + 1, error));
+        if (i == 0)
+            first = reader.info();
+        totalMs += partMs(reader.info(), e);
+        if (abort.load())
+            return aborted();
+    }
+
+    // The encoder takes the first entry's rate and channels where the
+    // target's settings leave them to the source.
+    SourceInfo shape = first;
+    shape.durationMs = totalMs;
+    std::unique_ptr<AudioSink> sink = makeSink(job.settings, shape, &code, &error);
+    if (!sink)
+        return failed(code, error);
+    sink->setAbortFlag(&abort);
+
+    const QString temp = createTempFile(job.settings.destination, &code, &error);
+    if (temp.isEmpty())
+        return failed(code, error);
+    auto fail = [&](int c, const QString& text) {
+        sink->cancel();
+        QFile::remove(temp);
+        return abort.load() ? aborted() : failed(c, text);
+    };
+    if ((code = sink->open(temp, job.settings.tags, &error)) != 0)
+        return fail(code, error);
+
+    for (int i = 0; i < job.entries.size(); ++i) {
+        const JoinEntry& e = job.entries[i];
+        const int number = i + 1;
+        SourceReader reader;
+        if ((code = reader.open(e.path, &error)) != 0)
+            return fail(code, entryError(number, error));
+        reader.setAbortFlag(&abort);
+        if ((code = applyRange(reader, e, &error)) != 0)
+            return fail(code, entryError(number, error));
+        reader.setOutput(sink->format());
+        const qint64 expected = reader.framesExpected();
+        int lastPercent = -1;
+        for (;;) {
+            if (abort.load()) {
+                sink->cancel();
+                QFile::remove(temp);
+                return aborted();
+            }
+            const uint8_t* const* data = nullptr;
+            const int n = reader.read(&data, &error);
+            if (n < 0)
+                return fail(-n, entryError(number, error));
+            if (n == 0)
+                break;
+            if ((code = sink->write(data, n, &error)) != 0)
+                return fail(code, error);
+            if (expected > 0) {
+                const int percent = int(std::min<qint64>(99, reader.framesRead() * 100 / expected));
+                if (percent > lastPercent) {
+                    lastPercent = percent;
+                    progress(number, percent);
+                }
+            }
+        }
+        progress(number, 100);
+    }
+    if ((code = sink->finish(&error)) != 0)
+        return fail(code, error);
+    if (abort.load()) {
+        QFile::remove(temp);
+        return aborted();
+    }
+    JoinOutcome o;
+    o.kind = JoinOutcome::Kind::Done;
+    o.tempPath = temp;
+    return o;
+}
+
+} // namespace app::join

@@ -1,0 +1,227 @@
+#pragma once
+// The main window: the tree of items lists and CD drives, the items grid and
+// the info grid, the player panel, five button bars, the status bar with its
+// four keyed panels, the tray icon and the popup menus. It is loaded once at
+// start-up (after the two settings windows) and lives for the whole run.
+//
+//   app::frmMain().Load();                       // builds everything, opens the first list
+//   app::frmMain().m_cMenu_Click("GoSysTray");   // every command goes through here
+//
+// The window's parts are split over several files: frmMain.cpp (controls,
+// accessor), frmMainLoad.cpp (the load), frmMainMenus.cpp (menus and the
+// dispatcher's entry), frmMainToolbars.cpp (bars and panels, their clicks),
+// frmMainLayout.cpp (Form_Resize and the splitter), frmMainTree.cpp (the tree).
+#include <QPixmap>
+#include <functional>
+
+#include "base/common/RegistryRoutines.h"
+#include "base/mainwindow/MainLayout.h"
+#include "base/settings/IMainWindowLink.h"
+#include "components/platform/Form.h"
+#include "components/winctl/cImageList.h"
+#include "components/winctl/cTreeView.h"
+
+class QLabel;
+class QFrame;
+
+namespace app {
+
+class cGrid;
+class cMenu;
+class cReBar;
+class cSlider;
+class cStatusBar;
+class cSysTray;
+class cToolbar;
+class cToolbarHost;
+class XP_ProgressBar;
+struct ToolbarButton;
+
+// What the list-properties window is given when "Items List Properties" runs
+// on a list node.
+struct ListPropertiesRequest {
+    QString txtFolderName; // the node's caption
+    QString lblContain;    // the text of the panel "Items List Properties"
+    QString txtPath;       // the node's key: the list file's path
+};
+
+class frmMain : public Form, public IMainWindowLink {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* owner = nullptr);
+    ~frmMain() override;
+
+    // --- the dispatcher's entry ------------------------------------------
+    // Runs the command with that key. Every menu item, toolbar button, status
+    // panel and the command line end here. A key without a command of its
+    // own yet does nothing.
+    void m_cMenu_Click(const QString& key);
+    // Runs a command the way a toolbar button or panel does: through the menu
+    // item carrying the key, so a command whose item was not created (its
+    // tool switch is off) runs nowhere.
+    void RunMenuCommand(const QString& key);
+
+    // --- load ---------------------------------------------------------------
+    void SetAppView();
+    QString GetNotesToStatus() const;
+
+    // --- tray -----------------------------------------------------------------
+    // Minimises and hides the window into the tray ("Go to SysTray"); where no
+    // tray is available it only minimises, so the window is never lost.
+    void HideToTray();
+    bool IsInTray() const { return m_bInTray; }
+    void cSysTray1_TrayEvent(int code);
+
+    // --- tree (frmMainTree.cpp) ---------------------------------------------
+    void setTree() override;
+    void openFirstList() override;
+    void cTreeView1_NodeClick(app::cTreeNode node);
+    void cTreeView1_AfterLabelEdit(app::cTreeNode node, const QString& newText, int& cancel);
+    void RemoveItemsList();
+    void ShowListProperties(app::cTreeNode node);
+    // The CD ripper control's Error event: its text and code in a box.
+    void cAudioCDRipper1_Error(int code, const QString& text);
+    cTreeNode listsRoot() const { return m_nodeListsRoot; }
+    cTreeNode cdRoot() const { return m_nodeCDRoot; }
+
+    // Where "Items List Properties" hands the list (the list-properties
+    // window registers itself); without one the request is dropped.
+    static void setListPropertiesWindow(std::function<void(const ListPropertiesRequest&)> window);
+
+    // --- layout (frmMainLayout.cpp) -------------------------------------------
+    void Form_Resize() override;
+    void cGrid1_DragDrop(QWidget* source, float x, float y);
+    void cTreeView1_DragDrop(QWidget* source, float x, float y);
+    // The panes as the layout sees them (twips).
+    MainPanes currentPanes() const;
+
+    // --- toolbar and panel clicks (frmMainToolbars.cpp) -----------------------
+    void tlbrTop_ButtonClick(int index);
+    void tlbrTop_DropDownClick(int index);
+    void tlbrProjects_ButtonClick(int index);
+    void tlbrList_ButtonClick(int index);
+    void tlbrRecorder_ButtonClick(int index);
+    void cStatusBar1_PanelClick(int panel, int button, int x, int y);
+    // Always-on-top together with the menu's check mark.
+    void SetOnTop(bool on);
+
+    // --- IMainWindowLink -------------------------------------------------------
+    void setItemsGridView(bool hotTrack, bool gridLines) override;
+    void setAppColor(int32_t color) override;
+    void setAppTextColor(int32_t color) override;
+
+    // --- controls ---------------------------------------------------------------
+    cImageList* imgMenu;
+    cImageList* imgGrid;
+    cImageList* imgPlayer;
+    cImageList* imgGeneral[1];
+
+    QWidget* picTitle;
+    QLabel* lblTitle;
+    cToolbarHost* cToolbarHost1;
+    cToolbar* tlbrTop;
+    QLabel* picToolBarJPGPicHolder; // hidden: the skin's toolbar picture
+
+    QWidget* picTitleProject;
+    QLabel* lblProjects;
+    cTreeView* cTreeView1;
+    QWidget* froTreeControl;
+    cToolbarHost* tlbrProjectsHost;
+    cToolbar* tlbrProjects;
+    QWidget* picResizer;
+
+    QWidget* picTitleList;
+    QLabel* lblListName;
+    cGrid* cGrid1;
+    QLabel* picEmptyMsg;
+    cGrid* cGridInfo;
+
+    QWidget* picPlayer;
+    cSlider* cSlider1;
+    cToolbarHost* cToolbarHostPlayer;
+    cToolbar* tlbrPlayButtons;
+    QLabel* lblCurrentPositionSec;
+    QLabel* lbTotalLengthSec;
+    // The graph areas of the player (amplitude and frequency).
+    QFrame* cAudioGraphAmp;
+    QFrame* cAudioGraphFreq;
+
+    QWidget* picList;
+    cReBar* rbrList;
+    cToolbar* tlbrList;
+
+    QWidget* froControl;
+    cToolbarHost* cToolbarHostRecorder;
+    cToolbar* tlbrRecorder;
+
+    cStatusBar* cStatusBar1;
+    XP_ProgressBar* prgStatus;
+    cSysTray* cSysTray1;
+    cMenu* m_cMenu = nullptr;
+
+    // Set false by the analyser's launch, true by the one-file conversion
+    // window when its conversion was aborted.
+    bool g_bAbortedAudioEditor = false;
+
+signals:
+    // Every command that reaches the dispatcher, with its key (empty for a
+    // menu index that names no item).
+    void CommandDispatched(const QString& key);
+    // A node was opened (selected and its list shown).
+    void NodeOpened(app::cTreeNode node);
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(int& cancel) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createPlayerPanel();
+    void connectControls();
+    void loadImageLists();
+    // Load steps.
+    void SetupItemsGrid(cGrid* grid);
+    void SetupInfoGrid();
+    void AddStatusPanels();
+    void BuildMenus();
+    void BuildToolsToolbar();
+    void BuildTopToolbar();
+    void BuildProjectsToolbar();
+    void BuildListToolbar();
+    void BuildPlayButtons();
+    void openFirstNode();
+    void RestoreWindowSize();
+    // Adds the buttons of a table to a bar.
+    static void addButtons(cToolbar* bar, const QVector<ToolbarButton>& buttons,
+                           const std::function<void(const ToolbarButton&)>& afterEach = {});
+    // Hands the skin's toolbar picture to a strip (steps 12 and 13 of the load).
+    void applyToolbarPicture(cToolbarHost* host);
+
+    // Commands this window carries out itself.
+    void cmdNewItemsList(bool fromLoad = false);
+    void cmdTrayOpen();
+    void popupUnder(cToolbar* bar, int index, const QString& memberKey);
+    void m_cMenu_ClickIndex(int index);
+
+    // Layout helpers.
+    void applyPanes(const MainPanes& panes);
+    void placeStatusBar();
+    void startSplitterDrag();
+
+    RegistryRoutines m_reg;
+    cTreeNode m_nodeListsRoot;
+    cTreeNode m_nodeCDRoot;
+    QPixmap m_toolbarPicture;
+    bool m_bInTray = false;
+    bool m_layingOut = false;
+};
+
+// The one main window of the run (created on first use, not loaded).
+class frmMain& frmMain();
+
+// Tests: deletes the main window, so the next use makes a new one.
+void discardMainWindow();
+
+} // namespace app
