@@ -1,5 +1,6 @@
 #include "gui/jobs/JobLaunch.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <algorithm>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include "base/common/TimeSizeHelpers.h"
 #include "components/winctl/cProgressBar.h"
 #include "gui/burning/g_frmCDBurner.h"
+#include "gui/jobs/g_frmACMConverter.h"
 #include "gui/jobs/g_frmConverter.h"
 
 namespace app {
@@ -85,14 +87,17 @@ void WriteAudioConverterLaunch(g_frmConverter& window, IJobSource& main)
     CopyJobRows(items, *window.cGrid1, true);
 }
 
-void LaunchAudioConverter(IJobSource& main)
+namespace {
+
+template <class Window, class Write>
+void launchJobWindow(IJobSource& main, Write write)
 {
     main.setBusy(true);
-    auto* window = new g_frmConverter(main.ownerWindow());
+    auto* window = new Window(main.ownerWindow());
     window->setDeleteOnUnload(true);
     window->setHost(main.jobHost());
     window->Load();
-    WriteAudioConverterLaunch(*window, main);
+    write(*window, main);
     main.setBusy(false);
     window->ShowModal();
     if (window->IsLoaded())
@@ -139,6 +144,38 @@ void LaunchAudioCDMaker(IJobSource& main)
     window->ShowModal();
     if (window->IsLoaded())
         window->Unload();
+} // namespace
+
+void LaunchAudioConverter(IJobSource& main)
+{
+    launchJobWindow<g_frmConverter>(main, WriteAudioConverterLaunch);
+}
+
+void WriteACMConverterLaunch(g_frmACMConverter& window, IJobSource& main)
+{
+    cGrid& items = main.itemsGrid();
+    window.lblFilesToConvert->setText(QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
+    const int32_t secs = toSeconds(main.GetTotalTime(true));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(main.GetTotalSize(true)));
+    window.txtUndeForlder->setText(MakeValidFileName(main.selectedNodeText()));
+    window.g_ltmrItemSecsTotal = secs;
+    CopyJobRows(items, *window.cGrid1, true);
+
+    const int fileColumn = items.ColumnIndex(QStringLiteral("COL_FILE"));
+    g_frmACMConverter::AddSorted(window.cboBestAccordItem, g_frmACMConverter::allCodecsEntry());
+    if (fileColumn <= 0)
+        return;
+    for (int r = 1; r <= items.Rows(); ++r)
+        g_frmACMConverter::AddSorted(window.cboBestAccordItem, items.Cell(r, fileColumn).Text());
+    const int selected = items.SelectedRow();
+    if (selected >= 1 && selected <= items.Rows())
+        window.SelectBestAccordItem(items.Cell(selected, fileColumn).Text());
+}
+
+void LaunchACMConverter(IJobSource& main)
+{
+    launchJobWindow<g_frmACMConverter>(main, WriteACMConverterLaunch);
 }
 
 } // namespace app

@@ -16,6 +16,7 @@ namespace app {
 
 class cGrid;
 class g_frmCDBurner;
+class g_frmACMConverter;
 class g_frmConverter;
 
 // What a launch takes from the main window.
@@ -69,5 +70,16 @@ void LaunchAudioConverter(IJobSource& main);
 // warning, with a red bar, beyond 80 minutes; then the marked rows.
 void WriteAudioCDMakerLaunch(g_frmCDBurner& window, IJobSource& main);
 void LaunchAudioCDMaker(IJobSource& main);
+// The ACM Converter's launch writes, in their order, into a loaded window:
+// the count label, the two (crossed) status panels, the sub-folder name,
+// g_ltmrItemSecsTotal; the marked rows into the job grid; then
+// "All ACM Codecs" and the source file of every row of the items grid,
+// marked or not, into cboBestAccordItem, and the selection of the selected
+// row's file there (which refills the codec lists for that file; no match
+// keeps the list's selection).
+void WriteACMConverterLaunch(g_frmACMConverter& window, IJobSource& main);
+
+// The whole ACM Converter launch, as LaunchAudioConverter.
+void LaunchACMConverter(IJobSource& main);
 
 } // namespace app

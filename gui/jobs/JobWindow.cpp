@@ -323,6 +323,10 @@ void JobWindow::buildSettingsPage()
                                                        cboFileName})
         w->setVisible(m_spec.fileNamePattern);
     chkOverWrite->setVisible(m_spec.overwriteBox);
+    if (!m_spec.targetFormatList)
+        for (QWidget* w : std::initializer_list<QWidget*>{lblAudioFormat, cboTargetFormat, cmdEditTargetFormat,
+                                                           lblSetAsDefaultFormat})
+            w->hide();
 }
 
 void JobWindow::buildEventsPage()
@@ -413,7 +417,7 @@ void JobWindow::Form_Load()
     }
 
     // 13: target formats, on the Options window's default.
-    {
+    if (m_spec.targetFormatList) {
         ComboLink formats(cboTargetFormat, [this] { cboTargetFormat_Click(); });
         FillDestinationFormats(formats);
         QString preset = frmOptions().cboTargetFormat->currentText();
@@ -588,10 +592,23 @@ void JobWindow::setRunning(bool running)
         Timer1.setEnabled(true);
 }
 
+QString JobWindow::ApplicationTitle()
+{
+    return g_sProductName + QLatin1Char(' ') + g_sVersion;
+}
+
+void JobWindow::loopEndTexts()
+{
+    if (!m_spec.titleCaptionDuringRun)
+        return;
+    setCaption(ApplicationTitle());
+    lblTimeLeft->setText(QStringLiteral("Time Left: 00:00:00"));
+}
+
 void JobWindow::ShowBalloon(const QString& message)
 {
     if (m_host.tray)
-        m_host.tray->ShowBalloonTip(message, g_sProductName + QLatin1Char(' ') + g_sVersion, 1, 30);
+        m_host.tray->ShowBalloonTip(message, ApplicationTitle(), 1, 30);
 }
 
 void JobWindow::cmdConvert_Click()
@@ -646,7 +663,8 @@ void JobWindow::ConvertTracks()
     setRunning(true);
     for (int r = l_lCurrentRow; r <= rows; ++r) {
         l_lCurrentRow = r;
-        setMousePointer(vbHourglass);
+        if (m_spec.busyPointer)
+            setMousePointer(vbHourglass);
         if (!rowIncluded(r))
             continue;
         const int result = ConvertTask(l_lCurrentRow);
@@ -664,9 +682,11 @@ void JobWindow::ConvertTracks()
 void JobWindow::DoneEnding()
 {
     setRunning(false);
+    loopEndTexts();
     ShowBalloon(QStringLiteral("Done."));
     lblCurrentTrack->setText(QStringLiteral("Done."));
-    setCaption(lblCurrentTrack->text());
+    if (!m_spec.titleCaptionDuringRun)
+        setCaption(lblCurrentTrack->text());
     prgTotal->setValue(lastRow() * 100);
     prgCurrnet->setValue(100);
     Timer1.setEnabled(false);
@@ -677,6 +697,7 @@ void JobWindow::DoneEnding()
 void JobWindow::AbortedEnding()
 {
     setRunning(false);
+    loopEndTexts();
     setMousePointer(vbDefault);
     lblCurrentTrack->setText(QStringLiteral("Aborted."));
     setCaption(lblCurrentTrack->text());
@@ -750,10 +771,14 @@ void JobWindow::cAudioConverter1_Progress(int percent)
 {
     if (percent < 1)
         return;
-    setMousePointer(vbDefault);
+    if (m_spec.busyPointer)
+        setMousePointer(vbDefault);
     prgCurrnet->setValue(percent);
     prgTotal->setValue((l_lCurrentRow - 1) * 100 + percent);
-    setCaption(ProgressCaption(prgCurrnet->Value(), prgTotal->Value(), prgTotal->Max(), QLocale()));
+    if (m_spec.titleCaptionDuringRun)
+        setCaption(ApplicationTitle());
+    else
+        setCaption(ProgressCaption(prgCurrnet->Value(), prgTotal->Value(), prgTotal->Max(), QLocale()));
     l_ltmrItemSecsDone = ItemSecondsDone(percent, l_ltmrItemSecs);
 }
 
@@ -771,12 +796,15 @@ void JobWindow::cAudioConverter1_Error(int code, const QString& text)
     l_bRunError = true;
     const QString line = QStringLiteral("Error: ") + text + QLatin1Char('(') + QString::number(code) + QLatin1Char(')');
     AddLog(line);
-    lblCurrentTrack->setText(line);
-    setCaption(lblCurrentTrack->text());
+    if (!m_spec.titleCaptionDuringRun) {
+        lblCurrentTrack->setText(line);
+        setCaption(lblCurrentTrack->text());
+    }
     setRunning(false);
     l_lCurrentRow += 1;
     ConvertTracks();
-    setMousePointer(vbDefault);
+    if (m_spec.busyPointer)
+        setMousePointer(vbDefault);
 }
 
 void JobWindow::cAudioConverter1_Aborted()
@@ -784,8 +812,10 @@ void JobWindow::cAudioConverter1_Aborted()
     setRunning(false);
     AddLog(QStringLiteral("Aborted."));
     lblCurrentTrack->setText(QStringLiteral("Aborted."));
-    setMousePointer(vbDefault);
-    setCaption(lblCurrentTrack->text());
+    if (m_spec.busyPointer)
+        setMousePointer(vbDefault);
+    if (!m_spec.titleCaptionDuringRun)
+        setCaption(lblCurrentTrack->text());
 }
 
 void JobWindow::cmdAbort_Click()

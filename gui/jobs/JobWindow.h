@@ -65,6 +65,20 @@ struct JobWindowSpec {
     bool overwriteBox = true;         // chkOverWrite
     bool fullTagForm = true;          // "[SOURCE_NAME]", "[ITEM_NAME]", "[RANGE]" in tags
     bool disableExitWhileRunning = true; // else Exit stays enabled and its close is refused
+    // The target-format list with its Edit button and "Set as default" link;
+    // off: hidden, and the load neither fills it nor reads the default format
+    // (a window with one fixed format keeps that entry selected in it).
+    bool targetFormatList = true;
+    // The hourglass over the window while each row starts, reset by the
+    // control's events.
+    bool busyPointer = true;
+    // How the run shows in the caption. Off (the Audio Converter): the
+    // percentages, an error's text (also in lblCurrentTrack), "Done." and
+    // "Aborted.". On: the application title from the first progress event
+    // on and whenever the row loop ends, which also puts lblTimeLeft back to
+    // zero; errors and the Abort button's abort show in the log only; the
+    // Cancel ending still shows "Aborted.".
+    bool titleCaptionDuringRun = false;
 };
 
 // What the main window lends every job window: its tray icon for the
@@ -110,6 +124,9 @@ public:
     // A job runs exactly while the start button is disabled.
     bool IsJobRunning() const;
 
+    // The product name, a blank and the version.
+    static QString ApplicationTitle();
+
     // ---- Frame -----------------------------------------------------------------
     void SetupJobGrid(cGrid& grid);
     void HideTabPages();
@@ -129,7 +146,9 @@ public:
     void Timer1_Timer();
 
     // ---- Destination, format, names -----------------------------------------
-    int SetDestination();
+    // Hands the job's target format and its settings to the control and logs
+    // it; once per job, from cmdConvert_Click.
+    virtual int SetDestination();
     QString CreateDestFileName(int row);
     QString GetSubFolder();
     // The full output path of a row: destination, sub-folder, name.
@@ -249,6 +268,8 @@ protected:
 
     // Shows a balloon at the main window's tray icon, when there is one.
     void ShowBalloon(const QString& message);
+    // The caption and time left when the row loop ends (titleCaptionDuringRun).
+    void loopEndTexts();
     // The Done ending (no row left) and the Aborted ending (Cancel).
     virtual void DoneEnding();
     virtual void AbortedEnding();

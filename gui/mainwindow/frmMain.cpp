@@ -12,6 +12,7 @@
 
 #include "base/common/MainWindowExit.h"
 #include "base/settings/AppState.h"
+#include "gui/jobs/g_frmAudioEditorProc.h"
 #include "gui/settings/frmOptions.h"
 #include "gui/settings/g_frmAudioProp.h"
 #include "base/mainwindow/ImageTables.h"
@@ -68,6 +69,8 @@ frmMain::~frmMain()
 {
     if (mainWindowLink() == this)
         setMainWindowLink(nullptr);
+    if (&g_frmAudioEditorProc::abortedFlag() == &g_bAbortedAudioEditor)
+        g_frmAudioEditorProc::setAbortedFlag(nullptr);
 }
 
 void frmMain::loadImageLists()

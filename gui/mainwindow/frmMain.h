@@ -236,7 +236,8 @@ public:
     cMenu* m_cMenu = nullptr;
 
     // Set false by the analyser's launch, true by the one-file conversion
-    // window when its conversion was aborted.
+    // window when its conversion left no file (aborted, failed, or closed);
+    // the load registers it with that window.
     bool g_bAbortedAudioEditor = false;
 
 signals:

@@ -22,6 +22,7 @@
 #include "components/winctl/cSysTray.h"
 #include "components/winctl/cToolbar.h"
 #include "components/winctl/cToolbarHost.h"
+#include "gui/jobs/g_frmAudioEditorProc.h"
 #include "gui/mainwindow/frmMain.h"
 
 namespace app {
@@ -78,6 +79,8 @@ void frmMain::Form_Load()
     // What the settings windows and the turn-off countdown ask of this window.
     setMainWindowLink(this);
     setMainWindowExit([this] { return Unload(); });
+    // The one-file conversion window reports a conversion that left no file here.
+    g_frmAudioEditorProc::setAbortedFlag(&g_bAbortedAudioEditor);
 
     // 17. Tree.
     setTree();

@@ -22,6 +22,7 @@
 #include "components/winctl/cSysTray.h"
 #include "components/winctl/cToolbar.h"
 #include "components/winctl/cToolbarHost.h"
+#include "gui/jobs/g_frmAudioEditorProc.h"
 
 using namespace app;
 using namespace mainwintest;
@@ -508,6 +509,28 @@ TEST_F(MainWindowTest, UnloadingTheMainWindowEndsTheRun)
     EXPECT_FALSE(w.cSysTray1->IconShown());
     EXPECT_EQ(mainWindowLink(), nullptr);
     g_bAppExiting = false;
+}
+
+TEST_F(MainWindowTest, TheOneFileConversionWindowReportsAFailedRunInTheAnalysersFlag)
+{
+    auto& w = loadMain();
+    w.g_bAbortedAudioEditor = false;
+    auto& proc = g_frmAudioEditorProc();
+    proc.Load();
+    proc.ConvertFile(ProgramFolder() + "/no such file.mp3", ProgramFolder() + "/tmpeditor.wav");
+    Form::queueModalAction([](Form& f) {
+        auto& p = static_cast<class g_frmAudioEditorProc&>(f);
+        p.Timer1.fire();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !p.IsConverting(); }, 60000));
+        p.close();
+    });
+    proc.ShowModal();
+    EXPECT_TRUE(w.g_bAbortedAudioEditor);
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + "/tmpeditor.wav"));
+    const bool exiting = g_bAppExiting;
+    g_bAppExiting = true;
+    delete &proc;
+    g_bAppExiting = exiting;
 }
 
 TEST_F(MainWindowTest, GoToSysTrayAndBack)
