@@ -8,6 +8,8 @@
 #include "base/common/PathHelpers.h"
 #include "base/common/TimeSizeHelpers.h"
 #include "gui/jobs/g_frmConverter.h"
+#include "gui/splitjoin/g_frmJoiner.h"
+#include "gui/splitjoin/g_frmSplitter.h"
 
 namespace app {
 
@@ -90,6 +92,68 @@ void LaunchAudioConverter(IJobSource& main)
     window->setHost(main.jobHost());
     window->Load();
     WriteAudioConverterLaunch(*window, main);
+    main.setBusy(false);
+    window->ShowModal();
+    if (window->IsLoaded())
+        window->Unload();
+}
+
+void WriteAudioJoinerLaunch(g_frmJoiner& window, IJobSource& main)
+{
+    cGrid& items = main.itemsGrid();
+    window.lblFilesToConvert->setText(QString::number(CountMarkedRows(items)) + QStringLiteral(" items to join."));
+    const int32_t secs = toSeconds(main.GetTotalTime(true));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(main.GetTotalSize(true)));
+    window.txtUndeForlder->setText(MakeValidFileName(main.selectedNodeText()));
+    CopyJobRows(items, *window.cGrid1, true);
+}
+
+void LaunchAudioJoiner(IJobSource& main)
+{
+    main.setBusy(true);
+    auto* window = new g_frmJoiner(main.ownerWindow());
+    window->setDeleteOnUnload(true);
+    window->setHost(main.jobHost());
+    window->Load();
+    WriteAudioJoinerLaunch(*window, main);
+    main.setBusy(false);
+    window->ShowModal();
+    if (window->IsLoaded())
+        window->Unload();
+}
+
+void WriteAudioSplitterLaunch(g_frmSplitter& window, IJobSource& main)
+{
+    cGrid& items = main.itemsGrid();
+    const int row = items.SelectedRow();
+    auto cell = [&](const char* key) {
+        const int col = items.ColumnIndex(QLatin1String(key));
+        return (col > 0 && row >= 1 && row <= items.Rows()) ? items.Cell(row, col).Text() : QString();
+    };
+    window.lblFilesToConvert->setText(QStringLiteral("Split: ") + cell("Item Name"));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), QStringLiteral("Total Time: ") + cell("Time"));
+    bool ok = false;
+    const double bytes = cell("COL_BYTES_SIZE").trimmed().toDouble(&ok);
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(FormatFileSize(ok ? bytes : 0)));
+    window.txtUndeForlder->setText(MakeValidFileName(main.selectedNodeText()));
+    window.g_sFileToSplit = cell("COL_FILE");
+    if (row < 1 || row > items.Rows())
+        return;
+    const int cols = std::min(items.Columns(), window.cGrid1->Columns());
+    for (int c = 2; c <= cols; ++c)
+        window.cGrid1->SetCell(1, c, items.Cell(row, c).Text());
+    window.cGrid1->setSelectedRow(1);
+}
+
+void LaunchAudioSplitter(IJobSource& main)
+{
+    main.setBusy(true);
+    auto* window = new g_frmSplitter(main.ownerWindow());
+    window->setDeleteOnUnload(true);
+    window->setHost(main.jobHost());
+    window->Load();
+    WriteAudioSplitterLaunch(*window, main);
     main.setBusy(false);
     window->ShowModal();
     if (window->IsLoaded())

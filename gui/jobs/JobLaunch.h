@@ -16,6 +16,8 @@ namespace app {
 
 class cGrid;
 class g_frmConverter;
+class g_frmJoiner;
+class g_frmSplitter;
 
 // What a launch takes from the main window.
 class IJobSource {
@@ -61,5 +63,19 @@ void WriteAudioConverterLaunch(g_frmConverter& window, IJobSource& main);
 // The whole launch: hourglass, load, writes, rows, default pointer, modal
 // show; returns when the window has closed (and is gone).
 void LaunchAudioConverter(IJobSource& main);
+
+// The Audio Joiner's launch (after the dispatcher's gate, which wants two
+// marked rows): the count label, the two (crossed) status panels, the
+// sub-folder name, the marked rows in list order. No total seconds: the
+// joiner shows no time left.
+void WriteAudioJoinerLaunch(g_frmJoiner& window, IJobSource& main);
+void LaunchAudioJoiner(IJobSource& main);
+
+// The Audio Splitter's launch works on the items grid's selected row, marked
+// or not: "Split: " and its name, the whole item's time and size in the
+// (crossed) panels, the sub-folder name, the file to split, and the row's
+// columns 2 to the last as job row 1.
+void WriteAudioSplitterLaunch(g_frmSplitter& window, IJobSource& main);
+void LaunchAudioSplitter(IJobSource& main);
 
 } // namespace app

@@ -599,7 +599,7 @@ void JobWindow::cmdConvert_Click()
         SavePathHistory(history);
     }
     reloadPathHistory();
-    AddLog(QStringLiteral("Preparing to convert: ") + QString::number(lastRow()) + QStringLiteral(" tracks."));
+    AddLog(preparingLogLine());
     SetDestination();
     if (!prepareOutputFolder())
         return;
@@ -608,6 +608,16 @@ void JobWindow::cmdConvert_Click()
     l_ltmrFinishedSecs = 0;
     cTabControl1->SelectTab(QStringLiteral("Log"));
     cTabControl1_TabClick(cTabControl1->TabIndex(QStringLiteral("Log")));
+    startJob();
+}
+
+QString JobWindow::preparingLogLine()
+{
+    return QStringLiteral("Preparing to convert: ") + QString::number(lastRow()) + QStringLiteral(" tracks.");
+}
+
+void JobWindow::startJob()
+{
     l_ltmrElapsedSecs = 1;
     ConvertTracks();
 }
@@ -815,10 +825,15 @@ void JobWindow::Timer1_Timer()
 int JobWindow::SetDestination()
 {
     const QString format = cboTargetFormat->currentText();
-    if (cAudioConverter1)
-        ApplyTargetFormat(*cAudioConverter1, format);
+    applyTargetFormat(format);
     AddLog(QStringLiteral("Destination format: ") + destinationFormatLogName(GetDestinationFormatIndex(format)));
     return 0;
+}
+
+void JobWindow::applyTargetFormat(const QString& formatText)
+{
+    if (cAudioConverter1)
+        ApplyTargetFormat(*cAudioConverter1, formatText);
 }
 
 QString JobWindow::CreateDestFileName(int row)
@@ -986,10 +1001,15 @@ void JobWindow::applyTags(const QString& album, const QString& artist, const QSt
     cAudioConverter1->setTagYear(year);
 }
 
+int32_t JobWindow::tagTrackNumber()
+{
+    return cGrid1->SelectedRow();
+}
+
 QString JobWindow::CreateID3TagsString(const QString& tagTemplate)
 {
     TagTemplateInput in;
-    in.trackNumber = cGrid1->SelectedRow();
+    in.trackNumber = tagTrackNumber();
     in.sourceName = GetFileName(cellText(l_lCurrentRow, QStringLiteral("COL_FILE")));
     in.itemName = cellText(l_lCurrentRow, QStringLiteral("Item Name"));
     in.range = cellText(l_lCurrentRow, QStringLiteral("Range"));

@@ -230,6 +230,15 @@ protected:
     // Creates the output folder before a run; false (after telling the user)
     // stops the run before it starts.
     virtual bool prepareOutputFolder();
+    // The log line that opens a run ("Preparing to convert: N tracks.").
+    virtual QString preparingLogLine();
+    // Hands the target format and its settings to the window's control.
+    virtual void applyTargetFormat(const QString& formatText);
+    // Starts the prepared run (default: the row loop, ConvertTracks).
+    virtual void startJob();
+    // The number "[TRACK_NUM]" stands for in the tags (default: the job
+    // grid's selected row).
+    virtual int32_t tagTrackNumber();
 
     // Shows a balloon at the main window's tray icon, when there is one.
     void ShowBalloon(const QString& message);
