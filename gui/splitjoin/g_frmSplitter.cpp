@@ -75,7 +75,7 @@ g_frmSplitter::g_frmSplitter(QWidget* owner) : JobWindow(splitterSpec(), owner)
     placeTwips(ptnSplitBySecs, 600, 900, 3500, 285);
     txtSplitSecs = new QLineEdit(QStringLiteral("10"), p);
     txtSplitSecs->setAlignment(Qt::AlignCenter);
-    placeTwips(txtSplitSecs, 1620, 900, 840, 285);
+    placeTwips(txtSplitSecs, 1800, 900, 840, 285);
     Line1 = new QFrame(p);
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
