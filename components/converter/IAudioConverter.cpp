@@ -34,6 +34,8 @@ public:
     void setRangeStart(qint32 s) override { m_c->setRangeStart(s); }
     void setRangeLength(qint32 s) override { m_c->setRangeLength(s); }
     void setDestinationFile(const QString& p) override { m_c->setDestinationFile(p); }
+    qint32 LoadSourceInfo(const QString& path) override { return m_c->LoadSourceInfo(path); }
+    qint32 SrcDuration() const override { return m_c->SrcDuration(); }
     void StartConvert() override { m_c->StartConvert(); }
     void Abort() override { m_c->Abort(); }
     void Release() override { m_c->Release(); }

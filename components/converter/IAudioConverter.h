@@ -46,6 +46,15 @@ public:
     virtual void setRangeLength(qint32 seconds) = 0;
     virtual void setDestinationFile(const QString& path) = 0;
 
+    // Opens a source to read its facts (the splitter measures its source);
+    // SrcDuration is its length in milliseconds, 0 when none is open.
+    virtual qint32 LoadSourceInfo(const QString& path)
+    {
+        (void)path;
+        return -1;
+    }
+    virtual qint32 SrcDuration() const { return 0; }
+
     virtual void StartConvert() = 0;
     virtual void Abort() = 0;
     virtual void Release() = 0;

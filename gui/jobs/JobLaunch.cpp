@@ -13,6 +13,8 @@
 #include "gui/burning/g_frmCDBurner.h"
 #include "gui/jobs/g_frmACMConverter.h"
 #include "gui/jobs/g_frmConverter.h"
+#include "gui/splitjoin/g_frmJoiner.h"
+#include "gui/splitjoin/g_frmSplitter.h"
 
 namespace app {
 
@@ -104,6 +106,8 @@ void launchJobWindow(IJobSource& main, Write write)
         window->Unload();
 }
 
+} // namespace
+
 void WriteAudioCDMakerLaunch(g_frmCDBurner& window, IJobSource& main)
 {
     cGrid& items = main.itemsGrid();
@@ -134,17 +138,8 @@ void WriteAudioCDMakerLaunch(g_frmCDBurner& window, IJobSource& main)
 
 void LaunchAudioCDMaker(IJobSource& main)
 {
-    main.setBusy(true);
-    auto* window = new g_frmCDBurner(main.ownerWindow());
-    window->setDeleteOnUnload(true);
-    window->setHost(main.jobHost());
-    window->Load();
-    WriteAudioCDMakerLaunch(*window, main);
-    main.setBusy(false);
-    window->ShowModal();
-    if (window->IsLoaded())
-        window->Unload();
-} // namespace
+    launchJobWindow<g_frmCDBurner>(main, WriteAudioCDMakerLaunch);
+}
 
 void LaunchAudioConverter(IJobSource& main)
 {
@@ -176,6 +171,50 @@ void WriteACMConverterLaunch(g_frmACMConverter& window, IJobSource& main)
 void LaunchACMConverter(IJobSource& main)
 {
     launchJobWindow<g_frmACMConverter>(main, WriteACMConverterLaunch);
+}
+
+void WriteAudioJoinerLaunch(g_frmJoiner& window, IJobSource& main)
+{
+    cGrid& items = main.itemsGrid();
+    window.lblFilesToConvert->setText(QString::number(CountMarkedRows(items)) + QStringLiteral(" items to join."));
+    const int32_t secs = toSeconds(main.GetTotalTime(true));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(main.GetTotalSize(true)));
+    window.txtUndeForlder->setText(MakeValidFileName(main.selectedNodeText()));
+    CopyJobRows(items, *window.cGrid1, true);
+}
+
+void LaunchAudioJoiner(IJobSource& main)
+{
+    launchJobWindow<g_frmJoiner>(main, WriteAudioJoinerLaunch);
+}
+
+void WriteAudioSplitterLaunch(g_frmSplitter& window, IJobSource& main)
+{
+    cGrid& items = main.itemsGrid();
+    const int row = items.SelectedRow();
+    auto cell = [&](const char* key) {
+        const int col = items.ColumnIndex(QLatin1String(key));
+        return (col > 0 && row >= 1 && row <= items.Rows()) ? items.Cell(row, col).Text() : QString();
+    };
+    window.lblFilesToConvert->setText(QStringLiteral("Split: ") + cell("Item Name"));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), QStringLiteral("Total Time: ") + cell("Time"));
+    bool ok = false;
+    const double bytes = cell("COL_BYTES_SIZE").trimmed().toDouble(&ok);
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(FormatFileSize(ok ? bytes : 0)));
+    window.txtUndeForlder->setText(MakeValidFileName(main.selectedNodeText()));
+    window.g_sFileToSplit = cell("COL_FILE");
+    if (row < 1 || row > items.Rows())
+        return;
+    const int cols = std::min(items.Columns(), window.cGrid1->Columns());
+    for (int c = 2; c <= cols; ++c)
+        window.cGrid1->SetCell(1, c, items.Cell(row, c).Text());
+    window.cGrid1->setSelectedRow(1);
+}
+
+void LaunchAudioSplitter(IJobSource& main)
+{
+    launchJobWindow<g_frmSplitter>(main, WriteAudioSplitterLaunch);
 }
 
 } // namespace app

@@ -18,6 +18,8 @@ class cGrid;
 class g_frmCDBurner;
 class g_frmACMConverter;
 class g_frmConverter;
+class g_frmJoiner;
+class g_frmSplitter;
 
 // What a launch takes from the main window.
 class IJobSource {
@@ -81,5 +83,18 @@ void WriteACMConverterLaunch(g_frmACMConverter& window, IJobSource& main);
 
 // The whole ACM Converter launch, as LaunchAudioConverter.
 void LaunchACMConverter(IJobSource& main);
+// The Audio Joiner's launch (after the dispatcher's gate, which wants two
+// marked rows): the count label, the two (crossed) status panels, the
+// sub-folder name, the marked rows in list order. No total seconds: the
+// joiner shows no time left.
+void WriteAudioJoinerLaunch(g_frmJoiner& window, IJobSource& main);
+void LaunchAudioJoiner(IJobSource& main);
+
+// The Audio Splitter's launch works on the items grid's selected row, marked
+// or not: "Split: " and its name, the whole item's time and size in the
+// (crossed) panels, the sub-folder name, the file to split, and the row's
+// columns 2 to the last as job row 1.
+void WriteAudioSplitterLaunch(g_frmSplitter& window, IJobSource& main);
+void LaunchAudioSplitter(IJobSource& main);
 
 } // namespace app

@@ -620,8 +620,7 @@ void JobWindow::cmdConvert_Click()
         SavePathHistory(history);
     }
     reloadPathHistory();
-    AddLog(QStringLiteral("Preparing to ") + m_spec.jobVerb + QStringLiteral(": ") + QString::number(lastRow())
-           + QStringLiteral(" tracks."));
+    AddLog(preparingLogLine());
     SetDestination();
     if (!prepareOutputFolder())
         return;
@@ -630,6 +629,17 @@ void JobWindow::cmdConvert_Click()
     l_ltmrFinishedSecs = 0;
     cTabControl1->SelectTab(QStringLiteral("Log"));
     cTabControl1_TabClick(cTabControl1->TabIndex(QStringLiteral("Log")));
+    startJob();
+}
+
+QString JobWindow::preparingLogLine()
+{
+    return QStringLiteral("Preparing to ") + m_spec.jobVerb + QStringLiteral(": ") + QString::number(lastRow())
+           + QStringLiteral(" tracks.");
+}
+
+void JobWindow::startJob()
+{
     l_ltmrElapsedSecs = 1;
     beforeFirstRow();
     ConvertTracks();
@@ -1031,10 +1041,15 @@ void JobWindow::applyTags(const QString& album, const QString& artist, const QSt
     cAudioConverter1->setTagYear(year);
 }
 
+int32_t JobWindow::tagTrackNumber()
+{
+    return cGrid1->SelectedRow();
+}
+
 QString JobWindow::CreateID3TagsString(const QString& tagTemplate)
 {
     TagTemplateInput in;
-    in.trackNumber = cGrid1->SelectedRow();
+    in.trackNumber = tagTrackNumber();
     in.sourceName = GetFileName(cellText(l_lCurrentRow, QStringLiteral("COL_FILE")));
     in.itemName = cellText(l_lCurrentRow, QStringLiteral("Item Name"));
     in.range = cellText(l_lCurrentRow, QStringLiteral("Range"));

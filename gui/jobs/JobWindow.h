@@ -265,6 +265,13 @@ protected:
     // End-of-job steps of the window's own, after the external program and
     // before the turn-off countdown.
     virtual void endStepsBeforeTurnOff() {}
+    // The log line that opens a run ("Preparing to convert: N tracks.").
+    virtual QString preparingLogLine();
+    // Starts the prepared run (default: the row loop, ConvertTracks).
+    virtual void startJob();
+    // The number "[TRACK_NUM]" stands for in the tags (default: the job
+    // grid's selected row).
+    virtual int32_t tagTrackNumber();
 
     // Shows a balloon at the main window's tray icon, when there is one.
     void ShowBalloon(const QString& message);

@@ -277,6 +277,8 @@ TEST_F(AudioEditorProcTest, RealConversionsAndAnAbortOrCloseMidRunLeaveNoFile)
     EXPECT_TRUE(aborted);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old"));
+    old.close();
+    QFile::remove(chosen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"speech.mp3"}));
 }

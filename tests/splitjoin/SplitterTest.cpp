@@ -1,0 +1,381 @@
+// The Audio Splitter: the part table, part names, and the window splitting
+// generated files for real through its converter control.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "base/common/AppIdentity.h"
+#include "base/settings/TargetFormatSettings.h"
+#include "base/splitjoin/SplitJoinRules.h"
+#include "components/winctl/XP_ProgressBar.h"
+#include "components/winctl/cStatusBar.h"
+#include "components/winctl/cTabControl.h"
+#include "gui/splitjoin/g_frmSplitter.h"
+#include "jobs/JobFixture.h"
+#include "support/AudioFixtures.h"
+#include "support/ModalDriver.h"
+#include "support/TestEnv.h"
+
+using namespace app;
+using namespace jobstest;
+
+namespace {
+
+const QString kWav = QStringLiteral("WAV - Waveform Audio Format (*.wav)");
+const QString kAcm = QStringLiteral("ACM - Waveform ACM Codecs (*.wav)");
+const QString kMp3 = QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
+
+// ---- The part table ----------------------------------------------------------
+
+struct PlanCase {
+    int32_t sourceMs;
+    bool byParts;
+    const char* value;
+    int parts;        // 0: refused
+    int32_t length;
+    SplitPart last;
+    int32_t barMax;
+};
+
+TEST(SplitPlan, PartsStartsLengthsAndBarMaximum)
+{
+    const PlanCase cases[] = {
+        {60000, true, "6", 6, 10, {50, 10}, 600},
+        {61500, true, "6", 7, 10, {60, 2}, 700},   // the last part asks only for what is left
+        {64000, true, "6", 6, 11, {55, 9}, 600},
+        {60000, true, "1", 1, 60, {0, 60}, 100},
+        {61500, false, "10", 7, 10, {60, 2}, 700},
+        {10500, false, "10", 2, 10, {10, 1}, 200},
+        {10000, false, "10", 0, 0, {}, 0},         // a part as long as the source
+        {10000, true, "100", 0, 0, {}, 0},         // parts under a second
+        {0, true, "6", 0, 0, {}, 0},               // nothing to split
+        {60000, true, "0", 0, 0, {}, 0},
+        {60000, true, "-1", 0, 0, {}, 0},
+        {60000, true, "0.4", 0, 0, {}, 0},
+        {60000, true, "2.5", 0, 0, {}, 0},
+        {60000, true, "abc", 0, 0, {}, 0},
+        {60000, true, "", 0, 0, {}, 0},
+        {60000, false, "0", 0, 0, {}, 0},
+        {60000, false, "-1", 0, 0, {}, 0},
+        {60000, false, "0.4", 0, 0, {}, 0},
+        {60000, false, "abc", 0, 0, {}, 0},
+        {60000, false, "1.5", 30, 2, {58, 2}, 3000}, // a half rounds to even
+    };
+    for (const PlanCase& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 ms, %2 %3").arg(c.sourceMs).arg(c.byParts ? "parts" : "seconds", c.value).toStdString());
+        const std::optional<SplitPlan> plan = PlanSplit(c.sourceMs, c.byParts, QLatin1String(c.value));
+        if (c.parts == 0) {
+            EXPECT_FALSE(plan.has_value());
+            continue;
+        }
+        ASSERT_TRUE(plan.has_value());
+        EXPECT_EQ(plan->parts.size(), c.parts);
+        EXPECT_EQ(plan->partLength, c.length);
+        EXPECT_EQ(plan->barMaximum, c.barMax);
+        for (int i = 0; i < plan->parts.size(); ++i)
+            EXPECT_EQ(plan->parts[i].start, i * c.length);
+        for (int i = 0; i + 1 < plan->parts.size(); ++i)
+            EXPECT_EQ(plan->parts[i].length, c.length);
+        EXPECT_EQ(plan->parts.last().start, c.last.start);
+        EXPECT_EQ(plan->parts.last().length, c.last.length);
+    }
+    EXPECT_EQ(SourceTooSmallMessage(), "Source file length is to small." + QString(7, ' '));
+}
+
+TEST(SplitPlan, PartNamesTakeTheRealExtensions)
+{
+    EXPECT_EQ(GetPartFileName(1, "/music/a.flac", kMp3), "Part_1_a.mp3");
+    EXPECT_EQ(GetPartFileName(12, "/music/song.mp3", kAcm), "Part_12_song.wav");
+    EXPECT_EQ(GetPartFileName(2, "/music/x", kWav), "Part_2_x.wav");
+    EXPECT_EQ(GetPartFileName(3, QStringLiteral("/m/a\nb.wav"), kWav), "Part_3_a-b.wav");
+}
+
+// ---- The window ----------------------------------------------------------------
+
+class SplitterTest : public JobTest {
+protected:
+    void SetUp() override
+    {
+        JobTest::SetUp();
+        g_lWavSamples = 44100;
+        g_lWavChannels = 1;
+        g_lWavBits = 16;
+        dir = testenv::freshDir(QStringLiteral("splitsrc"));
+        dest = testenv::freshDir(QStringLiteral("splitout"));
+        w = std::make_unique<g_frmSplitter>();
+        JobWindowHost host;
+        host.tray = &tray;
+        w->setHost(host);
+        QObject::connect(&tray, &cSysTray::BalloonShown,
+                         [this](const QString& m, const QString&, int, int) { balloons << m; });
+        w->Load();
+        w->txtToPath->setEditText(dest + "/");
+        w->cboTargetFormat->setCurrentIndex(w->cboTargetFormat->findText(kWav));
+        for (QCheckBox* b : {w->chkPlaySound, w->chkOpenDestFolder, w->chkTurnOffComputer, w->chkNoticeApp})
+            b->setChecked(false);
+        w->chkOverWrite->setChecked(false);
+    }
+    void TearDown() override
+    {
+        if (w && w->IsJobRunning()) {
+            w->cAudioConverter1->Release();
+            w->Splitter_Aborted();
+        }
+        if (w && w->IsLoaded())
+            w->Unload();
+        w.reset();
+        JobTest::TearDown();
+    }
+    QString source(double seconds, const QString& name = QStringLiteral("src.wav"))
+    {
+        fixtures::WavSpec s;
+        s.seconds = seconds;
+        s.noise = true;
+        const QString f = fixtures::makeWav(dir, name, s);
+        w->g_sFileToSplit = f;
+        ItemSpec row;
+        row.name = name;
+        row.file = f;
+        row.tags = {{"COL_TAG_TITLE", "Piece"}, {"COL_TAG_TRACK", "[TRACK_NUM]"}};
+        addItem(*w->cGrid1, row);
+        w->cGrid1->setSelectedRow(1);
+        return f;
+    }
+    void byParts(const QString& n)
+    {
+        w->ptnSplitByParts->click();
+        w->txtSplitParts->setText(n);
+    }
+    void bySeconds(const QString& n)
+    {
+        w->ptnSplitBySecs->click();
+        w->txtSplitSecs->setText(n);
+    }
+    void runToEnd()
+    {
+        w->cmdConvert_Click();
+        ASSERT_TRUE(waitFor([&] { return !w->IsJobRunning(); }));
+    }
+    QStringList log() const { return logMessages(w->logText()); }
+    QStringList outputs() const { return QDir(dest).entryList(QDir::Files, QDir::Name); }
+
+    std::unique_ptr<g_frmSplitter> w;
+    cSysTray tray;
+    QStringList balloons;
+    EndRecorder end;
+    QString dir;
+    QString dest;
+};
+
+TEST_F(SplitterTest, LoadStatesTheSplittersOwnControls)
+{
+    EXPECT_EQ(w->windowTitle(), "Audio Splitter");
+    EXPECT_EQ(w->cmdConvert->text(), "Split");
+    EXPECT_EQ(w->cTabControl1->TabCaption(1), "Settings        ");
+    EXPECT_EQ(w->ptnSplitByParts->text(), "Split to" + QString(25, ' ') + "parts");
+    EXPECT_EQ(w->ptnSplitBySecs->text(), "Split each" + QString(20, ' ') + "seconds");
+    EXPECT_TRUE(w->ptnSplitByParts->isChecked());
+    EXPECT_TRUE(w->txtSplitParts->isEnabled());
+    EXPECT_FALSE(w->txtSplitSecs->isEnabled());
+    EXPECT_FALSE(w->cboFileName->isVisibleTo(w->TabSettings));
+    EXPECT_TRUE(w->chkOverWrite->isVisibleTo(w->TabSettings));
+    EXPECT_FALSE(w->lblTimeLeft->isVisibleTo(w.get()));
+
+    w->ptnSplitBySecs->click();
+    EXPECT_FALSE(w->txtSplitParts->isEnabled());
+    EXPECT_TRUE(w->txtSplitSecs->isEnabled());
+    EXPECT_EQ(w->txtSplitParts->text(), "6");
+
+    // The number boxes swallow what a file name may not hold.
+    QKeyEvent slash(QEvent::KeyPress, Qt::Key_Slash, Qt::NoModifier, "/");
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    w->txtSplitSecs->setText("1");
+    QCoreApplication::sendEvent(w->txtSplitSecs, &slash);
+    QCoreApplication::sendEvent(w->txtSplitSecs, &letter);
+    EXPECT_EQ(w->txtSplitSecs->text(), "1a");
+}
+
+TEST_F(SplitterTest, SixtyOneAndAHalfSecondsSplitIntoSevenWavFilesOfAllTheSamples)
+{
+    const QString src = source(61.5);
+    byParts("6");
+    runToEnd();
+    ASSERT_EQ(w->lblCurrentTrack->text(), "Done.") << w->logText().toStdString();
+    const QStringList files = outputs();
+    ASSERT_EQ(files.size(), 7);
+    qint64 total = 0;
+    QByteArray joined;
+    for (int n = 1; n <= 7; ++n) {
+        const QString f = dest + QStringLiteral("/Part_%1_src.wav").arg(n);
+        const qint64 frames = fixtures::decodedFrames(f);
+        EXPECT_EQ(frames, n < 7 ? 10 * 44100 : 44100 * 3 / 2) << n;
+        total += frames;
+        joined += fixtures::decodePcm16(f);
+    }
+    EXPECT_EQ(total, fixtures::decodedFrames(src));
+    EXPECT_TRUE(joined == fixtures::decodePcm16(src));
+
+    const QStringList l = log();
+    EXPECT_EQ(l[0], "Preparing to split: src.wav..");
+    EXPECT_EQ(l[1], "Destination format: WAV");
+    EXPECT_EQ(l.count("Start to split: src.wav..."), 7);
+    EXPECT_EQ(l.count("Done."), 7);
+    EXPECT_EQ(w->prgTotal->Max(), 700);
+    EXPECT_EQ(w->prgTotal->Value(), 700);
+    EXPECT_EQ(w->windowTitle(), g_sProductName + " " + g_sVersion);
+    EXPECT_EQ(balloons, QStringList({"Done."}));
+    EXPECT_TRUE(w->cmdConvert->isEnabled());
+}
+
+TEST_F(SplitterTest, Mp3PartsDecodeBackWithTheirOwnTrackNumbers)
+{
+    source(61.5);
+    bySeconds("30");
+    w->cboTargetFormat->setCurrentIndex(w->cboTargetFormat->findText(kMp3));
+    runToEnd();
+    ASSERT_EQ(w->lblCurrentTrack->text(), "Done.") << w->logText().toStdString();
+    ASSERT_EQ(outputs(), QStringList({"Part_1_src.mp3", "Part_2_src.mp3", "Part_3_src.mp3"}));
+    const double expected[] = {30.0, 30.0, 1.5};
+    for (int n = 1; n <= 3; ++n) {
+        const QString f = dest + QStringLiteral("/Part_%1_src.mp3").arg(n);
+        const qint64 frames = fixtures::decodedFrames(f);
+        EXPECT_NEAR(double(frames) / 44100.0, expected[n - 1], 0.1) << n;
+        const fixtures::Probe p = fixtures::probe(f);
+        EXPECT_EQ(p.tags.value("title"), "Piece");
+        EXPECT_EQ(p.tags.value("track"), QString::number(n));
+    }
+}
+
+TEST_F(SplitterTest, TooSmallAndBadValuesAreRefusedWithTheMessage)
+{
+    source(10.0);
+    testsupport::ScriptedMessages boxes;
+    const QStringList refused[] = {{"secs", "10"}, {"secs", "0"}, {"secs", "abc"}, {"parts", "0.4"}, {"parts", "-1"}};
+    for (const QStringList& r : refused) {
+        SCOPED_TRACE(r.join(' ').toStdString());
+        r[0] == "secs" ? bySeconds(r[1]) : byParts(r[1]);
+        boxes.answer(MsgResult::OK);
+        w->cmdConvert_Click();
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, "Source file length is to small." + QString(7, ' '));
+        EXPECT_EQ(boxes.last().icon, MsgIcon::Information);
+        EXPECT_FALSE(w->IsJobRunning());
+        boxes.clearShown();
+    }
+    EXPECT_TRUE(outputs().isEmpty());
+}
+
+TEST_F(SplitterTest, OverwriteNoEndsAbortedWithoutTheLogLineAndCancelLogsIt)
+{
+    source(30.0);
+    byParts("3");
+    QFile f(dest + "/Part_2_src.wav");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::No);
+    runToEnd();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "The file: '" + dest + "/Part_2_src.wav' already exists.\r\n\r\nOverwrite it?");
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Aborted.");
+    EXPECT_EQ(balloons, QStringList({"Aborted."}));
+    EXPECT_EQ(log().last(), "File already exists.");
+    EXPECT_EQ(outputs(), QStringList({"Part_1_src.wav", "Part_2_src.wav"}));
+    EXPECT_EQ(QFileInfo(dest + "/Part_2_src.wav").size(), 3);
+    EXPECT_TRUE(end.steps.isEmpty());
+
+    boxes.answer(MsgResult::Cancel);
+    boxes.answer(MsgResult::Cancel);
+    runToEnd();
+    EXPECT_EQ(log().last(), "Aborted.");
+    EXPECT_EQ(QFileInfo(dest + "/Part_2_src.wav").size(), 3);
+
+    // Overwrite without asking.
+    boxes.dropAnswers();
+    w->chkOverWrite->setChecked(true);
+    runToEnd();
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Done.");
+    EXPECT_EQ(fixtures::decodedFrames(dest + "/Part_2_src.wav"), 10 * 44100);
+}
+
+TEST_F(SplitterTest, AnErrorOnPartTwoOfThreeGoesOnWithoutTheCountdown)
+{
+    source(30.0);
+    byParts("3");
+    ASSERT_TRUE(QDir(dest).mkdir("Part_2_src.wav")); // part 2 cannot be written
+    w->chkOverWrite->setChecked(true);
+    w->chkTurnOffComputer->setChecked(true);
+    w->chkPlaySound->setChecked(true);
+    runToEnd();
+    const QStringList l = log();
+    EXPECT_EQ(l.filter(QRegularExpression("^Error: ")).size(), 1) << w->logText().toStdString();
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Done.");
+    EXPECT_TRUE(w->l_bRunError);
+    EXPECT_EQ(fixtures::decodedFrames(dest + "/Part_3_src.wav"), 10 * 44100);
+    EXPECT_EQ(end.steps, QStringList({"sound " + g_sPlayAtEnd}));
+}
+
+TEST_F(SplitterTest, AbortStopsThePartInWork)
+{
+    testsupport::ScriptedMessages boxes;
+    source(120.0);
+    byParts("2");
+    w->cboTargetFormat->setCurrentIndex(w->cboTargetFormat->findText(kMp3));
+    w->cmdConvert_Click();
+    ASSERT_TRUE(w->IsJobRunning());
+    w->cmdExit->click();
+    EXPECT_TRUE(w->IsLoaded());
+    boxes.answer(MsgResult::Yes);
+    w->cmdAbort_Click();
+    ASSERT_TRUE(waitFor([&] { return !w->IsJobRunning(); }));
+    EXPECT_EQ(log().last(), "Aborted.");
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Aborted.");
+    EXPECT_EQ(balloons, QStringList({"Aborted."}));
+    EXPECT_TRUE(end.steps.isEmpty());
+}
+
+TEST_F(SplitterTest, TheLaunchTakesTheSelectedRowMarkedOrNot)
+{
+    GridSource main(*w);
+    ItemSpec s;
+    s.name = "marked.wav";
+    s.file = "/m/marked.wav";
+    addItem(main.grid, s);
+    s.name = "chosen.flac";
+    s.file = "/m/chosen.flac";
+    s.marked = false;
+    s.time = "00:01:01";
+    s.rangeAll = "0";
+    s.rangeStart = "5";
+    s.rangeLength = "7";
+    addItem(main.grid, s);
+    main.grid.SetCell(2, main.grid.ColumnIndex("COL_BYTES_SIZE"), "2048");
+    main.grid.setSelectedRow(2);
+    main.nodeText = "My List";
+    testsupport::ModalDriver modal;
+    QStringList seen;
+    modal.then([&](Form& f) {
+        auto& sp = static_cast<g_frmSplitter&>(f);
+        seen << sp.lblFilesToConvert->text() << sp.cStatusBar1->PanelText("Total Size")
+             << sp.cStatusBar1->PanelText("Total Time") << sp.txtUndeForlder->text() << sp.g_sFileToSplit
+             << QString::number(sp.cGrid1->Rows())
+             << sp.cGrid1->Cell(1, sp.cGrid1->ColumnIndex("COL_RANGE_START_TIME")).Text()
+             << (sp.cGrid1->Cell(1, 1).IconIndex() == 1 ? "marked" : "not marked");
+        sp.cmdExit->click();
+    });
+    LaunchAudioSplitter(main);
+    ASSERT_EQ(seen.size(), 8);
+    EXPECT_EQ(seen.mid(0, 2), QStringList({"Split: chosen.flac", "Total Time: 00:01:01"}));
+    EXPECT_TRUE(seen[2].startsWith("Total Size: 2")) << seen[2].toStdString();
+    EXPECT_EQ(seen.mid(3), QStringList({"My-List", "/m/chosen.flac", "1", "5", "not marked"}));
+    EXPECT_EQ(main.busy, QStringList({"busy", "idle"}));
+}
+
+} // namespace
