@@ -60,13 +60,8 @@ TEST_F(MainWindowLookupTest, TheDriveNodeAndTheLabelTakeTheDiscsName)
     main.cTreeView1_NodeClick(main.cdRoot().Children().Item(1));
     EXPECT_NE(source.listingSerial(), before); // opening a node is a new listing
     EXPECT_EQ(source.selectedNodeKey(), DriveNodeKey(disc));
-    for (int t = 1; t <= 2; ++t) {
-        jobstest::ItemSpec s;
-        s.name = QStringLiteral("Track%1.cda").arg(t, 2, 10, QLatin1Char('0'));
-        s.file = disc + "/" + s.name;
-        jobstest::addItem(*main.cGrid1, s);
-    }
-
+    // Opening the drive node lists the disc's two tracks.
+    ASSERT_EQ(main.cGrid1->Rows(), 2);
     EXPECT_TRUE(LaunchFreeDB(source));
     EXPECT_EQ(main.cGrid1->Cell(2, main.cGrid1->ColumnIndex("Item Name")).Text(), "Two.cda");
     EXPECT_EQ(main.cdRoot().Children().Item(1).Text(), "The Artist - The Album");
