@@ -242,21 +242,6 @@ void frmMain::changeEvent(QEvent* event)
         Form_Resize();
 }
 
-void frmMain::Form_Unload(int& cancel)
-{
-    // The program ends with this window: the settings windows really unload
-    // now, the tray icon goes and the event loop stops.
-    (void)cancel;
-    g_bAppExiting = true;
-    for (Form* w : std::initializer_list<Form*>{&frmOptions(), &g_frmAudioProp()})
-        w->Unload();
-    cSysTray1->RemoveIcon();
-    if (mainWindowLink() == this)
-        setMainWindowLink(nullptr);
-    setMainWindowExit({});
-    QCoreApplication::quit();
-}
-
 // --- what the settings windows ask --------------------------------------------
 
 void frmMain::setItemsGridView(bool hotTrack, bool gridLines)
