@@ -1,5 +1,7 @@
 #include "components/cdrip/CdDisc.h"
 
+#include <mutex>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,9 +79,17 @@ QStringList cdDrivePaths()
     return drives;
 }
 
+std::mutex& libcdioOpenMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 CdIo_t* openCdDrive(const QString& drive, bool* noDisc, QString* error)
 {
     quietLibcdio();
+    // libcdio's image parsers share state between calls: opens never overlap.
+    const std::lock_guard<std::mutex> lock(libcdioOpenMutex());
     *noDisc = false;
     const QByteArray local = QFile::encodeName(drive);
     if (isImageDrive(drive)) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 // CD drives and the discs in them: the drives libcdio finds, one more drive
 // per disc image named in $TREVANTO_CD_IMAGES, and the table of contents of
 // the disc in a drive.
@@ -35,6 +36,10 @@ struct CdToc {
 
     bool hasAudio() const;
 };
+
+// Every cdio_open of the program holds this lock: libcdio's image parsers
+// share state between calls, so two opens at once can fail.
+std::mutex& libcdioOpenMutex();
 
 // Opens the drive for reading; null when it cannot be opened or holds no disc
 // (*error says which). Close with cdio_destroy.

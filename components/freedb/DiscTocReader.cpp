@@ -1,5 +1,7 @@
 #include "components/freedb/DiscTocReader.h"
 
+#include "components/cdrip/CdDisc.h"
+
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
 
@@ -16,7 +18,11 @@ std::optional<CddbToc> ReadDiscToc(const QString& drive, QString* error)
         return failWith(QStringLiteral("No CD drive was selected."));
     cdio_loglevel_default = CDIO_LOG_ERROR;
     const QByteArray name = drive.toLocal8Bit();
-    CdIo_t* cd = cdio_open(name.constData(), DRIVER_UNKNOWN);
+    CdIo_t* cd = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(cdrip::libcdioOpenMutex());
+        cd = cdio_open(name.constData(), DRIVER_UNKNOWN);
+    }
     if (!cd)
         return failWith(QStringLiteral("The drive \"%1\" cannot be opened.").arg(drive));
     CddbToc toc;

@@ -1,6 +1,7 @@
 #include "components/winctl/RangeBar.h"
 
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace app {
@@ -34,11 +35,37 @@ void RangeBar::setValue(int value)
     apply();
 }
 
+void RangeBar::setRedrawInterval(int ms)
+{
+    m_redrawInterval = qMax(0, ms);
+    if (m_redrawInterval > 0 && !m_pendingDraw) {
+        m_pendingDraw = new QTimer(this);
+        m_pendingDraw->setSingleShot(true);
+        connect(m_pendingDraw, &QTimer::timeout, this, &RangeBar::draw);
+    }
+    if (m_redrawInterval == 0 && m_pendingDraw && m_pendingDraw->isActive()) {
+        m_pendingDraw->stop();
+        draw();
+    }
+}
+
 void RangeBar::apply()
 {
-    // Qt shows a busy bar for an empty range; an empty bar is meant here.
     const int top = qMax(m_min, m_max);
     m_value = qBound(m_min, m_value, top);
+    if (m_redrawInterval > 0 && m_lastDraw.isValid() && m_lastDraw.elapsed() < m_redrawInterval) {
+        if (!m_pendingDraw->isActive())
+            m_pendingDraw->start(int(m_redrawInterval - m_lastDraw.elapsed()));
+        return;
+    }
+    draw();
+}
+
+void RangeBar::draw()
+{
+    m_lastDraw.start();
+    // Qt shows a busy bar for an empty range; an empty bar is meant here.
+    const int top = qMax(m_min, m_max);
     if (top == m_min) {
         m_bar->setRange(0, 1);
         m_bar->setValue(0);

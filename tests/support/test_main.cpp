@@ -76,7 +76,9 @@ int main(int argc, char** argv)
                          && pointAtFolder("XDG_STATE_HOME", run + QStringLiteral("/user-state"))
                          && pointAtFolder("XDG_RUNTIME_DIR", run + QStringLiteral("/user-runtime"),
                                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
-                         && pointAtFolder("TMPDIR", run + QStringLiteral("/tmp"));
+                         && pointAtFolder("TMPDIR", run + QStringLiteral("/tmp"))
+                         // Every test has the virtual disc writer, writing its images here.
+                         && pointAtFolder("TREVANTO_BURN_DIR", run + QStringLiteral("/burn"));
     if (!folders)
         return 2;
     // What SDL's disk driver "plays" when a test names no file of its own.

@@ -205,3 +205,19 @@ TEST(PlacementTest, ControlsArePlacedInTwipsWithinTheirParent)
 }
 
 } // namespace
+
+TEST(ProgressBarTest, ARedrawIntervalKeepsEveryValueAndDrawsTheLastOne)
+{
+    app::XP_ProgressBar bar;
+    bar.setRedrawInterval(50);
+    bar.setValue(10);
+    EXPECT_EQ(bar.bar()->value(), 10); // the first change draws at once
+    bar.setValue(20);
+    bar.setValue(30);
+    EXPECT_EQ(bar.Value(), 30);        // the value is exact at once
+    EXPECT_EQ(bar.bar()->value(), 10); // the drawing follows
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.bar()->value() == 30; }, 60000));
+    bar.setRedrawInterval(0);
+    bar.setValue(40);
+    EXPECT_EQ(bar.bar()->value(), 40);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The audio CD writer control: writes any audio file FFmpeg decodes as a
+// CD-DA track (44.1 kHz, 16-bit stereo, whole sectors, at least 4 seconds),
+// disc-at-once, to a real writer or to the virtual writer's BIN/CUE image.
+//
+// StartBurn checks the disc and the tracks and returns at once; the writing
+// is reported by events that reach the control's (user-interface) thread
+// queued, never before StartBurn has returned: stage reports and progress,
+// then exactly one of Finished (after the written disc was checked) or
+// Error. Abort stops the run; no event follows it. Every run, however it
+// ends, empties the track list.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QTimer;
+
+namespace app {
+
+namespace burn {
+class WriteSession;
+struct WriteStatus;
+}
+
+class cAudioBurner : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool BurnFlag READ BurnFlag WRITE setBurnFlag)
+
+public:
+    explicit cAudioBurner(QObject* parent = nullptr);
+    ~cAudioBurner() override;
+
+    // Writers 1 to count; each name begins with the drive letter and a colon.
+    qint32 GetWriterCount();
+    QString GetWriterName(qint32 index);
+
+    // The write speeds of that writer, in KB/s; GetSpeed(i) reads the list
+    // the last GetSpeedCount made.
+    qint32 GetSpeedCount(const QString& driveLetter);
+    qint32 GetSpeed(qint32 index) const;
+
+    // Empty when the disc can be written, else the reason.
+    QString GetDiskState(const QString& driveLetter);
+    // Room on a blank disc, and what is on the disc, in 2048-byte units' bytes
+    // (737,280,000 for an 80-minute CD-R).
+    qint32 GetDiskCapacity(const QString& driveLetter);
+    qint32 GetDiskSize(const QString& driveLetter);
+
+    void OpenTray(const QString& driveLetter);
+    void CloseTray(const QString& driveLetter);
+
+    // true when FFmpeg can decode the file: it becomes the next track.
+    bool AddTrack(const QString& path);
+    qint16 GetTrackCount() const;
+
+    bool BurnFlag() const { return m_burnFlag; }
+    void setBurnFlag(bool value) { m_burnFlag = value; }
+
+    // Writer and speed (KB/s, 65535 = fastest) of the next burn.
+    void SetWriter(const QString& driveLetter, qint32 speed);
+    void StartBurn();
+    void Abort();
+    // Stops any burn without an event.
+    void Release();
+
+signals:
+    void TrackProgress(qint16 trackPercent, qint16 trackNumber);
+    void Progress(qint16 percent, qint16 unused);
+    void ClosingSession();
+    void ClosingTrack(qint32 trackNumber);
+    void CachingTrack();
+    void WritingTrack();
+    void Finished();
+    void Error(qint32 code, const QString& message);
+
+private:
+    void tick();
+    bool handle(const burn::WriteStatus& s, quint64 serial);
+    void failLater(int code, const QString& text);
+    void endRun();
+
+    QStringList m_tracks;
+    QList<qint64> m_frames;
+    QList<qint32> m_speeds;
+    bool m_burnFlag = false;
+    QString m_writer;
+    qint32 m_speed = 65535;
+
+    std::unique_ptr<burn::WriteSession> m_session;
+    QTimer* m_timer = nullptr;
+    quint64 m_serial = 0;
+    bool m_running = false;
+    int m_lastStage = -1;
+    int m_lastTrack = 0;
+    int m_lastTrackPercent = -1;
+    int m_lastPercent = -1;
+};
+
+} // namespace app

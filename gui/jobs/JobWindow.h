@@ -1,0 +1,257 @@
+#pragma once
+// The frame that every job window shares: title strip, the two progress bars
+// with the count, track and time-left labels, the Settings / Events / Log
+// tabs, the hidden job grid, the start, Abort and Exit buttons, the status bar
+// with its two panels, and the run that converts the job rows one after
+// another through the window's converter control.
+//
+// A job window derives from JobWindow and states only what differs: its
+// JobWindowSpec (texts, icon, size, which standard groups it has), its
+// controls beyond the frame (created in its constructor on TabSettings or
+// TabEvents), and the hooks it overrides. The Audio Converter is the plain
+// case and overrides nothing:
+//
+//   class g_frmConverter : public JobWindow {
+//   public:
+//       explicit g_frmConverter(QWidget* owner = nullptr)
+//           : JobWindow(converterSpec(), owner) { setConverter(MakeAudioConverter()); }
+//   };
+//
+// The run (start button, ConvertTracks, ConvertTask, the converter events,
+// Abort, the time-left tick) runs on the user-interface thread as a chain
+// of control events: ConvertTask starts a row and returns; the control's
+// Done or Error event calls ConvertTracks again. The end of the run plays
+// the end-of-job events (base/jobs/EndEvents.h).
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "components/converter/IAudioConverter.h"
+#include "components/platform/Form.h"
+#include "components/platform/Timer.h"
+#include "base/jobs/EndEvents.h"
+#include "base/jobs/JobRules.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace app {
+
+class cGrid;
+class cImageList;
+class cStatusBar;
+class cSysTray;
+class cTabControl;
+class LinkLabel;
+class XP_ProgressBar;
+
+// What a job window states about itself.
+struct JobWindowSpec {
+    QString title;                    // window caption and title strip
+    QString iconName;                 // program icon resource
+    int widthTwips = 8175;
+    int heightTwips = 7515;
+    QString settingsTabCaption;       // blanks included
+    int settingsTabImage = 7;         // image of imgMenu
+    QString startCaption = QStringLiteral("Convert");
+    bool timeLeft = true;             // lblTimeLeft and Timer1
+    bool destinationGroup = true;     // format, destination, sub-folder
+    bool fileNamePattern = true;      // cboFileName and its links
+    bool overwriteBox = true;         // chkOverWrite
+    bool fullTagForm = true;          // "[SOURCE_NAME]", "[ITEM_NAME]", "[RANGE]" in tags
+    bool disableExitWhileRunning = true; // else Exit stays enabled and its close is refused
+};
+
+// What the main window lends every job window: its tray icon for the
+// balloons and its image list for the tabs and the job grid (either may be
+// missing), and the filled-in placeholders of the external program.
+struct JobWindowHost {
+    cSysTray* tray = nullptr;
+    cImageList* imgMenu = nullptr;
+    std::function<Placeholders()> noticeAppPlaceholders;
+};
+
+class JobWindow : public Form {
+    Q_OBJECT
+public:
+    explicit JobWindow(JobWindowSpec spec, QWidget* owner = nullptr);
+    ~JobWindow() override;
+
+    const JobWindowSpec& spec() const { return m_spec; }
+
+    // The converter control of the window (owned); nullptr for a window
+    // whose job uses another control.
+    void setConverter(std::unique_ptr<IAudioConverter> converter);
+    IAudioConverter* cAudioConverter1 = nullptr;
+
+    void setHost(const JobWindowHost& host) { m_host = host; }
+    const JobWindowHost& host() const { return m_host; }
+
+    // The end-of-job steps of every job window (tests install recorders;
+    // nullptr puts the production ones back).
+    static void setEndActions(JobEndActions* actions);
+    static JobEndActions& endActions();
+
+    // ---- Run state -----------------------------------------------------------
+    int32_t g_ltmrItemSecsTotal = 0;
+    int32_t l_lCurrentRow = 0;
+    bool l_bRunError = false;
+    int32_t l_ltmrElapsedSecs = 0;
+    int32_t l_ltmrItemSecs = 0;
+    int32_t l_ltmrItemSecsDone = 0;
+    int32_t l_ltmrFinishedSecs = 0;
+
+    // A job runs exactly while the start button is disabled.
+    bool IsJobRunning() const;
+
+    // ---- Frame -----------------------------------------------------------------
+    void SetupJobGrid(cGrid& grid);
+    void HideTabPages();
+    void cTabControl1_TabClick(int lTab);
+    static int BoolToCheckValue(bool value) { return value ? 1 : 0; }
+    void cmdExit_Click();
+
+    // ---- Run -------------------------------------------------------------------
+    void cmdConvert_Click();
+    void ConvertTracks();
+    int ConvertTask(int row);
+    void cmdAbort_Click();
+    void cAudioConverter1_Progress(int percent);
+    void cAudioConverter1_Done();
+    void cAudioConverter1_Aborted();
+    void cAudioConverter1_Error(int code, const QString& text);
+    void Timer1_Timer();
+
+    // ---- Destination, format, names -----------------------------------------
+    int SetDestination();
+    QString CreateDestFileName(int row);
+    QString GetSubFolder();
+    // The full output path of a row: destination, sub-folder, name.
+    QString OutputPath(const QString& name);
+    void CheckUnderFolderEna();
+    void cboTargetFormat_Click();
+    void cboFileName_Click();
+    void txtToPath_Click();
+    void lblSetAsDefaultFormat_Click();
+    void lblSetAsDefaultFileName_Click();
+    void lblSetAsDefaultDestination_Click();
+    void cmdEditTargetFormat_Click();
+    void cmdSelectPath_Click();
+    void lblOpenDestinationDestinationFolder_Click();
+    void chkCreateSubFolder_Click();
+    void lblParameters_Click();
+
+    // ---- Tags ----------------------------------------------------------------------
+    void SetID3Tags(int row);
+    QString CreateID3TagsString(const QString& tagTemplate);
+
+    // ---- End of job ----------------------------------------------------------------
+    virtual void DoEndEvents();
+    void lblEventsSettings_Click();
+
+    // The log line writer (AddToLog into txtLog), and the log as written
+    // (CR LF line ends).
+    void AddLog(const QString& message);
+    const QString& logText() const { return m_logText; }
+    // A job-grid cell of the row by column key.
+    QString cellText(int row, const QString& key) const;
+    JobRowCells rowCells(int row) const;
+
+    // ---- Controls ----------------------------------------------------------------
+    cTimer Timer1{1000, false};
+    QWidget* picTitle;
+    QLabel* lblTitle;
+    QLabel* lblFilesToConvert;
+    QLabel* lblTimeLeft;
+    XP_ProgressBar* prgTotal;
+    QLabel* lblCurrentTrack;
+    XP_ProgressBar* prgCurrnet;
+    cTabControl* cTabControl1;
+    QWidget* TabSettings;
+    QWidget* TabEvents;
+    QWidget* TabLog;
+    QPlainTextEdit* txtLog;
+    cGrid* cGrid1;
+    QPushButton* cmdConvert;
+    QPushButton* cmdAbort;
+    QPushButton* cmdExit;
+    cStatusBar* cStatusBar1;
+    // Settings page
+    QLabel* lblAudioFormat;
+    QComboBox* cboTargetFormat;
+    QPushButton* cmdEditTargetFormat;
+    LinkLabel* lblSetAsDefaultFormat;
+    QLabel* lblDestination;
+    LinkLabel* lblSetAsDefaultDestination;
+    LinkLabel* lblOpenDestinationDestinationFolder;
+    QComboBox* txtToPath;
+    QPushButton* cmdSelectPath;
+    QCheckBox* chkCreateSubFolder;
+    QLineEdit* txtUndeForlder;
+    QLabel* lblFileNameFormat;
+    LinkLabel* lblSetAsDefaultFileName;
+    LinkLabel* lblParameters;
+    QComboBox* cboFileName;
+    QCheckBox* chkOverWrite;
+    // Events page
+    QLabel* lblEventsWhenDone;
+    QCheckBox* chkPlaySound;
+    QCheckBox* chkOpenDestFolder;
+    QCheckBox* chkTurnOffComputer;
+    QCheckBox* chkNoticeApp;
+    LinkLabel* lblEventsSettings;
+
+protected:
+    void Form_Load() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Unload(int& cancel) override;
+
+    // ---- Hooks of the family ---------------------------------------------------
+    // After the frame's load steps (controls of the window's own).
+    virtual void loadExtras() {}
+    // Hands the row's source file to the window's control (before the
+    // overwrite question).
+    virtual void setRowSource(int row, const QString& sourceFile);
+    // Starts the conversion of a prepared row into the output path: writes
+    // the range of a ranged row, the destination file, and starts the control.
+    virtual void startRow(int row, const QString& outputPath);
+    // Asks the window's control to stop (after Yes to the abort question).
+    virtual void abortControl();
+    // Frees the window's control when the window unloads.
+    virtual void releaseControl();
+    // Writes the expanded tag texts into the window's control.
+    virtual void applyTags(const QString& album, const QString& artist, const QString& comment,
+                           const QString& genre, const QString& title, const QString& track,
+                           const QString& year);
+    // Creates the output folder before a run; false (after telling the user)
+    // stops the run before it starts.
+    virtual bool prepareOutputFolder();
+
+    // Shows a balloon at the main window's tray icon, when there is one.
+    void ShowBalloon(const QString& message);
+    // The Done ending (no row left) and the Aborted ending (Cancel).
+    virtual void DoneEnding();
+    void AbortedEnding();
+    void setRunning(bool running);
+
+private:
+    void buildFrame();
+    void buildSettingsPage();
+    void buildEventsPage();
+    void connectHandlers();
+    void loadEventBoxes();
+    void selectComboText(QComboBox* box, const QString& text);
+    void reloadPathHistory();
+    int lastRow() const;
+
+    JobWindowSpec m_spec;
+    JobWindowHost m_host;
+    std::unique_ptr<IAudioConverter> m_converter;
+    QString m_logText;
+};
+
+} // namespace app

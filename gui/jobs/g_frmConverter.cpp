@@ -1,0 +1,23 @@
+#include "gui/jobs/g_frmConverter.h"
+
+namespace app {
+
+JobWindowSpec g_frmConverter::converterSpec()
+{
+    JobWindowSpec s;
+    s.title = QStringLiteral("Audio Converter");
+    s.iconName = QStringLiteral("replace2");
+    s.widthTwips = 8175;
+    s.heightTwips = 7515;
+    s.settingsTabCaption = QStringLiteral("Converter") + QString(8, QLatin1Char(' '));
+    s.settingsTabImage = 7;
+    s.startCaption = QStringLiteral("Convert");
+    return s;
+}
+
+g_frmConverter::g_frmConverter(QWidget* owner) : JobWindow(converterSpec(), owner)
+{
+    setConverter(MakeAudioConverter());
+}
+
+} // namespace app

@@ -1,0 +1,135 @@
+// The Settings and Events pages of the converter window: the "Set as
+// default" links, "Edit", the folder button and "Events Options...".
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "JobFixture.h"
+#include "base/common/PathHistory.h"
+#include "base/common/SupportedFormats.h"
+#include "base/common/TextFiles.h"
+#include "components/winctl/cTabControl.h"
+#include "components/winctl/cTreeView.h"
+#include "gui/settings/frmSettingsControls.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnv.h"
+
+using namespace app;
+using namespace jobstest;
+
+namespace {
+
+class ConverterSettings : public JobTest {
+protected:
+    std::unique_ptr<g_frmConverter> open()
+    {
+        auto w = std::make_unique<g_frmConverter>();
+        w->setConverter(std::make_unique<ScriptedConverter>());
+        w->Load();
+        return w;
+    }
+};
+
+} // namespace
+
+TEST_F(ConverterSettings, FormatAndPatternLinksStoreTheDefaults)
+{
+    const QString wav = DestinationFormatList()[0];
+    const QString ogg = DestinationFormatList()[4];
+    frmOptions().SetDefaultTargetFormat(wav);
+    auto w = open();
+    EXPECT_EQ(w->cboTargetFormat->currentText(), wav);
+    EXPECT_FALSE(w->lblSetAsDefaultFormat->isEnabled());
+    EXPECT_TRUE(w->lblSetAsDefaultFileName->isEnabled()); // no stored pattern: the shown one differs
+
+    w->cboTargetFormat->setCurrentIndex(4);
+    w->cboTargetFormat_Click();
+    EXPECT_TRUE(w->lblSetAsDefaultFormat->isEnabled());
+    w->lblSetAsDefaultFormat_Click();
+    EXPECT_EQ(g_sTargetFormat, ogg);
+    EXPECT_EQ(settingstest::stored("General", "cboTargetFormat"), ogg);
+    EXPECT_EQ(frmOptions().cboTargetFormat->currentText(), ogg);
+    EXPECT_FALSE(w->lblSetAsDefaultFormat->isEnabled());
+
+    w->cboFileName->setCurrentIndex(4);
+    w->lblSetAsDefaultFileName_Click();
+    EXPECT_EQ(g_sFileNameFormat, "[123].[dest_extension]");
+    EXPECT_EQ(settingstest::stored("General", "cboFileName"), "[123].[dest_extension]");
+    EXPECT_FALSE(w->lblSetAsDefaultFileName->isEnabled());
+
+    // A later window opens on the stored defaults.
+    auto next = open();
+    EXPECT_EQ(next->cboTargetFormat->currentText(), ogg);
+    EXPECT_EQ(next->cboFileName->currentText(), "[123].[dest_extension]");
+}
+
+TEST_F(ConverterSettings, DestinationHistoryFolderButtonAndLink)
+{
+    const QString a = testenv::freshDir("a") + "/";
+    const QString b = testenv::freshDir("b") + "/";
+    ASSERT_TRUE(WriteTextFile(a + "\r\n" + b, PathHistoryFile()));
+    auto w = open();
+    EXPECT_EQ(w->txtToPath->currentText(), a);
+    EXPECT_FALSE(w->lblSetAsDefaultDestination->isEnabled());
+    w->txtToPath->setCurrentIndex(1);
+    w->txtToPath_Click();
+    EXPECT_TRUE(w->lblSetAsDefaultDestination->isEnabled());
+    w->lblSetAsDefaultDestination_Click();
+    EXPECT_EQ(ReadTextFile(PathHistoryFile()).split("\r\n").first(), b);
+    EXPECT_FALSE(w->lblSetAsDefaultDestination->isEnabled());
+
+    testenv::ScriptedDialogs dialogs;
+    const QString c = testenv::freshDir("c");
+    dialogs.queueFolder(std::nullopt);
+    w->cmdSelectPath_Click();
+    EXPECT_EQ(w->txtToPath->currentText(), b); // cancelled: unchanged
+    dialogs.queueFolder(c);
+    w->cmdSelectPath_Click();
+    ASSERT_EQ(dialogs.folderRequests().size(), 2u);
+    EXPECT_EQ(dialogs.folderRequests().back().title, "Select a new directory");
+    EXPECT_EQ(w->txtToPath->currentText(), c + "/");
+    EXPECT_EQ(ReadTextFile(PathHistoryFile()).split("\r\n").first(), c + "/");
+}
+
+TEST_F(ConverterSettings, EditReturnsToTheOptionsFormatAndStoresIt)
+{
+    const QString mp3 = DestinationFormatList()[2];
+    frmOptions().SetDefaultTargetFormat(mp3);
+    auto w = open();
+    w->cboTargetFormat->setCurrentIndex(4); // OGG chosen here only
+    testsupport::ModalDriver modal;
+    QString shownTab;
+    modal.then([&](Form& f) {
+        auto& prop = static_cast<class app::g_frmAudioProp&>(f);
+        shownTab = prop.cTabControl1->TabKey(prop.cTabControl1->SelectedTab());
+        prop.cmdExit_Click(); // closed without OK
+    });
+    w->cmdEditTargetFormat_Click();
+    EXPECT_EQ(shownTab, "OGG");
+    EXPECT_EQ(w->cboTargetFormat->currentText(), mp3);
+    EXPECT_EQ(settingstest::stored("General", "cboTargetFormat"), mp3);
+    EXPECT_FALSE(w->lblSetAsDefaultFormat->isEnabled());
+}
+
+TEST_F(ConverterSettings, EventsOptionsResetsTheBoxesFromTheSettings)
+{
+    settingstest::store("Events", "chkPlaySound", "1");
+    settingstest::store("Events", "chkTurnOffComputer", "0");
+    frmOptions().GetOptions();
+    auto w = open();
+    EXPECT_TRUE(w->chkPlaySound->isChecked());
+    w->chkPlaySound->setChecked(false);
+    w->chkTurnOffComputer->setChecked(true);
+    testsupport::ModalDriver modal;
+    QString page;
+    modal.then([&](Form& f) {
+        auto& options = static_cast<class app::frmOptions&>(f);
+        page = options.cTreeView1->SelectedNode().Key();
+        options.cmdCancel_Click();
+    });
+    w->lblEventsSettings_Click();
+    EXPECT_EQ(page, "Events");
+    EXPECT_TRUE(w->chkPlaySound->isChecked());
+    EXPECT_FALSE(w->chkTurnOffComputer->isChecked());
+}
