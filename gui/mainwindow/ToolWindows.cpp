@@ -4,6 +4,7 @@
 
 #include "gui/common/g_frmFileCopy.h"
 #include "gui/common/g_frmNotes.h"
+#include "gui/jobs/g_frmConverter.h"
 #include "gui/tags/g_frmMP3TagsEditor.h"
 
 namespace app {
@@ -32,6 +33,11 @@ Form* ProductionToolWindows::createToolWindow(const QString& key, QWidget* owner
     }
     if (key == QLatin1String("MP3 Tags Editor"))
         return ShowMP3TagsEditor(owner);
+    if (key == QLatin1String("Audio Converter")) {
+        auto* converter = new g_frmConverter(owner);
+        converter->setDeleteOnUnload(true);
+        return converter;
+    }
     if (key == QLatin1String("Save As")) {
         auto* copy = new g_frmFileCopy(owner);
         copy->setDeleteOnUnload(true);

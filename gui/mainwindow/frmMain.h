@@ -92,6 +92,10 @@ public:
     // The end-of-job program (g_sAppNotice) split into program and arguments,
     // each argument filled in once; start it with StartCommandLine.
     CommandLine GetNoticAppParameters();
+    // The placeholders it fills: the product name and version, and the
+    // name, size, time and created cells of the items grid's last row (left
+    // in place when the grid has no row). Job windows borrow them.
+    Placeholders GetNoticAppPlaceholders();
     // The speech window's default output name ("14-05-09_<date>.<ext>").
     QString CreateFileName(const QString& fallback);
     // The extension of the format chosen in the speech window.

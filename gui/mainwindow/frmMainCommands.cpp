@@ -21,6 +21,8 @@
 #include "gui/common/frmAbout.h"
 #include "gui/common/g_frmFileCopy.h"
 #include "gui/common/g_frmNotes.h"
+#include "gui/jobs/JobLaunch.h"
+#include "gui/jobs/g_frmConverter.h"
 #include "gui/mainwindow/ListOperations.h"
 #include "gui/mainwindow/ToolWindows.h"
 #include "gui/mainwindow/frmMain.h"
@@ -47,6 +49,30 @@ QString cellText(cGrid& grid, int row, const char* columnKey)
         return QString();
     return grid.Cell(row, col).Text();
 }
+
+// What a job window's launch reads of the main window.
+class MainJobSource final : public IJobSource {
+public:
+    explicit MainJobSource(class frmMain& main) : m_main(main) {}
+    cGrid& itemsGrid() override { return *m_main.cGrid1; }
+    QString GetTotalTime(bool markedOnly) override { return m_main.listOperations().GetTotalTime(markedOnly); }
+    QString GetTotalSize(bool markedOnly) override { return m_main.listOperations().GetTotalSize(markedOnly); }
+    QString selectedNodeText() override { return m_main.cTreeView1->SelectedNode().Text(); }
+    JobWindowHost jobHost() override
+    {
+        JobWindowHost host;
+        host.tray = m_main.cSysTray1;
+        host.imgMenu = m_main.imgMenu;
+        QPointer<class frmMain> main(&m_main);
+        host.noticeAppPlaceholders = [main] { return main ? main->GetNoticAppPlaceholders() : Placeholders(); };
+        return host;
+    }
+    QWidget* ownerWindow() override { return &m_main; }
+    void setBusy(bool busy) override { m_main.setMousePointer(busy ? Form::vbHourglass : Form::vbDefault); }
+
+private:
+    class frmMain& m_main;
+};
 
 } // namespace
 
@@ -185,13 +211,18 @@ bool frmMain::launchTool(const QString& key)
         return true;
     }
 
-    // The launch protocol: hourglass, load, the tool's inputs, default
-    // pointer, modal show; the window unloads itself when it is closed.
-    setMousePointer(vbHourglass);
+    // The launch protocol: hourglass, load, the tool's inputs and job rows,
+    // default pointer, modal show; the window unloads itself when it is closed.
+    MainJobSource source(*this);
+    source.setBusy(true);
     QPointer<Form> window = toolWindowFactory().createToolWindow(key, this);
+    if (auto* job = qobject_cast<JobWindow*>(window.data()))
+        job->setHost(source.jobHost());
     if (window)
         window->Load();
-    setMousePointer(vbDefault);
+    if (auto* converter = qobject_cast<g_frmConverter*>(window.data()); converter && is(key, "Audio Converter"))
+        WriteAudioConverterLaunch(*converter, source);
+    source.setBusy(false);
     if (window) {
         window->ShowModal();
         if (window && window->IsLoaded())

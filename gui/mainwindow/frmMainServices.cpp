@@ -26,6 +26,11 @@ std::function<QString()>& speechFormatSource()
 
 CommandLine frmMain::GetNoticAppParameters()
 {
+    return PrepareCommandLine(g_sAppNotice, GetNoticAppPlaceholders());
+}
+
+Placeholders frmMain::GetNoticAppPlaceholders()
+{
     // The file placeholders read the last row of the items grid; an empty
     // grid leaves them as they stand.
     std::optional<NoticeRow> last;
@@ -37,7 +42,7 @@ CommandLine frmMain::GetNoticAppParameters()
         };
         last = NoticeRow{text("Item Name"), text("Size"), text("Time"), text("Created")};
     }
-    return PrepareCommandLine(g_sAppNotice, MainNoticePlaceholders(g_sProductName, g_sVersion, last));
+    return MainNoticePlaceholders(g_sProductName, g_sVersion, last);
 }
 
 void frmMain::setSpeechFormatSource(std::function<QString()> source)

@@ -15,6 +15,9 @@
 #include "components/winctl/cStatusBar.h"
 #include "gui/common/frmAbout.h"
 #include "gui/common/g_frmNotes.h"
+#include "gui/jobs/g_frmConverter.h"
+#include <QLabel>
+#include <QLineEdit>
 #include "support/ModalDriver.h"
 #include "support/PermissionsBind.h"
 #include "support/TestEnv.h"
@@ -571,6 +574,57 @@ TEST_F(DispatcherTest, SaveAsCopiesTheRowsOwnFileWhereTheDialogSays)
     w.m_cMenu_Click("Save As");
     EXPECT_EQ(dialogs.fileRequests().size(), 2u);
     EXPECT_EQ(boxes.count(), 0);
+}
+
+TEST_F(DispatcherTest, AudioConverterGetsTheMarkedRowsCountsAndCrossedPanels)
+{
+    auto& w = load();
+    tools.passOn = true;
+    makeFile(listsFolder() + "New Items List 1.flst");
+    w.setTree();
+    open(list("New Items List 1.flst"));
+    fillRows(*w.cGrid1, {"one.mp3", "two.mp3", "three.mp3"}, {true, false, true});
+    ops().markedSeconds = "3909";
+    ops().markedSize = "4.20 MB";
+
+    testsupport::ModalDriver modal;
+    struct Seen {
+        QString label, sizePanel, timePanel, subFolder;
+        int secs = -1;
+        QStringList jobRows;
+        bool hostHasTray = false;
+        QString lastItemPlaceholder;
+    } seen;
+    modal.then([&](Form& f) {
+        auto* conv = qobject_cast<g_frmConverter*>(&f);
+        ASSERT_NE(conv, nullptr);
+        seen.label = conv->lblFilesToConvert->text();
+        seen.secs = conv->g_ltmrItemSecsTotal;
+        seen.sizePanel = conv->cStatusBar1->PanelText("Total Size");
+        seen.timePanel = conv->cStatusBar1->PanelText("Total Time");
+        seen.subFolder = conv->txtUndeForlder->text();
+        for (int r = 1; r <= conv->cGrid1->Rows(); ++r)
+            seen.jobRows << conv->cGrid1->Cell(r, conv->cGrid1->ColumnIndex("Item Name")).Text();
+        seen.hostHasTray = conv->host().tray == w.cSysTray1;
+        for (const auto& [key, value] : conv->host().noticeAppPlaceholders())
+            if (key == "[FILE_RECORDED]")
+                seen.lastItemPlaceholder = value;
+        EXPECT_EQ(w.MousePointer(), Form::vbDefault);
+        f.Unload();
+    });
+    w.m_cMenu_Click("Audio Converter");
+    EXPECT_EQ(modal.pending(), 0);
+    EXPECT_EQ(tools.keys, QStringList{"Audio Converter"});
+    EXPECT_EQ(seen.label, "2 items to convert.");
+    EXPECT_EQ(seen.secs, 3909);
+    EXPECT_EQ(seen.sizePanel, "Total Time: 1:05:09") << "keys and texts cross";
+    EXPECT_EQ(seen.timePanel, "Total Size: 4.20 MB");
+    EXPECT_EQ(seen.subFolder, "New-Items-List-1");
+    EXPECT_EQ(seen.jobRows, (QStringList{"one.mp3", "three.mp3"}));
+    EXPECT_TRUE(seen.hostHasTray);
+    EXPECT_EQ(seen.lastItemPlaceholder, "three.mp3") << "the end-of-job program reads the last row";
+    EXPECT_EQ(ops().count("GetFileInfoToGridInfo"), 1);
+    QApplication::processEvents();
 }
 
 TEST_F(DispatcherTest, TagsEditorOpensWithoutBlocking)

@@ -61,6 +61,8 @@ public:
     void DoClearTheList() override { calls << "DoClearTheList"; }
     void SelectFirstAudioCD() override { calls << "SelectFirstAudioCD"; }
     void ReleaseControls() override { calls << "ReleaseControls"; }
+    QString GetTotalTime(bool markedOnly) override { return markedOnly ? markedSeconds : QStringLiteral("0"); }
+    QString GetTotalSize(bool markedOnly) override { return markedOnly ? markedSize : QString(); }
 
     // The calls other than the preview stop and the tail.
     QStringList commands() const
@@ -75,6 +77,8 @@ public:
 
     QStringList calls;
     std::function<void()> onAddFiles;
+    QString markedSeconds = QStringLiteral("0");
+    QString markedSize;
 
 private:
     class app::frmMain& m_window;
