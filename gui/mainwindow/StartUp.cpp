@@ -1,5 +1,6 @@
 #include "gui/mainwindow/StartUp.h"
 
+#include <QTimer>
 #include <exception>
 #include <memory>
 
@@ -68,6 +69,9 @@ bool Main(const QString& argumentText)
             main.HideToTray();
         else
             main.setWindowState(Form::vbNormal);
+        // The switches that run a command on the open window, once start-up
+        // has returned to the event loop.
+        QTimer::singleShot(0, &main, [window = &main, argumentText] { window->HandleCommandLine(argumentText); });
     } catch (const std::exception& e) {
         g_splash = nullptr;
         MsgBox(QString::fromLocal8Bit(e.what()), MsgButtons::OK, MsgIcon::Critical);

@@ -1,6 +1,7 @@
 // The main window's controls, its accessor and what the settings windows ask
 // of it.
 #include "gui/mainwindow/frmMain.h"
+#include "gui/mainwindow/ListOperations.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -244,21 +245,6 @@ void frmMain::changeEvent(QEvent* event)
     Form::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && IsLoaded())
         Form_Resize();
-}
-
-void frmMain::Form_Unload(int& cancel)
-{
-    // The program ends with this window: the settings windows really unload
-    // now, the tray icon goes and the event loop stops.
-    (void)cancel;
-    g_bAppExiting = true;
-    for (Form* w : std::initializer_list<Form*>{&frmOptions(), &g_frmAudioProp()})
-        w->Unload();
-    cSysTray1->RemoveIcon();
-    if (mainWindowLink() == this)
-        setMainWindowLink(nullptr);
-    setMainWindowExit({});
-    QCoreApplication::quit();
 }
 
 // --- what the settings windows ask --------------------------------------------

@@ -13,10 +13,12 @@
 // frmMainLayout.cpp (Form_Resize and the splitter), frmMainTree.cpp (the tree).
 #include <QPixmap>
 #include <functional>
+#include <memory>
 
 #include "base/common/RegistryRoutines.h"
 #include "base/lists/ItemsListFile.h"
 #include "base/mainwindow/MainLayout.h"
+#include "base/settings/AppNotice.h"
 #include "base/settings/IMainWindowLink.h"
 #include "components/platform/Form.h"
 #include "components/winctl/cImageList.h"
@@ -40,6 +42,7 @@ class cSysTray;
 class cToolbar;
 class cToolbarHost;
 class XP_ProgressBar;
+class ListOperations;
 struct ToolbarButton;
 
 // What the list-properties window is given when "Items List Properties" runs
@@ -64,11 +67,17 @@ public:
     explicit frmMain(QWidget* owner = nullptr);
     ~frmMain() override;
 
-    // --- the dispatcher's entry ------------------------------------------
-    // Runs the command with that key. Every menu item, toolbar button, status
-    // panel and the command line end here. A key without a command of its
-    // own yet does nothing.
+    // --- the dispatcher (frmMainCommands.cpp) ----------------------------
+    // One command run for the key of a chosen menu item: stops the preview,
+    // runs the command of the key (a key without one runs nothing) and ends
+    // with the tail, the info grid's refresh, unless the command ends
+    // without it. Every menu item, toolbar button, status panel and the
+    // command line end here.
     void m_cMenu_Click(const QString& key);
+    // The list operations, the preview and the outside controls the
+    // commands call (ListOperations.h); not owned, nullptr: the defaults.
+    void setListOperations(ListOperations* operations);
+    ListOperations& listOperations();
     // Runs a command the way a toolbar button or panel does: through the menu
     // item carrying the key, so a command whose item was not created (its
     // tool switch is off) runs nowhere.
@@ -84,6 +93,34 @@ public:
     void HideToTray();
     bool IsInTray() const { return m_bInTray; }
     void cSysTray1_TrayEvent(int code);
+    // See-through (alpha 90 of 255) or opaque, with the menu's check mark.
+    void SetTransparent(bool on);
+
+    // --- command line and exit (frmMainExit.cpp) ------------------------------
+    // Runs once after start-up with the whole argument text: "-addfiles"
+    // runs "Add Files", "-addaudiocd" opens the first drive with a disc (any
+    // case); anything else does nothing.
+    void HandleCommandLine(const QString& argumentText);
+
+    // --- services for the tool windows (frmMainServices.cpp) ------------------
+    // The end-of-job program (g_sAppNotice) split into program and arguments,
+    // each argument filled in once; start it with StartCommandLine.
+    CommandLine GetNoticAppParameters();
+    // The placeholders it fills: the product name and version, and the
+    // name, size, time and created cells of the items grid's last row (left
+    // in place when the grid has no row). Job windows borrow them.
+    Placeholders GetNoticAppPlaceholders();
+    // The speech window's default output name ("14-05-09_<date>.<ext>").
+    QString CreateFileName(const QString& fallback);
+    // The extension of the format chosen in the speech window.
+    QString GetExt();
+    // Where GetExt reads the speech window's format text (that window
+    // registers itself); without one the extension is empty.
+    static void setSpeechFormatSource(std::function<QString()> source);
+    // Opens a folder in the desktop, offering to create a missing one.
+    void OpenDestFolder(const QString& folder);
+    // The end-of-job balloon on the tray icon ("Done." or "Aborted."), 30 s.
+    void ShowJobBalloon(const QString& message);
 
     // --- tree (frmMainTree.cpp) ---------------------------------------------
     void setTree() override;
@@ -286,7 +323,16 @@ private:
     QStringList m_keptRecords;
     bool m_bAddingFiles = false;
 
-    // Commands this window carries out itself.
+    // Commands this window carries out itself (frmMainCommands.cpp). Each
+    // returns whether the dispatcher's tail runs.
+    bool runCommand(const QString& key);
+    bool passListGate(const QString& key);
+    bool launchTool(const QString& key);
+    bool launchSaveAs();
+    bool cmdListCommand(const QString& key);
+    bool cmdRowCommand(const QString& key);
+    bool cmdProgramCommand(const QString& key);
+    void showRefusal(const QString& text);
     void cmdNewItemsList(bool fromLoad = false);
     void cmdTrayOpen();
     void popupUnder(cToolbar* bar, int index, const QString& memberKey);
@@ -297,6 +343,12 @@ private:
     void placeStatusBar();
     void startSplitterDrag();
 
+    // Exit (frmMainExit.cpp).
+    bool unloadToolWindows();
+    void storeWindowSize();
+
+    ListOperations* m_listOperations = nullptr;
+    std::unique_ptr<ListOperations> m_ownListOperations;  // the window's own list parts
     RegistryRoutines m_reg;
     cTreeNode m_nodeListsRoot;
     cTreeNode m_nodeCDRoot;

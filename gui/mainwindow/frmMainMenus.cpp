@@ -4,6 +4,7 @@
 #include "components/platform/WindowHelpers.h"
 #include "components/winctl/cMenu.h"
 #include "components/winctl/cSysTray.h"
+#include "gui/mainwindow/ListOperations.h"
 #include "gui/mainwindow/frmMain.h"
 
 namespace app {
@@ -35,40 +36,17 @@ void frmMain::BuildMenus()
 
 void frmMain::m_cMenu_ClickIndex(int index)
 {
+    // Item 0 names no command: the preview stops and nothing else runs.
+    if (index == 0) {
+        listOperations().StopPreview();
+        return;
+    }
     m_cMenu_Click(m_cMenu ? m_cMenu->ItemKey(index) : QString());
 }
 
 void frmMain::RunMenuCommand(const QString& key)
 {
-    if (!m_cMenu)
-        return;
-    m_cMenu_ClickIndex(m_cMenu->ItemIndex(key));
-}
-
-void frmMain::m_cMenu_Click(const QString& key)
-{
-    emit CommandDispatched(key);
-    // The commands this window needs from its first moment on; the others
-    // are carried out by the command handlers as they come.
-    if (key == QLatin1String("New Items List"))
-        cmdNewItemsList();
-    else if (key == QLatin1String("GoSysTray"))
-        HideToTray();
-    else if (key == QLatin1String("RC Open"))
-        cmdTrayOpen();
-    else if (key == QLatin1String("Remove Items List") || key == QLatin1String("Items List Properties")
-             || key == QLatin1String("Rename Items List")) {
-        const cTreeNode node = cTreeView1->SelectedNode();
-        const QString nodeKey = node.Key();
-        if (!node || nodeKey.startsWith(QLatin1String("##MAIN")) || nodeKey.startsWith(QLatin1String("##CD")))
-            return;
-        if (key == QLatin1String("Remove Items List"))
-            RemoveItemsList();
-        else if (key == QLatin1String("Rename Items List") && node.Text() == QLatin1String("Items Lists"))
-            return;
-        else
-            ShowListProperties(node);
-    }
+    m_cMenu_ClickIndex(m_cMenu ? m_cMenu->ItemIndex(key) : 0);
 }
 
 void frmMain::HideToTray()
@@ -123,6 +101,16 @@ void frmMain::SetOnTop(bool on)
     MakeTopMost(this, on);
     if (m_cMenu)
         m_cMenu->setChecked(m_cMenu->ItemIndex(QStringLiteral("On Top")), on);
+}
+
+void frmMain::SetTransparent(bool on)
+{
+    if (on)
+        MakeTransparent(this, 90);
+    else
+        MakeOpaque(this);
+    if (m_cMenu)
+        m_cMenu->setChecked(m_cMenu->ItemIndex(QStringLiteral("Transparent")), on);
 }
 
 } // namespace app

@@ -10,6 +10,8 @@
 #include <QtTest/QTest>
 
 #include "MainWindowFixture.h"
+#include "Recorders.h"
+#include "support/RecordingStarter.h"
 #include "base/common/NotesFile.h"
 #include "base/common/RegistryRoutines.h"
 #include "base/lists/TreeNodeKey.h"
@@ -147,19 +149,27 @@ TEST_F(MainWindowTest, SwitchesOffRemoveTheirItemsAndButtons)
     EXPECT_EQ(w.m_cMenu->ItemIndex("Audio CD Maker"), 0);
     EXPECT_EQ(w.cTreeView1->Nodes().Count(), 0) << "neither root";
 
-    // The featured button of a tool that is switched off runs nothing: the
-    // dispatcher gets no key.
+    // The featured button of a tool that is switched off runs nothing: no
+    // menu item carries the key, so no command reaches the dispatcher.
     QSignalSpy spy(&w, &frmMain::CommandDispatched);
     w.tlbrTop_ButtonClick(w.tlbrTop->ButtonIndex("Audio CD Maker"));
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(0).toString(), "");
+    EXPECT_EQ(spy.count(), 0);
 }
 
 TEST_F(MainWindowTest, ClicksReachTheDispatcherByKey)
 {
     auto& w = loadMain();
+    testsupport::ScriptedMessages boxes;
+    RecordingToolWindows tools;
+    testenv::RecordingStarter starter;
     QSignalSpy spy(&w, &frmMain::CommandDispatched);
-    auto last = [&] { return spy.isEmpty() ? QStringLiteral("<none>") : spy.takeLast().at(0).toString(); };
+    // The key the click ran (a gated tool on the empty list then runs "Add
+    // Files" as a command of its own).
+    auto last = [&] {
+        const QString key = spy.isEmpty() ? QStringLiteral("<none>") : spy.at(0).at(0).toString();
+        spy.clear();
+        return key;
+    };
 
     w.tlbrTop_ButtonClick(w.tlbrTop->ButtonIndex("Add"));
     EXPECT_EQ(last(), "Add Files");
@@ -178,7 +188,7 @@ TEST_F(MainWindowTest, ClicksReachTheDispatcherByKey)
     w.cStatusBar1_PanelClick(w.cStatusBar1->PanelIndex("Master Volume"), 1, 0, 0);
     EXPECT_EQ(last(), "Master Volume");
     w.cStatusBar1_PanelClick(w.cStatusBar1->PanelIndex("Main"), 1, 0, 0);
-    EXPECT_EQ(last(), "") << "no menu item carries \"Main\"";
+    EXPECT_EQ(last(), "<none>") << "no menu item carries \"Main\"";
     // A menu item chosen: its key.
     emit w.m_cMenu->Click(w.m_cMenu->ItemIndex("Rename Item"));
     EXPECT_EQ(last(), "Rename Item");

@@ -1,0 +1,60 @@
+#include "gui/mainwindow/ToolWindows.h"
+
+#include <QPointer>
+
+#include "gui/common/g_frmFileCopy.h"
+#include "gui/common/g_frmNotes.h"
+#include "gui/jobs/g_frmConverter.h"
+#include "gui/tags/g_frmMP3TagsEditor.h"
+
+namespace app {
+namespace {
+
+ToolWindowFactory*& installed()
+{
+    static ToolWindowFactory* factory = nullptr;
+    return factory;
+}
+
+} // namespace
+
+Form* ProductionToolWindows::createToolWindow(const QString& key, QWidget* owner)
+{
+    if (key == QLatin1String("Notes")) {
+        // One notes window: one left open beside the main window is reused.
+        static QPointer<g_frmNotes> notes;
+        if (!notes || !notes->IsLoaded()) {
+            if (notes)
+                notes->deleteLater();
+            notes = new g_frmNotes(owner);
+            notes->setDeleteOnUnload(true);
+        }
+        return notes;
+    }
+    if (key == QLatin1String("MP3 Tags Editor"))
+        return ShowMP3TagsEditor(owner);
+    if (key == QLatin1String("Audio Converter")) {
+        auto* converter = new g_frmConverter(owner);
+        converter->setDeleteOnUnload(true);
+        return converter;
+    }
+    if (key == QLatin1String("Save As")) {
+        auto* copy = new g_frmFileCopy(owner);
+        copy->setDeleteOnUnload(true);
+        return copy;
+    }
+    return nullptr;
+}
+
+ToolWindowFactory& toolWindowFactory()
+{
+    static ProductionToolWindows production;
+    return installed() ? *installed() : production;
+}
+
+void setToolWindowFactory(ToolWindowFactory* factory)
+{
+    installed() = factory;
+}
+
+} // namespace app

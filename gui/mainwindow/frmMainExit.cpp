@@ -1,0 +1,121 @@
+// The two ends of the main window's life: the command line after start-up
+// and the exit sequence that every way of closing the window runs.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
+
+#include "base/common/AppIdentity.h"
+#include "base/common/MainWindowExit.h"
+#include "base/lists/TreeNodeKey.h"
+#include "base/mainwindow/CommandRules.h"
+#include "base/settings/AppState.h"
+#include "base/settings/ProgramOptions.h"
+#include "components/platform/Messages.h"
+#include "components/platform/Twips.h"
+#include "components/platform/WindowHelpers.h"
+#include "components/winctl/cSysTray.h"
+#include "gui/mainwindow/ListOperations.h"
+#include "gui/mainwindow/frmMain.h"
+#include "gui/settings/frmOptions.h"
+#include "gui/settings/g_frmAudioProp.h"
+
+namespace app {
+
+void frmMain::HandleCommandLine(const QString& argumentText)
+{
+    switch (ParseCommandLineSwitch(argumentText)) {
+    case CommandLineSwitch::AddFiles:
+        RunMenuCommand(QStringLiteral("Add Files"));
+        break;
+    case CommandLineSwitch::AddAudioCD:
+        listOperations().SelectFirstAudioCD();
+        break;
+    case CommandLineSwitch::None:
+        break;
+    }
+}
+
+bool frmMain::unloadToolWindows()
+{
+    // Every loaded window but this one and the two settings windows, which
+    // go after the main window has decided to close.
+    QList<QPointer<Form>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<Form*>(w);
+        if (!form || form == this || form == &frmOptions() || form == &g_frmAudioProp() || !form->IsLoaded())
+            continue;
+        windows << form;
+    }
+    bool allClosed = true;
+    for (const QPointer<Form>& form : windows)
+        if (form && form->IsLoaded() && !form->Unload(FromOwner))
+            allClosed = false;
+    return allClosed;
+}
+
+void frmMain::storeWindowSize()
+{
+    // The normal (restored) size, also while minimised, in the tray or
+    // maximised, so the next start never opens a minimised-size window.
+    QRect normal = normalGeometry();
+    if (!normal.isValid())
+        normal = geometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    m_reg.setSubkey(QStringLiteral("General"));
+    m_reg.SetRegistryValue(QStringLiteral("lHeight"),
+                           RegValue(QString::number(PixelsToTwips(normal.height() + frame.height()))), REG_SZ);
+    m_reg.SetRegistryValue(QStringLiteral("lWidth"),
+                           RegValue(QString::number(PixelsToTwips(normal.width() + frame.width()))), REG_SZ);
+}
+
+void frmMain::Form_Unload(int& cancel)
+{
+    // 1. The settings windows read this flag: they unload from now on.
+    g_bAppExiting = true;
+
+    // 2. The question; No keeps everything as it was.
+    if (g_bDisplayMSGWhenExit
+        && MsgBox(ExitQuestion(g_sProductName, g_sVersion), MsgButtons::YesNo, MsgIcon::Information, QString(), this)
+            != MsgResult::Yes) {
+        cancel = 1;
+        g_bAppExiting = false;
+        return;
+    }
+
+    // A tool window that refuses to close (its job runs) keeps the program
+    // running: the user aborts the job first.
+    if (!unloadToolWindows()) {
+        cancel = 1;
+        g_bAppExiting = false;
+        return;
+    }
+
+    // 3. - 4. Always-on-top left, the preview stopped.
+    MakeTopMost(this, false);
+    ListOperations& ops = listOperations();
+    ops.StopPreview();
+
+    // 5. Clear on exit: a list node only.
+    if (g_bClearOnExit && IsListNode(cTreeView1->SelectedNode().Key()))
+        ops.DoClearTheList();
+
+    // 6. The settings windows really unload now.
+    for (Form* w : std::initializer_list<Form*>{&frmOptions(), &g_frmAudioProp()})
+        w->Unload();
+
+    // 7. The outside controls.
+    ops.ReleaseControls();
+
+    // 8. - 9. The window size.
+    storeWindowSize();
+
+    // 10. The tray icon.
+    cSysTray1->RemoveIcon();
+
+    if (mainWindowLink() == this)
+        setMainWindowLink(nullptr);
+    setMainWindowExit({});
+    QCoreApplication::quit();
+}
+
+} // namespace app
