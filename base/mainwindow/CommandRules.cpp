@@ -63,19 +63,6 @@ bool IsMoveKey(const QString& key)
         || key == QLatin1String("Move To First") || key == QLatin1String("Move To Last");
 }
 
-std::optional<int> MoveOffset(const QString& key, int rows, int selected)
-{
-    if (key == QLatin1String("Move Up") && rows >= 1 && selected >= 2)
-        return -1;
-    if (key == QLatin1String("Move Down") && rows >= 1 && selected < rows)
-        return 1;
-    if (key == QLatin1String("Move To First") && rows >= 2)
-        return 1 - selected;
-    if (key == QLatin1String("Move To Last") && rows >= 2 && selected < rows)
-        return rows - selected;
-    return std::nullopt;
-}
-
 CommandLineSwitch ParseCommandLineSwitch(const QString& argumentText)
 {
     const QString text = argumentText.toLower();

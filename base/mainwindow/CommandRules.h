@@ -33,11 +33,7 @@ QString RemoveItemDriveRefusal();   // "Cannot remove items from Audio CD." + 20
 QString SaveAsDriveRefusal();       // "Nothing to save." + 20
 QString FreeDBNotADriveRefusal();   // "Select the CD drive to get the information about." + 18
 
-// --- the four moves ----------------------------------------------------------------
-// The offset "Move Up", "Move Down", "Move To First" or "Move To Last" hands
-// to ReplaceRow for rows rows and the selected row, or nothing when that move
-// does not move (the list is saved all the same). Nothing for other keys.
-std::optional<int> MoveOffset(const QString& key, int rows, int selectedRow);
+
 bool IsMoveKey(const QString& key);
 
 // --- command line ---------------------------------------------------------------------

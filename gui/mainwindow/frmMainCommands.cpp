@@ -8,6 +8,7 @@
 #include "base/common/AppPaths.h"
 #include "base/common/PathHelpers.h"
 #include "base/lists/TreeNodeKey.h"
+#include "base/lists/ListTotals.h"
 #include "base/mainwindow/CommandRules.h"
 #include "base/settings/ProgramOptions.h"
 #include "components/dialogs/CommonDialogs.h"
@@ -82,7 +83,7 @@ namespace {
 // behind the dispatcher's interface.
 class OwnListOperations final : public ListOperations {
 public:
-    explicit OwnListOperations(frmMain& w) : m_w(w) {}
+    explicit OwnListOperations(class frmMain& w) : m_w(w) {}
     void GetFileInfoToGridInfo() override { m_w.GetFileInfoToGridInfo(); }
     int CountMarkedItems(cGrid&) override { return m_w.CountMarkedItems(); }
     bool IsAnyItemMarked(cGrid&) override { return m_w.IsAnyItemMarked(); }
@@ -98,7 +99,7 @@ public:
     QString GetTotalSize(bool markedOnly) override { return m_w.GetTotalSize(markedOnly); }
 
 private:
-    frmMain& m_w;
+    class frmMain& m_w;
 };
 
 } // namespace
@@ -369,7 +370,7 @@ bool frmMain::cmdRowCommand(const QString& key)
     if (IsMoveKey(key)) {
         if (rows == 0)
             return false;
-        if (const auto offset = MoveOffset(key, rows, selected))
+        if (const auto offset = MoveOffset(key, selected, rows))
             ops.ReplaceRow(*offset);
         ops.SaveGridToFile();
         return true;
