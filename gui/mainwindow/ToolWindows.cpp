@@ -1,5 +1,10 @@
 #include "gui/mainwindow/ToolWindows.h"
 
+#include "gui/burning/g_frmCDBurner.h"
+#include "gui/jobs/g_frmACMConverter.h"
+#include "gui/splitjoin/g_frmJoiner.h"
+#include "gui/splitjoin/g_frmSplitter.h"
+
 #include <QPointer>
 
 #include "gui/common/g_frmFileCopy.h"
@@ -37,6 +42,19 @@ Form* ProductionToolWindows::createToolWindow(const QString& key, QWidget* owner
         auto* converter = new g_frmConverter(owner);
         converter->setDeleteOnUnload(true);
         return converter;
+    }
+    Form* job = nullptr;
+    if (key == QLatin1String("ACM Converter"))
+        job = new g_frmACMConverter(owner);
+    else if (key == QLatin1String("Audio CD Maker"))
+        job = new g_frmCDBurner(owner);
+    else if (key == QLatin1String("Audio Joiner"))
+        job = new g_frmJoiner(owner);
+    else if (key == QLatin1String("Audio Splitter"))
+        job = new g_frmSplitter(owner);
+    if (job) {
+        job->setDeleteOnUnload(true);
+        return job;
     }
     if (key == QLatin1String("Save As")) {
         auto* copy = new g_frmFileCopy(owner);

@@ -25,6 +25,10 @@
 #include "gui/jobs/JobLaunch.h"
 #include "gui/jobs/g_frmConverter.h"
 #include "gui/mainwindow/ListOperations.h"
+#include "gui/burning/g_frmCDBurner.h"
+#include "gui/jobs/g_frmACMConverter.h"
+#include "gui/splitjoin/g_frmJoiner.h"
+#include "gui/splitjoin/g_frmSplitter.h"
 #include "gui/mainwindow/ToolWindows.h"
 #include "gui/mainwindow/frmMain.h"
 #include "gui/settings/frmOptions.h"
@@ -253,6 +257,14 @@ bool frmMain::launchTool(const QString& key)
         window->Load();
     if (auto* converter = qobject_cast<g_frmConverter*>(window.data()); converter && is(key, "Audio Converter"))
         WriteAudioConverterLaunch(*converter, source);
+    else if (auto* acm = qobject_cast<g_frmACMConverter*>(window.data()); acm && is(key, "ACM Converter"))
+        WriteACMConverterLaunch(*acm, source);
+    else if (auto* burner = qobject_cast<g_frmCDBurner*>(window.data()); burner && is(key, "Audio CD Maker"))
+        WriteAudioCDMakerLaunch(*burner, source);
+    else if (auto* joiner = qobject_cast<g_frmJoiner*>(window.data()); joiner && is(key, "Audio Joiner"))
+        WriteAudioJoinerLaunch(*joiner, source);
+    else if (auto* splitter = qobject_cast<g_frmSplitter*>(window.data()); splitter && is(key, "Audio Splitter"))
+        WriteAudioSplitterLaunch(*splitter, source);
     source.setBusy(false);
     if (window) {
         window->ShowModal();
