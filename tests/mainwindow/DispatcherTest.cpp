@@ -51,7 +51,21 @@ protected:
     }
     cTreeNode list(const char* name) { return frmMain().cTreeView1->Nodes().Item(listsFolder() + name); }
     cTreeNode drive() { return frmMain().cTreeView1->Nodes().Item(DriveNodeKey("/dev/sr0")); }
-    void open(const cTreeNode& node) { frmMain().cTreeView1_NodeClick(node); }
+    // Opens a node as a click does. The fake drive holds no disc, so opening
+    // it answers the "no CD" box.
+    void open(const cTreeNode& node)
+    {
+        // A click selects the node in the tree before the window hears of it.
+        if (node)
+            cTreeNode(node).setSelected(true);
+        if (node.Key().startsWith(QLatin1String("##CD"))) {
+            boxes.answer(MsgResult::OK);
+            frmMain().cTreeView1_NodeClick(node);
+            boxes.clearShown();
+            return;
+        }
+        frmMain().cTreeView1_NodeClick(node);
+    }
 
     RecordingListOperations& ops() { return *m_ops; }
     testsupport::ScriptedMessages boxes;
@@ -166,7 +180,12 @@ TEST_F(DispatcherTest, GateTable)
         boxes.clearShown();
         tools.keys.clear();
         ops().calls.clear();
+        // A refusal that opens the (empty) drive is followed by the drive's
+        // own "no CD" box.
+        const bool opensDrive = !c.message.isEmpty() && QLatin1String(c.selectedAfter) == QLatin1String("drive");
         if (!c.message.isEmpty())
+            boxes.answer(MsgResult::OK);
+        if (opensDrive)
             boxes.answer(MsgResult::OK);
 
         w.m_cMenu_Click(c.key);
@@ -174,11 +193,15 @@ TEST_F(DispatcherTest, GateTable)
         if (c.message.isEmpty()) {
             EXPECT_EQ(boxes.count(), 0);
         } else {
-            ASSERT_EQ(boxes.count(), 1);
-            EXPECT_EQ(boxes.last().text, c.message);
-            EXPECT_EQ(boxes.last().icon, MsgIcon::Information);
-            EXPECT_EQ(boxes.last().buttons, MsgButtons::OK);
-            EXPECT_EQ(boxes.last().title, g_sProductName + " " + g_sVersion);
+            ASSERT_EQ(boxes.count(), opensDrive ? 2 : 1);
+            const auto& refusal = boxes.shown().front();
+            EXPECT_EQ(refusal.text, c.message);
+            EXPECT_EQ(refusal.icon, MsgIcon::Information);
+            EXPECT_EQ(refusal.buttons, MsgButtons::OK);
+            EXPECT_EQ(refusal.title, g_sProductName + " " + g_sVersion);
+            if (opensDrive) {
+                EXPECT_EQ(boxes.last().text, "There is no CD in the drive.");
+            }
         }
         const QString after = w.cTreeView1->SelectedNode().Key();
         const QString want = QString::fromLatin1(c.selectedAfter);

@@ -230,6 +230,7 @@ TEST_F(LifeCycleTest, ExitWithoutQuestionClearsOnlyAList)
 {
     auto& w = load();
     g_bClearOnExit = true;
+    w.listsRoot().setSelected(true);
     w.cTreeView1_NodeClick(w.listsRoot());
     ASSERT_TRUE(w.Unload());
     EXPECT_EQ(ops().commands(), QStringList{"ReleaseControls"});

@@ -12,6 +12,7 @@
 #include "MainWindowFixture.h"
 #include "Recorders.h"
 #include "support/RecordingStarter.h"
+#include "support/ScriptedDialogs.h"
 #include "base/common/NotesFile.h"
 #include "base/common/RegistryRoutines.h"
 #include "base/lists/TreeNodeKey.h"
@@ -171,6 +172,11 @@ TEST_F(MainWindowTest, ClicksReachTheDispatcherByKey)
         return key;
     };
 
+    // "Add Files" asks for files; the user cancels (each gated tool on the
+    // empty list asks again).
+    testenv::ScriptedDialogs dialogs;
+    for (int i = 0; i < 3; ++i)
+        dialogs.queueFiles(std::nullopt);
     w.tlbrTop_ButtonClick(w.tlbrTop->ButtonIndex("Add"));
     EXPECT_EQ(last(), "Add Files");
     w.tlbrTop_ButtonClick(w.tlbrTop->ButtonIndex("Audio CD Maker"));
