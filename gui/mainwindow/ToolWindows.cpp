@@ -2,6 +2,7 @@
 
 #include "gui/burning/g_frmCDBurner.h"
 #include "gui/jobs/g_frmACMConverter.h"
+#include "gui/ripping/g_frmCDRipper.h"
 #include "gui/splitjoin/g_frmJoiner.h"
 #include "gui/splitjoin/g_frmSplitter.h"
 
@@ -52,6 +53,8 @@ Form* ProductionToolWindows::createToolWindow(const QString& key, QWidget* owner
         job = new g_frmJoiner(owner);
     else if (key == QLatin1String("Audio Splitter"))
         job = new g_frmSplitter(owner);
+    else if (key == QLatin1String("Audio CD Ripper"))
+        job = new g_frmCDRipper(owner);
     if (job) {
         job->setDeleteOnUnload(true);
         return job;

@@ -2,6 +2,8 @@
 // of it.
 #include "gui/mainwindow/frmMain.h"
 #include "gui/mainwindow/ListOperations.h"
+#include "gui/jobs/JobLaunch.h"
+#include "gui/ripping/MainWindowCDSource.h"
 
 #include <QCoreApplication>
 #include <QEvent>

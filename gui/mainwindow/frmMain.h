@@ -43,6 +43,8 @@ class cToolbar;
 class cToolbarHost;
 class XP_ProgressBar;
 class ListOperations;
+class IJobSource;
+class FrmMainCDSource;
 struct ToolbarButton;
 
 // What the list-properties window is given when "Items List Properties" runs
@@ -78,6 +80,10 @@ public:
     // commands call (ListOperations.h); not owned, nullptr: the defaults.
     void setListOperations(ListOperations* operations);
     ListOperations& listOperations();
+    // What the tool launches read of this window; they live as long as the
+    // window, so a lookup still running never outlives its source.
+    IJobSource& jobSource();
+    FrmMainCDSource& cdSource();
     // Runs a command the way a toolbar button or panel does: through the menu
     // item carrying the key, so a command whose item was not created (its
     // tool switch is off) runs nowhere.
@@ -349,6 +355,8 @@ private:
 
     ListOperations* m_listOperations = nullptr;
     std::unique_ptr<ListOperations> m_ownListOperations;  // the window's own list parts
+    std::unique_ptr<IJobSource> m_jobSource;
+    std::unique_ptr<FrmMainCDSource> m_cdSource;
     RegistryRoutines m_reg;
     cTreeNode m_nodeListsRoot;
     cTreeNode m_nodeCDRoot;

@@ -18,6 +18,8 @@
 #include "components/winctl/cGrid.h"
 #include "components/winctl/cStatusBar.h"
 #include "gui/mainwindow/frmMain.h"
+#include "gui/ripping/CDLaunch.h"
+#include "gui/ripping/MainWindowCDSource.h"
 
 namespace app {
 namespace {
@@ -66,6 +68,9 @@ int frmMain::GetCDDriveIndex(const QString&)
 
 void frmMain::ListCDTracks(const QString& drive)
 {
+    // A disc lookup asked for the previous listing ignores its answer.
+    if (m_cdSource)
+        m_cdSource->noteListing();
     setMousePointer(vbHourglass);
     const int index = GetCDDriveIndex(drive);
     cGrid1->Clear();
@@ -123,8 +128,7 @@ void frmMain::ListCDTracks(const QString& drive)
         cStatusBar1->setPanelText(QStringLiteral("Main"), QStringLiteral("Ready."));
         DisplayGridInfoStatusBar();
         prgStatus->hide();
-        if (g_bAutoFreeDB)
-            RunMenuCommand(QStringLiteral("FreeDB"));
+        AutoDiscLookupAfterListing([this](const QString& key) { RunMenuCommand(key); });
     } else {
         picEmptyMsg->show();
         setAddOrDrag(insert);

@@ -30,6 +30,9 @@
 #include "gui/splitjoin/g_frmJoiner.h"
 #include "gui/splitjoin/g_frmSplitter.h"
 #include "gui/mainwindow/ToolWindows.h"
+#include "gui/ripping/CDLaunch.h"
+#include "gui/ripping/MainWindowCDSource.h"
+#include "gui/ripping/g_frmCDRipper.h"
 #include "gui/mainwindow/frmMain.h"
 #include "gui/settings/frmOptions.h"
 
@@ -110,6 +113,20 @@ private:
 
 void frmMain::setListOperations(ListOperations* operations) { m_listOperations = operations; }
 
+IJobSource& frmMain::jobSource()
+{
+    if (!m_jobSource)
+        m_jobSource = std::make_unique<MainJobSource>(*this);
+    return *m_jobSource;
+}
+
+FrmMainCDSource& frmMain::cdSource()
+{
+    if (!m_cdSource)
+        m_cdSource = std::make_unique<FrmMainCDSource>(*this, jobSource());
+    return *m_cdSource;
+}
+
 ListOperations& frmMain::listOperations()
 {
     if (m_listOperations)
@@ -145,6 +162,10 @@ bool frmMain::runCommand(const QString& key)
         return launchTool(key);
     if (is(key, "Save As"))
         return launchSaveAs();
+    if (is(key, "FreeDB")) {
+        LaunchFreeDB(cdSource());
+        return true;
+    }
     if (isOneOf(key, {"New Items List", "Rename Items List", "Remove Items List", "Items List Properties",
                       "Open Destination Folder", "Add Files"}))
         return cmdListCommand(key);
@@ -248,7 +269,7 @@ bool frmMain::launchTool(const QString& key)
 
     // The launch protocol: hourglass, load, the tool's inputs and job rows,
     // default pointer, modal show; the window unloads itself when it is closed.
-    MainJobSource source(*this);
+    IJobSource& source = jobSource();
     source.setBusy(true);
     QPointer<Form> window = toolWindowFactory().createToolWindow(key, this);
     if (auto* job = qobject_cast<JobWindow*>(window.data()))
@@ -265,6 +286,8 @@ bool frmMain::launchTool(const QString& key)
         WriteAudioJoinerLaunch(*joiner, source);
     else if (auto* splitter = qobject_cast<g_frmSplitter*>(window.data()); splitter && is(key, "Audio Splitter"))
         WriteAudioSplitterLaunch(*splitter, source);
+    else if (auto* ripper = qobject_cast<g_frmCDRipper*>(window.data()); ripper && is(key, "Audio CD Ripper"))
+        WriteCDRipperLaunch(*ripper, cdSource());
     source.setBusy(false);
     if (window) {
         window->ShowModal();

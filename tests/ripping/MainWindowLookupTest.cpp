@@ -6,7 +6,11 @@
 #include "freedb/FakeCddbServer.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "gui/ripping/MainWindowCDSource.h"
+#include "gui/ripping/g_frmCDRipper.h"
 #include "gui/ripping/g_frmFreeDB.h"
+#include "support/ModalDriver.h"
+#include <QComboBox>
+#include <QPushButton>
 
 using namespace app;
 
@@ -26,31 +30,56 @@ public:
     void setBusy(bool) override {}
 };
 
-class MainWindowLookupTest : public mainwintest::MainWindowTest {};
+class MainWindowLookupTest : public mainwintest::MainWindowTest {
+protected:
+    // A two-track disc in an image drive and a disc database that knows it.
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        QList<cdimage::Track> tracks;
+        for (int t = 1; t <= 2; ++t)
+            tracks << cdimage::audio(cdimage::makePcm(2352, quint32(t)));
+        disc = drives.add("disc", tracks);
+        inventory = std::make_unique<mainwintest::FakeDrives>(QStringList{disc});
+        g_lAppIncCDRipper = 1;
+        server = std::make_unique<FakeCddbServer>([](const QString& line) -> FakeCddbServer::Reply {
+            if (line.startsWith(QLatin1String("cddb hello")))
+                return {"200 Hello\r\n"};
+            if (line.startsWith(QLatin1String("proto")))
+                return {"201 OK, CDDB protocol level now: 6\r\n"};
+            if (line.startsWith(QLatin1String("cddb query")))
+                return {"200 rock " + line.section(' ', 2, 2).toLatin1() + " A / B\r\n"};
+            if (line.startsWith(QLatin1String("cddb read")))
+                return {"210 rock 0 entry follows\r\nDTITLE=The Artist / The Album\r\nTTITLE0=One\r\nTTITLE1=Two\r\n.\r\n"};
+            return {"230 Bye\r\n", true};
+        });
+        settingstest::store("General", "FreeDBServerHost", "127.0.0.1");
+        settingstest::store("General", "FreeDBServerPort", QString::number(server->port()));
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        g_bAutoFreeDB = false;
+        MainWindowTest::TearDown();
+        server.reset();
+        inventory.reset();
+    }
+    void expectDiscNamed(class frmMain& main)
+    {
+        EXPECT_EQ(main.cGrid1->Cell(2, main.cGrid1->ColumnIndex("Item Name")).Text(), "Two.cda");
+        EXPECT_EQ(main.cdRoot().Children().Item(1).Text(), "The Artist - The Album");
+        EXPECT_EQ(main.lblListName->text(), "The Artist - The Album");
+        EXPECT_EQ(g_frmFreeDB::loaded(), nullptr);
+    }
+
+    riptest::ImageDrives drives;
+    QString disc;
+    std::unique_ptr<mainwintest::FakeDrives> inventory;
+    std::unique_ptr<FakeCddbServer> server;
+};
 
 TEST_F(MainWindowLookupTest, TheDriveNodeAndTheLabelTakeTheDiscsName)
 {
-    riptest::ImageDrives drives;
-    QList<cdimage::Track> tracks;
-    for (int t = 1; t <= 2; ++t)
-        tracks << cdimage::audio(cdimage::makePcm(2352, quint32(t)));
-    const QString disc = drives.add("disc", tracks);
-    mainwintest::FakeDrives inventory({disc});
-    g_lAppIncCDRipper = 1;
-    FakeCddbServer server([](const QString& line) -> FakeCddbServer::Reply {
-        if (line.startsWith(QLatin1String("cddb hello")))
-            return {"200 Hello\r\n"};
-        if (line.startsWith(QLatin1String("proto")))
-            return {"201 OK, CDDB protocol level now: 6\r\n"};
-        if (line.startsWith(QLatin1String("cddb query")))
-            return {"200 rock " + line.section(' ', 2, 2).toLatin1() + " A / B\r\n"};
-        if (line.startsWith(QLatin1String("cddb read")))
-            return {"210 rock 0 entry follows\r\nDTITLE=The Artist / The Album\r\nTTITLE0=One\r\nTTITLE1=Two\r\n.\r\n"};
-        return {"230 Bye\r\n", true};
-    });
-    settingstest::store("General", "FreeDBServerHost", "127.0.0.1");
-    settingstest::store("General", "FreeDBServerPort", QString::number(server.port()));
-
     class frmMain& main = loadMain();
     MainJobs jobs(main);
     FrmMainCDSource source(main, jobs);
@@ -63,11 +92,51 @@ TEST_F(MainWindowLookupTest, TheDriveNodeAndTheLabelTakeTheDiscsName)
     // Opening the drive node lists the disc's two tracks.
     ASSERT_EQ(main.cGrid1->Rows(), 2);
     EXPECT_TRUE(LaunchFreeDB(source));
-    EXPECT_EQ(main.cGrid1->Cell(2, main.cGrid1->ColumnIndex("Item Name")).Text(), "Two.cda");
-    EXPECT_EQ(main.cdRoot().Children().Item(1).Text(), "The Artist - The Album");
-    EXPECT_EQ(main.lblListName->text(), "The Artist - The Album");
-    EXPECT_EQ(g_frmFreeDB::loaded(), nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectDiscNamed(main);
+}
+
+TEST_F(MainWindowLookupTest, TheMenuCommandAndTheAutomaticLookupAfterListing)
+{
+    class frmMain& main = loadMain();
+    main.cTreeView1_NodeClick(main.cdRoot().Children().Item(1));
+    ASSERT_EQ(main.cGrid1->Rows(), 2);
+    EXPECT_EQ(main.cGrid1->Cell(2, main.cGrid1->ColumnIndex("Item Name")).Text(), "Track02.cda");
+    main.m_cMenu_Click("FreeDB");
+    expectDiscNamed(main);
+
+    // With the option on, listing the disc again looks it up by itself.
+    main.cdRoot().Children().Item(1).setText("Audio CD");
+    g_bAutoFreeDB = true;
+    main.cTreeView1_NodeClick(main.cdRoot().Children().Item(1));
+    expectDiscNamed(main);
+}
+
+TEST_F(MainWindowLookupTest, TheRipperOpensOnTheSelectedDriveWithEveryTrackAndItsMark)
+{
+    class frmMain& main = loadMain();
+    main.cTreeView1_NodeClick(main.cdRoot().Children().Item(1));
+    ASSERT_EQ(main.cGrid1->Rows(), 2);
+    const int inc = main.cGrid1->ColumnIndex("Inc");
+    // Only the second track marked.
+    main.cGrid1->Cell(1, inc).setIconIndex(0);
+    main.cGrid1->Cell(2, inc).setIconIndex(1);
+    bool seen = false;
+    testsupport::ModalDriver modal;
+    modal.then([&](Form& f) {
+        auto* ripper = qobject_cast<g_frmCDRipper*>(&f);
+        ASSERT_NE(ripper, nullptr);
+        seen = true;
+        EXPECT_EQ(ripper->lblFilesToConvert->text(), "1 items to convert.");
+        ASSERT_EQ(ripper->cGrid1->Rows(), 2);
+        EXPECT_EQ(ripper->cGrid1->Cell(1, inc).IconIndex(), 0);
+        EXPECT_EQ(ripper->cGrid1->Cell(2, inc).IconIndex(), 1);
+        EXPECT_EQ(ripper->lblCDStatus->text(), "OK: 2 CDA tracks");
+        EXPECT_FALSE(ripper->cboDevices->isEnabled());
+        ripper->cmdExit_Click();
+    });
+    main.m_cMenu_Click("Audio CD Ripper");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(modal.pending(), 0);
 }
 
 } // namespace
