@@ -382,7 +382,7 @@ void g_frmMicRecorder::cmdPath_Click()
     const QString path = chosen.file(1);
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path)) {
+    if (isFile(path)) {
         if (!askOverwrite(path))
             return;
         m_confirmedPath = path;
@@ -395,7 +395,7 @@ void g_frmMicRecorder::cmdRecord_Click()
     // An existing file is replaced only when the user agrees (already done
     // when it was just chosen with "...").
     const QString path = txtAudioFile->text();
-    if (QFileInfo::exists(path) && path != m_confirmedPath && !askOverwrite(path))
+    if (isFile(path) && path != m_confirmedPath && !askOverwrite(path))
         return;
     m_confirmedPath.clear();
 
