@@ -100,10 +100,14 @@ void LoadFileNameFormats(IComboBox& box)
         LoadComboFromFile(path, box);
 }
 
+QString LogTimeText()
+{
+    return QLocale().toString(QTime::currentTime(), logTimeFormat());
+}
+
 void AddToLog(const QString& message, ILogBox& box)
 {
-    const QString time = QLocale().toString(QTime::currentTime(), logTimeFormat());
-    box.setText(box.text() + time + QLatin1Char(':') + message + kCrLf);
+    box.setText(box.text() + LogTimeText() + QLatin1Char(':') + message + kCrLf);
     box.moveCaretToEnd();
 }
 

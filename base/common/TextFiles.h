@@ -43,6 +43,10 @@ void LoadComboFromFile(const QString& path, IComboBox& box);
 // entries by its non-empty lines; otherwise the box keeps its entries.
 void LoadFileNameFormats(IComboBox& box);
 
+// The current time of day as the log lines write it: the locale's long time
+// format without the time zone.
+QString LogTimeText();
+
 // Appends the current time of day (as the locale writes it, with seconds),
 // ":", the message and CR LF to the box and moves its caret to the end.
 void AddToLog(const QString& message, ILogBox& box);
