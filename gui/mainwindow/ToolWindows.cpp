@@ -3,6 +3,8 @@
 #include "gui/burning/g_frmCDBurner.h"
 #include "gui/jobs/g_frmACMConverter.h"
 #include "gui/ripping/g_frmCDRipper.h"
+#include "gui/mainwindow/frmMain.h"
+#include "gui/studio/g_frmMicRecorder.h"
 #include "gui/splitjoin/g_frmJoiner.h"
 #include "gui/splitjoin/g_frmSplitter.h"
 
@@ -55,6 +57,8 @@ Form* ProductionToolWindows::createToolWindow(const QString& key, QWidget* owner
         job = new g_frmSplitter(owner);
     else if (key == QLatin1String("Audio CD Ripper"))
         job = new g_frmCDRipper(owner);
+    else if (key == QLatin1String("Audio Recorder"))
+        job = new g_frmMicRecorder(qobject_cast<class frmMain*>(owner), owner);
     if (job) {
         job->setDeleteOnUnload(true);
         return job;

@@ -22,7 +22,6 @@
 #include "components/winctl/cProgressBar.h"
 #include "components/winctl/cSlider.h"
 #include "components/winctl/cStatusBar.h"
-#include "gui/studio/RecorderLaunch.h"
 #include "gui/studio/g_frmMicRecorder.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "support/AudioFixtures.h"
@@ -567,7 +566,7 @@ TEST_F(MicRecorderTest, AddChecksThePathAndTheSize)
     EXPECT_EQ(main.cGrid1->Rows(), 0);
 }
 
-// Through the launch: the recording goes into the current list, the list's
+// Through the menu command: the recording goes into the current list, the list's
 // file holds the new row, the status panel counts it, the window is gone.
 TEST_F(MicRecorderTest, AddPutsTheFileIntoTheCurrentList)
 {
@@ -582,7 +581,7 @@ TEST_F(MicRecorderTest, AddPutsTheFileIntoTheCurrentList)
 
     // Exit adds nothing.
     Form::queueModalAction([](Form& f) { static_cast<g_frmMicRecorder&>(f).cmdExit->click(); });
-    LaunchAudioRecorder(main);
+    main.m_cMenu_Click("Audio Recorder");
     EXPECT_EQ(main.cGrid1->Rows(), 0);
 
     Form::queueModalAction([&](Form& f) {
@@ -591,7 +590,7 @@ TEST_F(MicRecorderTest, AddPutsTheFileIntoTheCurrentList)
         w.txtAudioFile->setText(wav);
         w.cmdAdd->click();
     });
-    LaunchAudioRecorder(main);
+    main.m_cMenu_Click("Audio Recorder");
     EXPECT_EQ(Form::pendingModalActions(), 0);
     ASSERT_EQ(main.cGrid1->Rows(), 1);
     EXPECT_EQ(main.cGrid1->Cell(1, main.cGrid1->ColumnIndex("Item Name")).Text(), "my take.wav");
