@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "components/burner/DriveRegistry.h"
 #include "components/platform/Messages.h"
 #include "components/platform/ShellOpen.h"
+#include "components/platform/Twips.h"
 #include "components/platform/WindowHelpers.h"
 #include "components/winctl/XP_ProgressBar.h"
 #include "components/winctl/cGrid.h"
@@ -160,6 +162,14 @@ g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(),
     chkDoNotConvertSource = new QCheckBox(
         QStringLiteral("Do not convert the source items (burn the Items List with the same format they are)"), p);
     placeTwips(chkDoNotConvertSource, 360, 2760, 6800, 255);
+    {
+        // The long caption stays whole where the desktop's font runs wider.
+        QFont f = chkDoNotConvertSource->font();
+        const int room = TwipsToPixels(6800) - TwipsToPixels(300);
+        while (QFontMetrics(f).horizontalAdvance(chkDoNotConvertSource->text()) > room && f.pointSizeF() > 6.0)
+            f.setPointSizeF(f.pointSizeF() - 0.25);
+        chkDoNotConvertSource->setFont(f);
+    }
 
     lblCDFormat = new QLabel(QStringLiteral("CD Format:"), p);
     makeBold(lblCDFormat);

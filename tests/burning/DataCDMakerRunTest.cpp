@@ -392,7 +392,9 @@ TEST_F(DataBurnerTest, AbortStopsAnEngineOneBurn)
     boxes.answer(MsgResult::OK);
     w->cmdConvert->click();
     ASSERT_TRUE(waitDone()) << log().join('\n').toStdString();
-    EXPECT_EQ(extractIso(drive->lastImage()).keys(), QStringList{"a.wav"});
+    QFile a(src + "/a.wav");
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(extractIso(drive->lastImage()), FileMap({{"a.wav", a.readAll()}}));
     EXPECT_EQ(log().count("Finished"), 1) << "the aborted burn raised nothing";
 }
 
