@@ -454,3 +454,59 @@ TEST_F(DataBurnerTest, AFailedConversionIsLeftOutAndSkipsTheCountdown)
     EXPECT_EQ(extractIso(drive->lastImage()).keys(), QStringList{"good.mp3"});
     EXPECT_TRUE(end.steps.isEmpty()) << end.steps.join('|').toStdString();
 }
+
+// Engine 1 refuses a file that went away before the burn: one box and one log
+// line for it, and the burn goes on with the others.
+TEST_F(DataBurnerTest, EngineOneReportsAFileItCannotAddAndBurnsTheRest)
+{
+    open();
+    w->chkDoNotConvertSource->setChecked(true);
+    addRow(wav("a.wav", 1.0, 1));
+    addRow(wav("b.wav", 1.0, 2));
+    ScriptedMessages boxes;
+    boxes.answerWith([&](const ShownBox&) {
+        QFile::remove(temp() + "a.wav");
+        return MsgResult::OK;
+    });
+    boxes.answerWith([&](const ShownBox& b) {
+        EXPECT_EQ(b.text, "Couldn't add the file " + temp() + "a.wav");
+        EXPECT_EQ(b.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(b.title, "Error");
+        return MsgResult::OK;
+    });
+    w->cmdConvert->click();
+    ASSERT_TRUE(waitDone()) << log().join('\n').toStdString();
+    EXPECT_EQ(boxes.count(), 2);
+    const QStringList l = log();
+    EXPECT_EQ(l.mid(l.indexOf("Add files to burn."), 2), QStringList({"Add files to burn.", "Couldn't add the file a.wav"}));
+    EXPECT_EQ(extractIso(drive->lastImage()).keys(), QStringList{"b.wav"});
+}
+
+// Conversion mode, two rows that give one name: the frame's question; No
+// skips the row and the job still ends with "Burn CD?".
+TEST_F(DataBurnerTest, ConversionModeAsksBeforeReplacingAConvertedFile)
+{
+    open();
+    chooseFormat(kMP3);
+    const QString other = testenv::freshDir("other");
+    addRow(wav("x.wav", 1.0, 1));
+    addRow(wav("x.wav", 1.0, 2, other));
+    FileMap written;
+    ScriptedMessages boxes;
+    boxes.answerWith([&](const ShownBox& b) {
+        EXPECT_EQ(b.text, "The file: '" + temp() + "x.mp3' already exists.\r\n\r\nOverwrite it?");
+        EXPECT_EQ(b.buttons, MsgButtons::YesNoCancel);
+        return MsgResult::No;
+    });
+    boxes.answerWith([&](const ShownBox& b) {
+        EXPECT_EQ(b.text, kBurnQuestion);
+        written = filesIn(temp());
+        return MsgResult::Cancel;
+    });
+    w->cmdConvert->click();
+    ASSERT_TRUE(jobstest::waitFor([&] { return boxes.count() == 2 && !w->IsJobRunning(); }));
+    EXPECT_EQ(written.keys(), QStringList{"x.mp3"});
+    ASSERT_EQ(w->writtenFiles().size(), 1);
+    EXPECT_EQ(w->writtenFiles().first().first, 1);
+    EXPECT_TRUE(log().contains("File already exists."));
+}
