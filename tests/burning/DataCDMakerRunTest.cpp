@@ -137,6 +137,8 @@ TEST_F(DataBurnerTest, EngineTwoBurnsTheConvertedFilesWithJoliet)
     ASSERT_FALSE(iso.isEmpty());
     EXPECT_EQ(extractIso(iso), written);
     EXPECT_EQ(isoField(iso, "Volume Id"), "ENGINE_TWO_DISC");
+    EXPECT_EQ(isoField(iso, "App Id"), g_sProductName.toUpper());
+    EXPECT_EQ(isoField(iso, "Publisher Id"), g_sProductName.toUpper());
 
     const QStringList l = log();
     const int init = l.indexOf("BurnerInitializing...");
@@ -378,6 +380,8 @@ TEST_F(DataBurnerTest, AbortStopsAnEngineOneBurn)
     w->cmdConvert->click(); // the copy runs inside the click; the burn has started
     ASSERT_TRUE(w->IsJobRunning());
     ASSERT_TRUE(w->cAudioDataBurner1.IsBurning());
+    w->Unload();
+    EXPECT_TRUE(w->IsLoaded()) << "no closing while the disc is written";
     boxes.answer(MsgResult::Yes);
     w->cmdAbort->click();
     EXPECT_FALSE(w->cAudioDataBurner1.IsBurning());
@@ -509,4 +513,48 @@ TEST_F(DataBurnerTest, ConversionModeAsksBeforeReplacingAConvertedFile)
     ASSERT_EQ(w->writtenFiles().size(), 1);
     EXPECT_EQ(w->writtenFiles().first().first, 1);
     EXPECT_TRUE(log().contains("File already exists."));
+}
+
+// A writer's error: engine 1 logs the message alone, engine 2 the message
+// and its code; Burn and Exit come back, no end events run, the files stay.
+TEST_F(DataBurnerTest, AWritersErrorEndsTheBurnWithoutTheEndEvents)
+{
+    for (int engine = 0; engine <= 1; ++engine) {
+        SCOPED_TRACE(engine);
+        storeEngine(QString::number(engine));
+        open();
+        EndSteps end(drive, w.get());
+        w->chkPlaySound->setChecked(true);
+        w->chkDoNotConvertSource->setChecked(true);
+        addRow(wav("a.wav"));
+        if (engine == 0) {
+            drive->insertMedium(burn::MediumKind::DvdR); // engine 1 writes CDs only
+        } else {
+            drive->insertMedium(burn::MediumKind::CdR);
+            w->chkISO->setChecked(false);
+            w->chkJOLIET->setChecked(false);
+            w->chkUDF->setChecked(true); // not written here
+        }
+        ScriptedMessages boxes;
+        boxes.answer(MsgResult::OK);
+        w->cmdConvert->click();
+        ASSERT_TRUE(waitIdle()) << log().join('\n').toStdString();
+        const QString last = log().last();
+        if (engine == 0) {
+            EXPECT_TRUE(last.contains("DVD-R")) << last.toStdString();
+            EXPECT_FALSE(last.contains("(")) << last.toStdString();
+        } else {
+            EXPECT_TRUE(last.endsWith(" (13)")) << last.toStdString();
+        }
+        EXPECT_EQ(w->lblCurrentTrack->text(), last);
+        EXPECT_TRUE(end.steps.isEmpty());
+        EXPECT_FALSE(log().contains("Done."));
+        for (QWidget* c : std::initializer_list<QWidget*>{w->cmdConvert, w->cmdExit, w->cmdAbort, w->lblOpenCDDoor,
+                                                           w->lblCloseCDDoor})
+            EXPECT_TRUE(c->isEnabled());
+        EXPECT_EQ(filesIn(temp()).keys(), QStringList{"a.wav"});
+        EXPECT_TRUE(isos().isEmpty());
+        w->Unload();
+        w.reset();
+    }
 }

@@ -275,3 +275,19 @@ TEST_F(DataBurnerTest, EraseNowEmptiesTheFolderAndClosingEmptiesItToo)
     EXPECT_FALSE(w->IsLoaded());
     EXPECT_TRUE(filesIn(temp()).isEmpty());
 }
+
+TEST_F(DataBurnerTest, EventsOptionsReloadsTheFourProgramBoxesOnly)
+{
+    settingstest::store("Events", "chkPlaySound", "1");
+    frmOptions().GetOptions();
+    open();
+    w->chkPlaySound->setChecked(false);
+    w->chkEraseTempfiles->setChecked(false);
+    w->chkOpenCDdrive->setChecked(false);
+    testsupport::ModalDriver modal;
+    modal.then([](Form& f) { static_cast<class app::frmOptions&>(f).cmdCancel_Click(); });
+    w->lblEventsSettings_Click();
+    EXPECT_TRUE(w->chkPlaySound->isChecked());
+    EXPECT_FALSE(w->chkEraseTempfiles->isChecked());
+    EXPECT_FALSE(w->chkOpenCDdrive->isChecked());
+}
