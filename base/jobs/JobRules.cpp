@@ -130,7 +130,7 @@ QString DestinationExtension(const QString& targetFormatText)
 QString CreateDestFileName(const DestNameInput& in)
 {
     QString name = in.pattern;
-    const QString ext = DestinationExtension(in.targetFormat);
+    const QString ext = in.destExtension ? CleanNameValue(*in.destExtension) : DestinationExtension(in.targetFormat);
     name.replace(QStringLiteral("[123]"), QString::number(in.row));
     name.replace(QStringLiteral("[file_name]"), CleanNameValue(RemoveExtension(GetFileName(in.sourceFile))));
     name.replace(QStringLiteral("[source_extension]"), CleanNameValue(GetExtension(in.itemName).toLower()));

@@ -74,6 +74,9 @@ struct DestNameInput {
     QString sourceFile;       // COL_FILE
     QString itemName;         // Item Name
     QString targetFormat;     // the target format text
+    // When set, "[dest_extension]" and "[convert_extension]" stand for this
+    // instead of the target format's extension (a file copied as it is).
+    std::optional<QString> destExtension;
     QDateTime now;            // the clock
     QLocale locale;           // for "[date]"
 };

@@ -203,10 +203,15 @@ void cAudioDataBurner::endRun()
     }
 }
 
-void cAudioDataBurner::Release()
+void cAudioDataBurner::Abort()
 {
     if (m_running)
         endRun();
+}
+
+void cAudioDataBurner::Release()
+{
+    Abort();
 }
 
 } // namespace app

@@ -5,8 +5,8 @@
 //
 // StartBurn returns at once; its events reach the control's thread queued:
 // BurnStarted, Progress, ClosingSession, then exactly one of Finished (after
-// the written disc was checked) or Error. Every run, however it ends,
-// empties the file set.
+// the written disc was checked) or Error. Abort stops the run; no event
+// follows it. Every run, however it ends, empties the file set.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -65,6 +65,11 @@ public:
 
     // Speed in KB/s, 65535 = fastest.
     void StartBurn(const QString& driveLetter, qint32 speed);
+    // true from StartBurn until Finished, Error or Abort.
+    bool IsBurning() const { return m_running; }
+    // Stops the running burn; it returns once the writer can make no further
+    // change, and no event follows.
+    void Abort();
     // Stops any burn without an event.
     void Release();
 

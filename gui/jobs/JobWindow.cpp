@@ -731,7 +731,7 @@ int JobWindow::ConvertTask(int row)
     setRowSource(row, cells.file);
 
     const QString path = OutputPath(name);
-    const QString refusal = CheckOutputPath(txtToPath->currentText(), name, path);
+    const QString refusal = CheckOutputPath(runDestination(), name, path);
     if (!refusal.isEmpty()) {
         l_bRunError = true;
         const QString line = QStringLiteral("Error: ") + refusal;
@@ -896,7 +896,12 @@ QString JobWindow::GetSubFolder()
 
 QString JobWindow::OutputPath(const QString& name)
 {
-    return JoinOutputPath(txtToPath->currentText(), GetSubFolder(), name);
+    return JoinOutputPath(runDestination(), GetSubFolder(), name);
+}
+
+QString JobWindow::runDestination() const
+{
+    return txtToPath->currentText();
 }
 
 void JobWindow::CheckUnderFolderEna()

@@ -136,11 +136,13 @@ public:
 
     // ---- Run -------------------------------------------------------------------
     virtual void cmdConvert_Click();
-    void ConvertTracks();
+    // The row loop; a window whose job has another loop (the MP3/WMA CD
+    // Maker's copy mode) wraps it.
+    virtual void ConvertTracks();
     int ConvertTask(int row);
     virtual void cmdAbort_Click();
     void cAudioConverter1_Progress(int percent);
-    void cAudioConverter1_Done();
+    virtual void cAudioConverter1_Done();
     void cAudioConverter1_Aborted();
     void cAudioConverter1_Error(int code, const QString& text);
     void Timer1_Timer();
@@ -153,6 +155,9 @@ public:
     QString GetSubFolder();
     // The full output path of a row: destination, sub-folder, name.
     QString OutputPath(const QString& name);
+    // The folder a run writes into (default: the destination box; the
+    // MP3/WMA CD Maker: its temporary folder).
+    virtual QString runDestination() const;
     void CheckUnderFolderEna();
     void cboTargetFormat_Click();
     void cboFileName_Click();

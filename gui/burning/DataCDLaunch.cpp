@@ -1,0 +1,85 @@
+#include "gui/burning/DataCDLaunch.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "components/winctl/cGrid.h"
+#include "components/winctl/cStatusBar.h"
+#include "base/common/PathHelpers.h"
+#include "gui/burning/g_frmDataBurner3.h"
+#include "gui/jobs/JobLaunch.h"
+
+namespace app {
+
+namespace {
+
+const QString kMP3Key = QStringLiteral("MP3 CD Maker");
+const QString kWMAKey = QStringLiteral("WMA CD Maker");
+
+int32_t secondsOf(const QString& text)
+{
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        return 0;
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
+}
+
+QString presetFormat(const QString& key)
+{
+    return key == kWMAKey ? QStringLiteral("WMA - Windows Media Audio files (*.wma)")
+                          : QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
+}
+
+void launch(IJobSource& main, const QString& key)
+{
+    main.setBusy(true);
+    auto* window = new g_frmDataBurner3(main.ownerWindow());
+    window->setDeleteOnUnload(true);
+    window->setHost(main.jobHost());
+    window->Load();
+    WriteDataCDMakerLaunch(*window, main, key);
+    main.setBusy(false);
+    window->ShowModal();
+    if (window->IsLoaded())
+        window->Unload();
+}
+
+} // namespace
+
+void WriteDataCDMakerLaunch(g_frmDataBurner3& window, IJobSource& main, const QString& key)
+{
+    cGrid& items = main.itemsGrid();
+    window.lblTitle->setText(key);
+    window.setCaption(window.lblTitle->text());
+    window.lblFilesToConvert->setText(QString::number(CountMarkedRows(items)) + QStringLiteral(" items to burn."));
+    // Choosing the entry runs the list's handler, as the user's choice does.
+    const int format = window.cboTargetFormat->findText(presetFormat(key), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (format >= 0) {
+        {
+            const QSignalBlocker block(window.cboTargetFormat);
+            window.cboTargetFormat->setCurrentIndex(format);
+        }
+        window.cboTargetFormat_Click();
+    }
+    const int32_t secs = secondsOf(main.GetTotalTime(true));
+    window.g_ltmrItemSecsTotal = secs;
+    // The keys and the texts cross: the wider first panel shows the time.
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(main.GetTotalSize(true)));
+    window.txtCDName->setText(MakeValidFileName(main.selectedNodeText()));
+    CopyJobRows(items, *window.cGrid1, true);
+}
+
+void LaunchMP3CDMaker(IJobSource& main)
+{
+    launch(main, kMP3Key);
+}
+
+void LaunchWMACDMaker(IJobSource& main)
+{
+    launch(main, kWMAKey);
+}
+
+} // namespace app
