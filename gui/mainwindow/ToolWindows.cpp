@@ -1,6 +1,7 @@
 #include "gui/mainwindow/ToolWindows.h"
 
 #include "gui/burning/g_frmCDBurner.h"
+#include "gui/burning/g_frmDataBurner3.h"
 #include "gui/jobs/g_frmACMConverter.h"
 #include "gui/ripping/g_frmCDRipper.h"
 #include "gui/mainwindow/frmMain.h"
@@ -55,6 +56,8 @@ Form* ProductionToolWindows::createToolWindow(const QString& key, QWidget* owner
         job = new g_frmJoiner(owner);
     else if (key == QLatin1String("Audio Splitter"))
         job = new g_frmSplitter(owner);
+    else if (key == QLatin1String("MP3 CD Maker") || key == QLatin1String("WMA CD Maker"))
+        job = new g_frmDataBurner3(owner);
     else if (key == QLatin1String("Audio CD Ripper"))
         job = new g_frmCDRipper(owner);
     else if (key == QLatin1String("Audio Recorder"))

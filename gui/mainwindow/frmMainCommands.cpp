@@ -25,7 +25,9 @@
 #include "gui/jobs/JobLaunch.h"
 #include "gui/jobs/g_frmConverter.h"
 #include "gui/mainwindow/ListOperations.h"
+#include "gui/burning/DataCDLaunch.h"
 #include "gui/burning/g_frmCDBurner.h"
+#include "gui/burning/g_frmDataBurner3.h"
 #include "gui/jobs/g_frmACMConverter.h"
 #include "gui/splitjoin/g_frmJoiner.h"
 #include "gui/splitjoin/g_frmSplitter.h"
@@ -286,6 +288,9 @@ bool frmMain::launchTool(const QString& key)
         WriteAudioJoinerLaunch(*joiner, source);
     else if (auto* splitter = qobject_cast<g_frmSplitter*>(window.data()); splitter && is(key, "Audio Splitter"))
         WriteAudioSplitterLaunch(*splitter, source);
+    else if (auto* data = qobject_cast<g_frmDataBurner3*>(window.data());
+             data && (is(key, "MP3 CD Maker") || is(key, "WMA CD Maker")))
+        WriteDataCDMakerLaunch(*data, source, key);
     else if (auto* ripper = qobject_cast<g_frmCDRipper*>(window.data()); ripper && is(key, "Audio CD Ripper"))
         WriteCDRipperLaunch(*ripper, cdSource());
     source.setBusy(false);

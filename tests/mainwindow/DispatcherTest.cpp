@@ -15,6 +15,7 @@
 #include "components/winctl/cStatusBar.h"
 #include "gui/common/frmAbout.h"
 #include "gui/common/g_frmNotes.h"
+#include "gui/jobs/JobWindow.h"
 #include "gui/jobs/g_frmConverter.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -648,6 +649,48 @@ TEST_F(DispatcherTest, AudioConverterGetsTheMarkedRowsCountsAndCrossedPanels)
     EXPECT_EQ(seen.lastItemPlaceholder, "three.mp3") << "the end-of-job program reads the last row";
     EXPECT_EQ(ops().count("GetFileInfoToGridInfo"), 1);
     QApplication::processEvents();
+}
+
+TEST_F(DispatcherTest, EveryJobToolOpensItsOwnWindowWithTheMarkedRows)
+{
+    struct Case {
+        const char* key;
+        const char* window;   // the window's class
+        QStringList jobRows;
+    };
+    const QStringList marked{"one.mp3", "three.mp3"};
+    const Case cases[] = {
+        {"ACM Converter", "app::g_frmACMConverter", marked}, {"Audio CD Maker", "app::g_frmCDBurner", marked},
+        {"MP3 CD Maker", "app::g_frmDataBurner3", marked},   {"WMA CD Maker", "app::g_frmDataBurner3", marked},
+        {"Audio Joiner", "app::g_frmJoiner", marked},
+        // The splitter takes the selected row only.
+        {"Audio Splitter", "app::g_frmSplitter", {"one.mp3"}},
+    };
+    auto& w = load();
+    tools.passOn = true;
+    open(list("A.flst"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        fillRows(*w.cGrid1, {"one.mp3", "two.mp3", "three.mp3"}, {true, false, true});
+        QString shown;
+        QStringList jobRows;
+        testsupport::ModalDriver modal;
+        modal.then([&](Form& f) {
+            shown = QString::fromLatin1(f.metaObject()->className());
+            if (auto* job = qobject_cast<JobWindow*>(&f)) {
+                EXPECT_EQ(job->host().tray, w.cSysTray1);
+                for (int r = 1; r <= job->cGrid1->Rows(); ++r)
+                    jobRows << job->cGrid1->Cell(r, job->cGrid1->ColumnIndex("Item Name")).Text();
+            }
+            f.Unload();
+        });
+        w.m_cMenu_Click(c.key);
+        EXPECT_EQ(modal.pending(), 0);
+        EXPECT_EQ(shown, c.window);
+        EXPECT_EQ(jobRows, c.jobRows);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(boxes.count(), 0);
 }
 
 TEST_F(DispatcherTest, TagsEditorOpensWithoutBlocking)
