@@ -16,7 +16,8 @@
 #include "components/platform/ShellOpen.h"
 #include "components/platform/Skin.h"
 #include "components/platform/Twips.h"
-#include "components/platform/WindowHelpers.h"
+#include "base/lists/TreeNodeKey.h"
+#include "components/winctl/cImageList.h"
 #include "components/winctl/cTabControl.h"
 #include "gui/mainwindow/frmMain.h"
 #include "gui/settings/frmSettingsControls.h"
@@ -24,9 +25,13 @@
 namespace app {
 namespace {
 
-// The inside of the window in twips.
+// The inside of the window in twips. The page's controls reach down to 3255
+// twips, so the tab control is made tall enough to show them all, and the
+// buttons and the window grow with it.
 constexpr int kClientWidth = 5175;
-constexpr int kClientHeight = 4110;
+constexpr int kTabHeight = 3750;
+constexpr int kButtonsTop = 720 + kTabHeight + 225;
+constexpr int kClientHeight = kButtonsTop + 375 + 240;
 
 QLabel* makeLabel(const QString& text, QWidget* parent, int left, int top, int width, int height)
 {
@@ -61,7 +66,7 @@ g_frmDirProperties::g_frmDirProperties(QWidget* owner) : Form(owner)
     placeTwips(lblTitle, 120, 90);
 
     cTabControl1 = new cTabControl(this);
-    cTabControl1->Move(120, 720, 4935, 2655);
+    cTabControl1->Move(120, 720, 4935, kTabHeight);
 
     TabGeneral = new QWidget(this);
     TabGeneral->setAutoFillBackground(true);
@@ -77,7 +82,6 @@ g_frmDirProperties::g_frmDirProperties(QWidget* owner) : Form(owner)
     lblContain->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     lblPath = makeLabel(QStringLiteral("Path:"), p, 240, 2400, 4215, 255);
     imgOpenDestFolder = new QLabel(p);
-    imgOpenDestFolder->setPixmap(ProgramIcon(QStringLiteral("folder")).pixmap(16, 16));
     placeTwips(imgOpenDestFolder, 2440, 2380, 240, 240);
     lblOpenDestinationDestinationFolder = new LinkLabel(QStringLiteral("Open destination folder"), p, QIcon(),
                                                         QStringLiteral("Open destination folder"));
@@ -95,12 +99,12 @@ g_frmDirProperties::g_frmDirProperties(QWidget* owner) : Form(owner)
     okFont.setBold(true);
     cmdOk->setFont(okFont);
     cmdOk->setDefault(true);
-    placeTwips(cmdOk, 240, 3600, 1575, 375);
+    placeTwips(cmdOk, 240, kButtonsTop, 1575, 375);
     auto* separator = new EtchedLine(Qt::Vertical, this);
-    placeTwips(separator, 1920, 3600, 30, 360);
+    placeTwips(separator, 1920, kButtonsTop, 30, 360);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setAutoDefault(false);
-    placeTwips(cmdCancel, 2040, 3600, 1575, 375);
+    placeTwips(cmdCancel, 2040, kButtonsTop, 1575, 375);
 
     connect(cmdOk, &QPushButton::clicked, this, &g_frmDirProperties::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &g_frmDirProperties::cmdCancel_Click);
@@ -115,7 +119,12 @@ void g_frmDirProperties::Form_Load()
 {
     bEditFolderName = false;
     // 1 - 3. Title strip, skin colour and pictures.
-    SetFormIcon(this, QStringLiteral("folder"), false);
+    // The window's icon and the link's folder picture: the main window's
+    // pictures of a list and of a folder.
+    if (cImageList* images = frmMain().imgMenu) {
+        setWindowIcon(images->Icon(kListsRootImage));
+        imgOpenDestFolder->setPixmap(images->Icon(4).pixmap(16, 16));
+    }
     ApplyTitleStrip(picTitle, lblTitle, uint32_t(g_lAppColor), uint32_t(g_lAppTextColor));
     ApplySkin({TabGeneral});
     // The page's own text colour reaches none of its labels (each keeps its
