@@ -255,8 +255,10 @@ bool g_frmDirProperties::eventFilter(QObject* watched, QEvent* event)
 
 void g_frmDirProperties::keyPressEvent(QKeyEvent* event)
 {
+    // Enter presses the focused button, or else OK, the default button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        cmdOk->click();
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        (focused ? focused : cmdOk)->click();
         return;
     }
     Form::keyPressEvent(event);

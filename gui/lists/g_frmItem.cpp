@@ -468,6 +468,17 @@ bool g_frmItem::eventFilter(QObject* watched, QEvent* event)
     return Form::eventFilter(watched, event);
 }
 
+void g_frmItem::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the focused button, or else OK, the default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        (focused ? focused : cmdOK)->click();
+        return;
+    }
+    Form::keyPressEvent(event);
+}
+
 // --- saving --------------------------------------------------------------------
 
 int g_frmItem::SaveItemProperties()

@@ -358,6 +358,20 @@ TEST_F(ItemWindowTest, SaveResultsReachTheListFile)
     EXPECT_EQ(boxes.count(), 3);
 }
 
+TEST_F(ItemWindowTest, EnterIsOkAndEscapeClosesNothing)
+{
+    auto& w = loadThree();
+    auto f = open(w, 2);
+    f->show();
+    f->txtItemName->setText("By Enter");
+    f->txtItemName->setFocus();
+    QTest::keyClick(f->txtItemName, Qt::Key_Escape);
+    EXPECT_TRUE(f->IsLoaded());
+    QTest::keyClick(f->txtItemName, Qt::Key_Return);
+    EXPECT_FALSE(f->IsLoaded());
+    EXPECT_EQ(stored(listPath, 2, "Item Name"), "By Enter");
+}
+
 TEST_F(ItemWindowTest, ExitAndTheCloseBoxSaveNothing)
 {
     auto& w = loadThree();

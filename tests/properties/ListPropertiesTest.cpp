@@ -125,9 +125,9 @@ TEST_F(ListPropertiesTest, RefusedNamesKeepTheWindowOpenAndChangeNothing)
     QTest::keyClicks(p.txtFolderName, "c:d");
     EXPECT_EQ(p.txtFolderName->text(), "cd");
 
-    // The caption itself: OK closes and renames nothing; so does Cancel.
+    // The caption itself: OK (Enter) closes and renames nothing; so does Cancel.
     p.txtFolderName->setText("A");
-    p.cmdOk->click();
+    QTest::keyClick(p.txtFolderName, Qt::Key_Return);
     EXPECT_FALSE(p.IsLoaded());
     auto& again = properties(w, nodeA);
     again.txtFolderName->setText("Other");
