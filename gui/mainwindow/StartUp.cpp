@@ -9,6 +9,7 @@
 #include "base/mainwindow/StartUpRules.h"
 #include "components/platform/Messages.h"
 #include "gui/common/g_frmSplash.h"
+#include "gui/lists/PropertiesLaunch.h"
 #include "gui/mainwindow/frmMain.h"
 #include "gui/settings/frmOptions.h"
 #include "gui/settings/g_frmAudioProp.h"
@@ -50,6 +51,7 @@ bool Main(const QString& argumentText)
         SetSplashStatus(QLatin1String(kSplashLoadingAudioProperties));
         g_frmAudioProp().Load();
         SetSplashStatus(QLatin1String(kSplashLoadingGui));
+        registerPropertiesWindows();
         frmMain().Load();
 
         // 8. The splash goes.
