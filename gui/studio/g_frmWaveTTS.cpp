@@ -267,9 +267,13 @@ void g_frmWaveTTS::Form_Unload(int& cancel)
 
 void g_frmWaveTTS::selectTargetFromOptions()
 {
+    // Without a default target (a fresh installation) the list keeps its
+    // entry, the first (WAV) after filling: Save As and Add always have a format.
     const int i = frmOptions().cboTargetFormat->currentIndex();
     if (i >= 0 && i < cboTargetFormat->count())
         cboTargetFormat->setCurrentIndex(i);
+    else if (cboTargetFormat->currentIndex() < 0 && cboTargetFormat->count() > 0)
+        cboTargetFormat->setCurrentIndex(0);
 }
 
 void g_frmWaveTTS::FillVoices()
