@@ -31,7 +31,7 @@ namespace app {
 namespace {
 
 constexpr int kWidth = 9600;  // twips
-constexpr int kHeight = 7320;
+constexpr int kHeight = 7020;
 
 const QString kPlay = QStringLiteral("Play");
 const QString kPause = QStringLiteral("Pause");

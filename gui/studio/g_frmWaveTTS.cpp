@@ -42,7 +42,7 @@ namespace app {
 namespace {
 
 constexpr int kWidth = 6720; // twips
-constexpr int kHeight = 7860;
+constexpr int kHeight = 7380;
 
 const QString kSection = QStringLiteral("TTS");
 const QString kFormat = QStringLiteral("Format");
