@@ -300,3 +300,32 @@ TEST_F(AnalyserTest, AddSelectionAddsOnlyAFinishedSaveToAList)
     EXPECT_EQ(main.cGrid1->Rows(), 1);
     EXPECT_FALSE(listFileText(main).contains("x.wav"));
 }
+
+TEST_F(AnalyserTest, ClosingTheWindowDuringAddSelectionsSaveAddsNothing)
+{
+    fixtures::WavSpec spec;
+    spec.seconds = 120;
+    const QString wav = fixtures::makeWav(dir, QStringLiteral("long.wav"), spec);
+    class frmMain& main = mainWithFiles({wav});
+    main.cGrid1->setSelectedRow(1);
+    const QString out = dir + QStringLiteral("/cut.wav");
+    bool closedMidSave = false;
+    Form::queueModalAction([&](Form& f) {
+        auto& w = static_cast<class g_frmAudioEditor&>(f);
+        ASSERT_TRUE(waitFor([&] { return !w.lblLength->text().isEmpty(); }));
+        QObject ctx;
+        QObject::connect(w.cAudioEditor1, &cAudioEditor::Progress, &ctx, [&](int percent) {
+            if (percent < 100 && !closedMidSave) {
+                closedMidSave = true;
+                w.close();
+            }
+        });
+        dialogs.queueFiles(QStringList{out});
+        w.cmdAddSelection->click();
+    });
+    LaunchAudioAnalyser(main);
+    EXPECT_TRUE(closedMidSave);
+    EXPECT_FALSE(AudioEditorExists());
+    EXPECT_EQ(main.cGrid1->Rows(), 1) << "an unfinished save is not added";
+    EXPECT_FALSE(QFile::exists(out));
+}
