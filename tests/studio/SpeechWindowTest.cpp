@@ -21,7 +21,11 @@
 #include "base/jobs/JobRules.h"
 #include "components/tts/cWaveTTS.h"
 #include "components/winctl/cSlider.h"
+#include "components/winctl/cTabControl.h"
+#include "components/winctl/cTreeView.h"
+#include "gui/settings/frmOptions.h"
 #include "gui/settings/frmSettingsControls.h"
+#include "gui/settings/g_frmAudioProp.h"
 #include "gui/studio/StudioToolsLaunch.h"
 #include "gui/studio/g_frmWaveTTS.h"
 #include "support/AudioFixtures.h"
@@ -245,4 +249,59 @@ TEST_F(SpeechWindowTest, AddCreatesTheNamedFileAndItsRowThenCloses)
     EXPECT_GT(peakOf(again), 3000);
     const QString listText = listFileText(main);
     EXPECT_TRUE(listText.contains(first) && listText.contains(acm) && listText.contains(again));
+}
+
+TEST_F(SpeechWindowTest, EditOpensTheTargetsTabAndTakesTheChosenFormatAndID3TagsOpensItsPage)
+{
+    loadMain();
+    g_frmWaveTTS w(&frmMain());
+    w.Load();
+    pickTarget(w, "OGG");
+    QString tabShown;
+    Form::queueModalAction([&](Form& f) {
+        auto& prop = static_cast<class g_frmAudioProp&>(f);
+        tabShown = prop.cTabControl1->TabKey(prop.cTabControl1->SelectedTab());
+        prop.cTabControl1->SelectTab("MP3");
+        prop.cTabControl1_TabClick(prop.cTabControl1->TabIndex("MP3"));
+        prop.cmdOK->click();
+    });
+    w.cmdEditTargetFormat->click();
+    EXPECT_EQ(tabShown, "OGG");
+    EXPECT_TRUE(w.cboTargetFormat->currentText().startsWith("MP3"));
+
+    QString page;
+    Form::queueModalAction([&](Form& f) {
+        auto& options = static_cast<class frmOptions&>(f);
+        page = options.cTreeView1->SelectedNode().Key();
+        options.cmdCancel->click();
+    });
+    w.lblID3Tags_Click();
+    EXPECT_EQ(page, "ID3 Tags");
+    w.Unload();
+}
+
+TEST_F(SpeechWindowTest, SayItWhileSpeakingKeepsTheSettingsOfTheRunningSpeech)
+{
+    loadMain();
+    qputenv("SDL_DISKAUDIODELAY", "40"); // about real time
+    g_frmWaveTTS w(&frmMain());
+    w.Load();
+    w.cboVoices->setCurrentIndex(1);
+    w.sldRate->setValue(3);
+    w.txtSpeak->setPlainText("A sentence long enough to be still speaking when the button is pressed again.");
+    w.cmdSay->click();
+    EXPECT_TRUE(w.cWaveTTS1->IsSpeaking());
+    EXPECT_EQ(w.cWaveTTS1->VoiceIndex(), 1);
+    EXPECT_EQ(w.cWaveTTS1->Rate(), 3);
+    EXPECT_EQ(w.cWaveTTS1->Volume(), 50);
+    EXPECT_EQ(w.cWaveTTS1->SpeakFlags(), 11);
+    w.cboVoices->setCurrentIndex(2);
+    w.sldRate->setValue(-5);
+    w.cmdSay->click();
+    EXPECT_EQ(w.cWaveTTS1->VoiceIndex(), 1);
+    EXPECT_EQ(w.cWaveTTS1->Rate(), 3);
+    w.cmdStop->click();
+    EXPECT_FALSE(w.cWaveTTS1->IsSpeaking());
+    qputenv("SDL_DISKAUDIODELAY", "0");
+    w.Unload();
 }
