@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "MainWindowFixture.h"
@@ -45,6 +46,36 @@ QString record(const QString& file, int inc = 1)
     r.file = file;
     r.rangeAll = QStringLiteral("1");
     return BuildListRecord(r);
+}
+
+// A mono 44.1 kHz 16-bit WAVE file of a chord (330 Hz loudest) with some noise.
+bool writeChord(const QString& path, int seconds)
+{
+    const int rate = 44100;
+    const qint64 frames = qint64(rate) * seconds;
+    QByteArray data;
+    data.reserve(int(frames * 2));
+    quint32 noise = 12345;
+    for (qint64 i = 0; i < frames; ++i) {
+        const double t = double(i) / rate;
+        noise = noise * 1664525u + 1013904223u;
+        const double v = 0.40 * std::sin(2 * M_PI * 330 * t) + 0.15 * std::sin(2 * M_PI * 660 * t)
+            + 0.10 * std::sin(2 * M_PI * 1320 * t) + 0.06 * std::sin(2 * M_PI * 3960 * t)
+            + 0.03 * (double(noise >> 8) / double(1 << 24) - 0.5);
+        const qint16 sample = qint16(std::lround(v * 32767));
+        data.append(char(sample & 0xff)).append(char((sample >> 8) & 0xff));
+    }
+    auto le32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        for (int k = 0; k < 4; ++k)
+            b[k] = char((v >> (8 * k)) & 0xff);
+        return b;
+    };
+    auto le16 = [](quint16 v) { return QByteArray(1, char(v & 0xff)) + QByteArray(1, char(v >> 8)); };
+    QByteArray file = "RIFF" + le32(quint32(36 + data.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1)
+        + le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" + le32(quint32(data.size())) + data;
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(file) == file.size();
 }
 
 class PreviewPlayerTest : public MainWindowTest {
@@ -531,13 +562,9 @@ TEST_F(PreviewPlayerTest, PictureOfTheWindowWhilePlaying)
     settingstest::store(QStringLiteral("General"), QStringLiteral("lWidth"), QStringLiteral("14400"));
     settingstest::store(QStringLiteral("General"), QStringLiteral("lHeight"), QStringLiteral("8100"));
     setDeviceDelay("20");
-    // Music of a few tones, so the spectrum shows peaks.
+    // A chord over a little noise, 330 Hz the loudest, so the spectrum shows peaks.
     const QString song = media + QStringLiteral("/Evening Song.wav");
-    fixtures::WavSpec spec;
-    spec.seconds = 20;
-    spec.frequency = 330;
-    spec.channels = 1;
-    ASSERT_TRUE(fixtures::writeWav(song, spec));
+    ASSERT_TRUE(writeChord(song, 20));
     auto& w = loadList({wav(QStringLiteral("Morning Walk.wav"), 3, 44100, 2, 1, false, 523), song,
                         wav(QStringLiteral("Night Drive.wav"), 4, 44100, 2, 3, false, 196)});
     w.Show();
