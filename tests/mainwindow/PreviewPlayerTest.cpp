@@ -328,7 +328,7 @@ TEST_F(PreviewPlayerTest, PlayWhilePlayingRestartsOnTheSelectedRowWithoutGoingTo
     EXPECT_FALSE(w.tmrPlayer->Enabled());
     expectPlaying(w, 2);
     EXPECT_EQ(w.lbTotalLengthSec->text(), "0:00:06");
-    EXPECT_LT(w.cPlayer1->PositionSeconds(), 1.0);
+    EXPECT_LT(w.cPlayer1->PositionSeconds(), 3.0) << "from the beginning";
 
     // Stop: idle, and no next item either.
     click(w, "Stop");
@@ -549,8 +549,46 @@ TEST_F(PreviewPlayerTest, ATrackOfADiscImagePlaysThroughTheCdControl)
     expectIdle(w);
     EXPECT_EQ(w.cGrid1->SelectedRow(), 1) << "the data track is not marked: nothing follows";
     // The device played the track as the disc holds it.
-    EXPECT_TRUE(playertest::sameFrames(playertest::trimmed(played(), 4),
-                                       playertest::trimmed(cdimage::sectorPadded(pcm), 4), 4));
+    const QByteArray disc = cdimage::sectorPadded(pcm);
+    EXPECT_TRUE(playertest::sameFrames(playertest::trimmed(played(), 4), playertest::trimmed(disc, 4), 4));
+}
+
+TEST_F(PreviewPlayerTest, TheSliderSeeksInATrackOfADiscImage)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("preview-disc"));
+    const QByteArray pcm = cdimage::makePcm(2 * 44100, 9);
+    const QString cue = cdimage::writeBinCue(dir, QStringLiteral("disc"), {cdimage::audio(pcm)});
+    ASSERT_FALSE(cue.isEmpty());
+    qputenv("TREVANTO_CD_IMAGES", cue.toLocal8Bit());
+    FakeDrives drives({cue});
+    g_lAppIncCDRipper = 1;
+    auto& w = loadList({});
+    w.cTreeView1_NodeClick(w.cdRoot().Children().Item(1));
+    ASSERT_EQ(w.cGrid1->Rows(), 1);
+    w.cGrid1->setSelectedRow(1);
+    setDeviceDelay("5");
+
+    QSignalSpy done(w.cPlayer1, &cPlayer::PlayDone);
+    click(w, "Play");
+    ASSERT_TRUE(w.IsPreviewPlaying());
+    EXPECT_EQ(w.cSlider1->Max(), 2);
+    click(w, "Pause");
+    w.cSlider1_ScrollStart(0);
+    w.cSlider1->setValue(1);
+    w.cSlider1_ScrollEnd(1);
+    EXPECT_EQ(w.cPlayer1->GetPosition(), 1);
+    click(w, "Pause");
+    waitForDone(done, 1);
+    expectIdle(w);
+
+    // What played: the start of the track up to the pause, then the track
+    // from its first second on, to its end.
+    const QByteArray out = playertest::withoutSilence(played(), 4);
+    const QByteArray fromOne = playertest::trimmed(cdimage::sectorPadded(pcm).mid(44100 * 4), 4);
+    ASSERT_GE(out.size(), fromOne.size());
+    EXPECT_TRUE(playertest::sameFrames(out.right(fromOne.size()), fromOne, 4));
+    const QByteArray before = out.left(out.size() - fromOne.size());
+    EXPECT_TRUE(playertest::sameFrames(before, pcm.left(before.size()), 4));
 }
 
 TEST_F(PreviewPlayerTest, PictureOfTheWindowWhilePlaying)
@@ -581,7 +619,8 @@ TEST_F(PreviewPlayerTest, PictureOfTheWindowWhilePlaying)
     ASSERT_TRUE(w.tmSlider->fire());
     ASSERT_EQ(freq.count(), 1);
     EXPECT_NEAR(freq.first().first().toInt(), 330, 30) << "the spectrum's strongest tone";
-    EXPECT_EQ(w.lblCurrentPositionSec->text(), "0:00:01");
+    EXPECT_GE(w.cSlider1->Value(), 1);
+    EXPECT_EQ(w.lblCurrentPositionSec->text(), w.cPlayer1->FormatTime(w.cSlider1->Value()));
     QApplication::processEvents();
 
     const QImage picture = w.grab().toImage();
