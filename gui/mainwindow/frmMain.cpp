@@ -22,6 +22,7 @@
 #include "base/mainwindow/ToolbarModel.h"
 #include "components/platform/OleColor.h"
 #include "components/platform/Skin.h"
+#include "components/graph/cAudioGraph.h"
 #include "components/platform/Twips.h"
 #include "components/winctl/ControlDrag.h"
 #include "components/winctl/XP_ProgressBar.h"
@@ -66,6 +67,7 @@ frmMain::frmMain(QWidget* owner)
     createControls();
     connectControls();
     createListParts();
+    createPlayerParts();
 }
 
 frmMain::~frmMain()
@@ -188,16 +190,17 @@ void frmMain::createPlayerPanel()
     lblCurrentPositionSec->setGeometry(1900 / kTwipsPerPixel, 450 / kTwipsPerPixel, 780 / kTwipsPerPixel, 20);
     lbTotalLengthSec = new QLabel(QStringLiteral("0:00:00"), picPlayer);
     lbTotalLengthSec->setGeometry(2700 / kTwipsPerPixel, 450 / kTwipsPerPixel, 750 / kTwipsPerPixel, 20);
-    auto graph = [this](const Pane& p) {
-        auto* g = new QFrame(picPlayer);
-        g->setFrameShape(QFrame::Box);
-        g->setAutoFillBackground(true);
+    auto graph = [this](const Pane& p, int style) {
+        auto* g = new cAudioGraph(picPlayer);
+        g->setGraphStyle(style);
+        g->setBackgroundColor(16576);
+        g->setBorderStyle(1);
         g->setGeometry(p.left / kTwipsPerPixel, p.top / kTwipsPerPixel, p.width / kTwipsPerPixel,
                        p.height / kTwipsPerPixel);
         return g;
     };
-    cAudioGraphAmp = graph(d.cAudioGraphAmp);
-    cAudioGraphFreq = graph(d.cAudioGraphFreq);
+    cAudioGraphAmp = graph(d.cAudioGraphAmp, 0);
+    cAudioGraphFreq = graph(d.cAudioGraphFreq, 1);
 }
 
 void frmMain::connectControls()
@@ -261,16 +264,16 @@ void frmMain::setAppColor(int32_t color)
 {
     const QColor c = OleToColor(uint32_t(color));
     SetBackColor(picTitle, c);
-    SetBackColor(cAudioGraphAmp, c);
-    SetBackColor(cAudioGraphFreq, c);
+    cAudioGraphAmp->setBackgroundColor(uint32_t(color));
+    cAudioGraphFreq->setBackgroundColor(uint32_t(color));
 }
 
 void frmMain::setAppTextColor(int32_t color)
 {
     const QColor c = OleToColor(uint32_t(color));
     SetForeColor(lblTitle, c);
-    SetForeColor(cAudioGraphAmp, c);
-    SetForeColor(cAudioGraphFreq, c);
+    cAudioGraphAmp->setForeColor(uint32_t(color));
+    cAudioGraphFreq->setForeColor(uint32_t(color));
 }
 
 // --- accessor ---------------------------------------------------------------------

@@ -10,7 +10,8 @@
 // The window's parts are split over several files: frmMain.cpp (controls,
 // accessor), frmMainLoad.cpp (the load), frmMainMenus.cpp (menus and the
 // dispatcher's entry), frmMainToolbars.cpp (bars and panels, their clicks),
-// frmMainLayout.cpp (Form_Resize and the splitter), frmMainTree.cpp (the tree).
+// frmMainLayout.cpp (Form_Resize and the splitter), frmMainTree.cpp (the tree),
+// frmMainPlayer.cpp (the preview player).
 #include <QPixmap>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "base/mainwindow/MainLayout.h"
 #include "base/settings/AppNotice.h"
 #include "base/settings/IMainWindowLink.h"
+#include "components/graph/cAudioGraph.h"
 #include "components/platform/Form.h"
 #include "components/winctl/cImageList.h"
 #include "components/winctl/cTreeView.h"
@@ -31,6 +33,7 @@ namespace app {
 
 class cAudioCDRipper;
 class cAudioConverter;
+class cPlayer;
 class cDataObject;
 class cGrid;
 class cMenu;
@@ -207,6 +210,45 @@ public:
     cAudioConverter* cAudioConverter1 = nullptr;
     cAudioCDRipper* cAudioCDRipper1 = nullptr;
 
+    // --- preview player (frmMainPlayer.cpp) -------------------------------------
+    // Plays the selected item (Play button, restart timer, end of playback):
+    // resumes a held file, restarts while playing, or starts the selected row.
+    void StartPlay();
+    // Stops the preview: resumes a held file, then StopPlay when it plays.
+    // The dispatcher, the exit sequence, the Stop button and the list's
+    // clearing, removing and node opening stop the preview this way.
+    void StopPreview();
+    // The reset StopPreview runs: buttons, graphs, timers, the bold node; the
+    // end-of-playback handler then returns the display to idle.
+    void StopPlay();
+    // Whether the preview plays (held playback included).
+    bool IsPreviewPlaying() const;
+    // The length of the selected item in the time label while nothing plays.
+    void LoadSelectedIntoPlayer();
+    void SetRowBold(int row, bool bold);
+    void SetRowUnBold();
+    void tlbrPlayButtons_ButtonClick(int index);
+    void cPlayer1_PlayDone();
+    void cSlider1_ScrollStart(int value);
+    void cSlider1_ScrollEnd(int value);
+    void tmSlider_Timer();
+    void tmrAudioData_Timer();
+    void tmrPlayer_Timer();
+    // The tree node of the playback that started last (none after StopPlay).
+    cTreeNode PlayingNode() const { return m_cPlayingNode; }
+
+    cPlayer* cPlayer1 = nullptr;
+    cTimer* tmSlider = nullptr;     // 200 ms: position while playing
+    cTimer* tmrAudioData = nullptr; // 100 ms: graphs while playing
+    cTimer* tmrPlayer = nullptr;    // 200 ms one-shot: the restart
+
+private:
+    // The player, its timers and connections (from the constructor).
+    void createPlayerParts();
+    void setMainPanel(const char* text, int icon);
+    cTreeNode m_cPlayingNode;
+
+public:
     // --- layout (frmMainLayout.cpp) -------------------------------------------
     void Form_Resize() override;
     void cGrid1_DragDrop(QWidget* source, float x, float y);
@@ -261,9 +303,9 @@ public:
     cToolbar* tlbrPlayButtons;
     QLabel* lblCurrentPositionSec;
     QLabel* lbTotalLengthSec;
-    // The graph areas of the player (amplitude and frequency).
-    QFrame* cAudioGraphAmp;
-    QFrame* cAudioGraphFreq;
+    // The graphs of the player (amplitude and frequency).
+    cAudioGraph* cAudioGraphAmp;
+    cAudioGraph* cAudioGraphFreq;
 
     QWidget* picList;
     cReBar* rbrList;

@@ -103,6 +103,7 @@ void frmMain::cTreeView1_NodeClick(cTreeNode node)
     }
     if (!node)
         return;
+    StopPreview();
     node.setSelected(true);
     lblListName->setText(node.Text());
     tmrCDs->setEnabled(false);

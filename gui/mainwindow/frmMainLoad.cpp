@@ -12,6 +12,7 @@
 #include "base/mainwindow/StatusPanels.h"
 #include "base/mainwindow/WindowSize.h"
 #include "base/settings/ProgramOptions.h"
+#include "components/graph/cAudioGraph.h"
 #include "components/platform/OleColor.h"
 #include "components/platform/Skin.h"
 #include "components/platform/WindowHelpers.h"
@@ -40,6 +41,7 @@ void frmMain::Form_Load()
     // graph draws in the title-text colour, the frequency graph's curve too.
     setAppColor(g_lAppColor);
     setAppTextColor(g_lAppTextColor);
+    cAudioGraphFreq->setGraphColor(uint32_t(g_lAppTextColor));
 
     // 4. The status bar's progress bar.
     prgStatus->setColor(uint32_t(g_lAppColor));

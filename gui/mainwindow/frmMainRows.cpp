@@ -33,6 +33,12 @@ void frmMain::ClearList(bool silent)
 {
     if (cGrid1->Rows() == 0)
         return;
+    if (IsPreviewPlaying()) {
+        StopPreview();
+        SetRowUnBold();
+        if (IsPreviewPlaying())
+            return;
+    }
     const cTreeNode node = cTreeView1->SelectedNode();
     if (!silent) {
         const QString question = QStringLiteral("This operation will erase all the items under the '") + node.Text()
@@ -58,6 +64,10 @@ void frmMain::DoClearTheList()
 
 void frmMain::RemoveSelectedItems()
 {
+    if (IsPreviewPlaying()) {
+        StopPreview();
+        SetRowUnBold();
+    }
     const cTreeNode node = cTreeView1->SelectedNode();
     if (g_bDisplayMSGWhenErase) {
         const int current = cGrid1->SelectedRow();
@@ -188,6 +198,7 @@ void frmMain::cGrid1_MouseUp(short button, int, float x, float y)
     }
     if (x > 300)
         return;
+    LoadSelectedIntoPlayer();
     const int r = cGrid1->SelectedRow();
     if (r < 1)
         return;
