@@ -1,5 +1,7 @@
 #include "base/studio/StudioRules.h"
 
+#include "base/mainwindow/CommandRules.h"
+
 #include <QLocale>
 
 #include "base/common/PathHelpers.h"
@@ -40,10 +42,7 @@ QString SpeechTargetExtension(const QString& targetText)
 
 QString SpeechItemFileName(const QDateTime& now, const QString& targetText)
 {
-    const QString name = now.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('_')
-                         + QLocale::system().toString(now.date(), QLocale::ShortFormat) + QLatin1Char('.')
-                         + SpeechTargetExtension(targetText);
-    return QStringLiteral("TTS_") + MakeValidFileName(name);
+    return QStringLiteral("TTS_") + SpeechFileName(now, SpeechTargetExtension(targetText), QString());
 }
 
 } // namespace app

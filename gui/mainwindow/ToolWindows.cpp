@@ -5,6 +5,7 @@
 #include "gui/jobs/g_frmACMConverter.h"
 #include "gui/ripping/g_frmCDRipper.h"
 #include "gui/mainwindow/frmMain.h"
+#include "gui/studio/StudioToolsLaunch.h"
 #include "gui/studio/g_frmMicRecorder.h"
 #include "gui/splitjoin/g_frmJoiner.h"
 #include "gui/splitjoin/g_frmSplitter.h"
@@ -26,6 +27,19 @@ ToolWindowFactory*& installed()
 }
 
 } // namespace
+
+bool ProductionToolWindows::runOwnLaunch(const QString& key, class frmMain& main)
+{
+    if (key == QLatin1String("Audio Analyser")) {
+        LaunchAudioAnalyser(main);
+        return true;
+    }
+    if (key == QLatin1String("Text To Speech")) {
+        LaunchTextToSpeech(main);
+        return true;
+    }
+    return false;
+}
 
 Form* ProductionToolWindows::createToolWindow(const QString& key, QWidget* owner)
 {

@@ -15,10 +15,20 @@ class QWidget;
 namespace app {
 
 class Form;
+class frmMain;
 
 class ToolWindowFactory {
 public:
     virtual ~ToolWindowFactory() = default;
+    // A tool whose launch is more than opening a window (the analyser first
+    // converts the item): runs the whole launch and returns true; false for
+    // every other key, which then gets its window from createToolWindow.
+    virtual bool runOwnLaunch(const QString& key, class frmMain& main)
+    {
+        (void)key;
+        (void)main;
+        return false;
+    }
     // The window of the tool key, created (and for a one-instance window
     // possibly already loaded and shown), owned by owner; nullptr when this
     // build has no window for the key. Modal windows delete themselves when
@@ -28,6 +38,7 @@ public:
 
 class ProductionToolWindows final : public ToolWindowFactory {
 public:
+    bool runOwnLaunch(const QString& key, class frmMain& main) override;
     Form* createToolWindow(const QString& key, QWidget* owner) override;
 };
 

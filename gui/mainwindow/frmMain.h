@@ -86,6 +86,9 @@ public:
     // What the tool launches read of this window; they live as long as the
     // window, so a lookup still running never outlives its source.
     IJobSource& jobSource();
+    // The exit's release of the outside controls: player, both graphs,
+    // converter, CD control (the disc lookup's client lives in its window).
+    void ReleaseControls();
     FrmMainCDSource& cdSource();
     // Runs a command the way a toolbar button or panel does: through the menu
     // item carrying the key, so a command whose item was not created (its

@@ -93,6 +93,7 @@ namespace {
 class OwnListOperations final : public ListOperations {
 public:
     explicit OwnListOperations(class frmMain& w) : m_w(w) {}
+    void StopPreview() override { m_w.StopPreview(); }
     void GetFileInfoToGridInfo() override { m_w.GetFileInfoToGridInfo(); }
     int CountMarkedItems(cGrid&) override { return m_w.CountMarkedItems(); }
     bool IsAnyItemMarked(cGrid&) override { return m_w.IsAnyItemMarked(); }
@@ -106,6 +107,7 @@ public:
     void SelectFirstAudioCD() override { m_w.SelectFirstAudioCD(); }
     QString GetTotalTime(bool markedOnly) override { return m_w.GetTotalTime(markedOnly); }
     QString GetTotalSize(bool markedOnly) override { return m_w.GetTotalSize(markedOnly); }
+    void ReleaseControls() override { m_w.ReleaseControls(); }
 
 private:
     class frmMain& m_w;
@@ -266,6 +268,11 @@ bool frmMain::launchTool(const QString& key)
         }
         if (window)
             window->Show();
+        return true;
+    }
+
+    if (toolWindowFactory().runOwnLaunch(key, *this)) {
+        setMousePointer(vbDefault);
         return true;
     }
 

@@ -10,7 +10,11 @@
 #include "base/mainwindow/CommandRules.h"
 #include "base/settings/AppState.h"
 #include "base/settings/ProgramOptions.h"
+#include "components/cdrip/cAudioCDRipper.h"
+#include "components/converter/cAudioConverter.h"
+#include "components/graph/cAudioGraph.h"
 #include "components/platform/Messages.h"
+#include "components/player/cPlayer.h"
 #include "components/platform/Twips.h"
 #include "components/platform/WindowHelpers.h"
 #include "components/winctl/cSysTray.h"
@@ -66,6 +70,20 @@ void frmMain::storeWindowSize()
                            RegValue(QString::number(PixelsToTwips(normal.height() + frame.height()))), REG_SZ);
     m_reg.SetRegistryValue(QStringLiteral("lWidth"),
                            RegValue(QString::number(PixelsToTwips(normal.width() + frame.width()))), REG_SZ);
+}
+
+void frmMain::ReleaseControls()
+{
+    if (cPlayer1)
+        cPlayer1->Release();
+    if (cAudioGraphAmp)
+        cAudioGraphAmp->Release();
+    if (cAudioGraphFreq)
+        cAudioGraphFreq->Release();
+    if (cAudioConverter1)
+        cAudioConverter1->Release();
+    if (cAudioCDRipper1)
+        cAudioCDRipper1->Release();
 }
 
 void frmMain::Form_Unload(int& cancel)

@@ -22,6 +22,18 @@ public:
     RecordingToolWindows(const RecordingToolWindows&) = delete;
     RecordingToolWindows& operator=(const RecordingToolWindows&) = delete;
 
+    // The analyser and Text To Speech launch themselves: recorded here,
+    // run only when passing on.
+    bool runOwnLaunch(const QString& key, class app::frmMain& main) override
+    {
+        if (key != QLatin1String("Audio Analyser") && key != QLatin1String("Text To Speech"))
+            return false;
+        keys << key;
+        if (passOn)
+            production.runOwnLaunch(key, main);
+        return true;
+    }
+
     app::Form* createToolWindow(const QString& key, QWidget* owner) override
     {
         keys << key;

@@ -169,7 +169,7 @@ TEST_F(AnalyserTest, AnMp3ItemIsConvertedIntoTheTemporaryFileAndOpened)
         length = w.lblLength->text();
         w.cmdExit->click();
     });
-    LaunchAudioAnalyser(main);
+    main.m_cMenu_Click("Audio Analyser"); // through the menu: the gate passes a marked row
     EXPECT_EQ(shownFile, tmpEditor());
     const fixtures::Probe p = fixtures::probe(tmpEditor());
     EXPECT_EQ(p.formatName, "wav");

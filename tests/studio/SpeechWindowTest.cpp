@@ -221,7 +221,7 @@ TEST_F(SpeechWindowTest, AddCreatesTheNamedFileAndItsRowThenCloses)
         EXPECT_FALSE(QFile::exists(tmpTts()));
         f.close();
     });
-    LaunchTextToSpeech(main);
+    main.m_cMenu_Click("Text To Speech");
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text,
               "Select the items list to add the speech to: one of the lists under \"Items Lists\".");
