@@ -323,7 +323,13 @@ TEST_F(ListWindowTest, CdImageTracksAndThePoll)
 
     QSignalSpy commands(&w, &frmMain::CommandDispatched);
     g_bAutoFreeDB = true;
-    w.cTreeView1_NodeClick(drive);
+    {
+        // The automatic lookup finds no server.
+        testsupport::ScriptedMessages boxes;
+        boxes.answer(MsgResult::OK);
+        w.cTreeView1_NodeClick(drive);
+        EXPECT_TRUE(boxes.last().text.startsWith("There is no internet connection."));
+    }
     g_bAutoFreeDB = false;
     EXPECT_TRUE(commands.contains(QVariantList{QStringLiteral("FreeDB")}));
     EXPECT_EQ(column(w, "Item Name"), (QStringList{"Track01.cda", "Track02.cda", "Track03.cda"}));
