@@ -75,10 +75,6 @@ protected:
         testenv::resetInstallation();
         QDir().mkpath(app::ProgramFolder());
         installKeys();
-        // A disc lookup a test starts without a server of its own is refused
-        // at once on this machine and never reaches the public database.
-        store(QStringLiteral("General"), QStringLiteral("FreeDBServerHost"), QStringLiteral("127.0.0.1"));
-        store(QStringLiteral("General"), QStringLiteral("FreeDBServerPort"), QStringLiteral("1"));
     }
 };
 

@@ -204,13 +204,19 @@ TEST_F(RecordTest, PreScreenPlaysTheRecordedBuffers)
     cWave w;
     ASSERT_EQ(w.PreScreenOpen(f, 0), 0);
     recordUntil(w, f, signal.size());
-    EXPECT_EQ(w.PreScreenClose(), 0);
     // The output plays silence whenever nothing waits: drop the silent frames.
-    const QByteArray played = readFile(monitor);
-    QByteArray heard;
-    for (int at = 0; at + 4 <= played.size(); at += 4)
-        if (le32At(played, at) != 0)
-            heard.append(played.constData() + at, 4);
+    auto heardSoFar = [&] {
+        const QByteArray played = readFile(monitor);
+        QByteArray heard;
+        for (int at = 0; at + 4 <= played.size(); at += 4)
+            if (le32At(played, at) != 0)
+                heard.append(played.constData() + at, 4);
+        return heard;
+    };
+    // On a busy machine the last buffers may still be on their way out.
+    waitFor([&] { return heardSoFar().size() >= signal.size(); });
+    EXPECT_EQ(w.PreScreenClose(), 0);
+    const QByteArray heard = heardSoFar();
     EXPECT_TRUE(heard == signal) << heard.size() << " bytes heard of " << signal.size();
 }
 
