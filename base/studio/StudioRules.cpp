@@ -31,13 +31,7 @@ QString SpeechDialogExtension(const QString& targetText)
 
 QString SpeechTargetExtension(const QString& targetText)
 {
-    const QString first = targetText.left(3).toUpper();
-    if (first == QLatin1String("WAV") || first == QLatin1String("ACM"))
-        return QStringLiteral("wav");
-    if (first == QLatin1String("MP3") || first == QLatin1String("WMA") || first == QLatin1String("OGG")
-        || first == QLatin1String("APE"))
-        return first.toLower();
-    return QString();
+    return SpeechFormatExtension(targetText);
 }
 
 QString SpeechItemFileName(const QDateTime& now, const QString& targetText)
