@@ -218,8 +218,10 @@ void LibburnSession::cancel()
     if (m_verify.joinable())
         m_verify.join();
     if (m_drive.drive) {
-        // libburn needs its drive idle before it can be let go; that wait
-        // runs apart, so the caller goes on at once.
+        // libburn needs its drive idle before it can be let go. An image
+        // file stops at once, and the next write may reuse the file, so that
+        // wait happens here; a real drive may take a while to stop, so its
+        // wait runs apart and the caller goes on at once.
         ::burn::burn_drive_cancel(m_drive.drive);
         GrabbedDrive drive = m_drive;
         burn_disc* disc = m_disc;
@@ -227,7 +229,7 @@ void LibburnSession::cancel()
         m_drive = {};
         m_disc = nullptr;
         m_opts = nullptr;
-        std::thread([drive, disc, opts]() mutable {
+        auto letGo = [drive, disc, opts]() mutable {
             waitUntilIdle(drive.drive);
             if (disc)
                 ::burn::burn_disc_free(disc);
@@ -235,7 +237,11 @@ void LibburnSession::cancel()
                 ::burn::burn_write_opts_free(opts);
             drive.release();
             drainMessages();
-        }).detach();
+        };
+        if (drive.ownList)
+            letGo();
+        else
+            std::thread(std::move(letGo)).detach();
     }
     m_ended = true;
 }

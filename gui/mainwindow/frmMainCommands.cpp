@@ -73,6 +73,7 @@ public:
         JobWindowHost host;
         host.tray = m_main.cSysTray1;
         host.imgMenu = m_main.imgMenu;
+        host.imgGrid = m_main.imgGrid;
         QPointer<class frmMain> main(&m_main);
         host.noticeAppPlaceholders = [main] { return main ? main->GetNoticAppPlaceholders() : Placeholders(); };
         return host;

@@ -132,6 +132,7 @@ TEST_F(MainWindowLookupTest, TheRipperOpensOnTheSelectedDriveWithEveryTrackAndIt
         EXPECT_EQ(ripper->cGrid1->Cell(2, inc).IconIndex(), 1);
         EXPECT_EQ(ripper->lblCDStatus->text(), "OK: 2 CDA tracks");
         EXPECT_FALSE(ripper->cboDevices->isEnabled());
+        EXPECT_EQ(ripper->host().imgGrid, main.imgGrid) << "the marks show the main window's icons";
         ripper->cmdExit_Click();
     });
     main.m_cMenu_Click("Audio CD Ripper");
