@@ -329,3 +329,42 @@ TEST(FreeDB, TheSelectedImageDrivesTheQuery)
     ASSERT_TRUE(waitFinished(f));
     EXPECT_TRUE(f.error().startsWith(QStringLiteral("Error:1:"))) << f.error().toStdString();
 }
+
+// An enhanced disc's data track counts in its ID, and the length runs to the
+// lead-out after it; an image drive whose file is gone holds no disc.
+TEST(FreeDB, ImageWithADataTrackCountsEveryTrackUpToTheLeadOut)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("freedb"));
+    QFile bin(dir + QStringLiteral("/extra.bin"));
+    ASSERT_TRUE(bin.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(bin.resize(qint64(900) * 2352));
+    bin.close();
+    QFile cue(dir + QStringLiteral("/extra.cue"));
+    ASSERT_TRUE(cue.open(QIODevice::WriteOnly));
+    cue.write("FILE \"extra.bin\" BINARY\r\n"
+              "  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+              "  TRACK 02 AUDIO\r\n    INDEX 01 00:04:00\r\n"
+              "  TRACK 03 MODE1/2352\r\n    INDEX 01 00:08:00\r\n");
+    cue.close();
+    CddbToc expected;
+    expected.trackOffsets = {150, 450, 750};
+    expected.leadOut = 1050;
+
+    FakeCddbServer server(script("202 No match\r\n", {}));
+    cFreeDB c;
+    Events e(c);
+    configure(c, server.port());
+    c.SelectDrive(cue.fileName());
+    c.Query();
+    ASSERT_TRUE(waitFinished(e));
+    EXPECT_TRUE(server.received().contains(app::CddbQueryCommand(expected)))
+        << server.received().join(QLatin1Char('|')).toStdString();
+
+    ASSERT_TRUE(QFile::remove(cue.fileName()));
+    cFreeDB gone;
+    Events g(gone);
+    gone.SelectDrive(cue.fileName());
+    gone.Query();
+    ASSERT_TRUE(waitFinished(g));
+    EXPECT_EQ(g.error(), QStringLiteral("Error:1:There is no CD in the drive."));
+}
