@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "FakeCddbServer.h"
+#include "support/CdImage.h"
 #include "support/TestEnv.h"
 #include "components/freedb/cFreeDB.h"
 
@@ -330,22 +331,13 @@ TEST(FreeDB, TheSelectedImageDrivesTheQuery)
     EXPECT_TRUE(f.error().startsWith(QStringLiteral("Error:1:"))) << f.error().toStdString();
 }
 
-// An enhanced disc's data track counts in its ID, and the length runs to the
-// lead-out after it; an image drive whose file is gone holds no disc.
-TEST(FreeDB, ImageWithADataTrackCountsEveryTrackUpToTheLeadOut)
+// An enhanced disc's data track counts in its ID, and its length runs to the
+// lead-out after that track. Once the image file is gone the drive is empty.
+TEST(FreeDB, EveryTrackUpToTheLeadOutNamesAnEnhancedDisc)
 {
-    const QString dir = testenv::freshDir(QStringLiteral("freedb"));
-    QFile bin(dir + QStringLiteral("/extra.bin"));
-    ASSERT_TRUE(bin.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(bin.resize(qint64(900) * 2352));
-    bin.close();
-    QFile cue(dir + QStringLiteral("/extra.cue"));
-    ASSERT_TRUE(cue.open(QIODevice::WriteOnly));
-    cue.write("FILE \"extra.bin\" BINARY\r\n"
-              "  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
-              "  TRACK 02 AUDIO\r\n    INDEX 01 00:04:00\r\n"
-              "  TRACK 03 MODE1/2352\r\n    INDEX 01 00:08:00\r\n");
-    cue.close();
+    const QByteArray fourSeconds = cdimage::makePcm(4 * 44100, 7);
+    const QString image = cdimage::writeBinCue(testenv::freshDir(QStringLiteral("freedb")), QStringLiteral("extra"),
+                                               {cdimage::audio(fourSeconds), cdimage::audio(fourSeconds), cdimage::data(300)});
     CddbToc expected;
     expected.trackOffsets = {150, 450, 750};
     expected.leadOut = 1050;
@@ -354,17 +346,15 @@ TEST(FreeDB, ImageWithADataTrackCountsEveryTrackUpToTheLeadOut)
     cFreeDB c;
     Events e(c);
     configure(c, server.port());
-    c.SelectDrive(cue.fileName());
+    c.SelectDrive(image);
     c.Query();
     ASSERT_TRUE(waitFinished(e));
     EXPECT_TRUE(server.received().contains(app::CddbQueryCommand(expected)))
         << server.received().join(QLatin1Char('|')).toStdString();
 
-    ASSERT_TRUE(QFile::remove(cue.fileName()));
-    cFreeDB gone;
-    Events g(gone);
-    gone.SelectDrive(cue.fileName());
-    gone.Query();
-    ASSERT_TRUE(waitFinished(g));
-    EXPECT_EQ(g.error(), QStringLiteral("Error:1:There is no CD in the drive."));
+    ASSERT_TRUE(QFile::remove(image));
+    e.finished = false;
+    c.Query();
+    ASSERT_TRUE(waitFinished(e));
+    EXPECT_EQ(e.error(), QStringLiteral("Error:1:There is no CD in the drive."));
 }
