@@ -12,40 +12,13 @@ namespace app {
 
 using namespace burn;
 
-cAudioBurner::cAudioBurner(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
+cAudioBurner::cAudioBurner(QObject* parent) : WriterControl(parent)
 {
-    m_timer->setInterval(25);
-    connect(m_timer, &QTimer::timeout, this, &cAudioBurner::tick);
 }
 
 cAudioBurner::~cAudioBurner()
 {
     Release();
-}
-
-qint32 cAudioBurner::GetWriterCount()
-{
-    return qint32(DriveRegistry::instance().drives().size());
-}
-
-QString cAudioBurner::GetWriterName(qint32 index)
-{
-    const QList<DiscDrive*> drives = DriveRegistry::instance().drives();
-    if (index < 1 || index > drives.size())
-        return {};
-    return writerName(drives[index - 1]);
-}
-
-qint32 cAudioBurner::GetSpeedCount(const QString& driveLetter)
-{
-    DiscDrive* d = DriveRegistry::instance().find(driveLetter);
-    m_speeds = d ? d->writeSpeeds() : QList<qint32>{};
-    return qint32(m_speeds.size());
-}
-
-qint32 cAudioBurner::GetSpeed(qint32 index) const
-{
-    return index >= 1 && index <= m_speeds.size() ? m_speeds[index - 1] : 0;
 }
 
 QString cAudioBurner::GetDiskState(const QString& driveLetter)
@@ -66,18 +39,6 @@ qint32 cAudioBurner::GetDiskSize(const QString& driveLetter)
 {
     DiscDrive* d = DriveRegistry::instance().find(driveLetter);
     return d ? clampTo32(d->medium().usedBytes) : 0;
-}
-
-void cAudioBurner::OpenTray(const QString& driveLetter)
-{
-    if (DiscDrive* d = DriveRegistry::instance().find(driveLetter))
-        d->openTray();
-}
-
-void cAudioBurner::CloseTray(const QString& driveLetter)
-{
-    if (DiscDrive* d = DriveRegistry::instance().find(driveLetter))
-        d->closeTray();
 }
 
 bool cAudioBurner::AddTrack(const QString& path)
@@ -116,17 +77,9 @@ void cAudioBurner::SetWriter(const QString& driveLetter, qint32 speed)
     m_speed = speed;
 }
 
-void cAudioBurner::failLater(int code, const QString& text)
+void cAudioBurner::raiseError(int code, const QString& text)
 {
-    // The run ends here; the event still comes after StartBurn has returned.
-    const quint64 serial = ++m_serial;
-    m_running = true;
-    QTimer::singleShot(0, this, [this, serial, code, text] {
-        if (serial != m_serial)
-            return;
-        endRun();
-        emit Error(code, text);
-    });
+    emit Error(code, text);
 }
 
 void cAudioBurner::StartBurn()
@@ -242,28 +195,10 @@ bool cAudioBurner::handle(const WriteStatus& s, quint64 serial)
     return true;
 }
 
-void cAudioBurner::endRun()
+void cAudioBurner::clearRun()
 {
-    ++m_serial;
-    m_timer->stop();
-    m_running = false;
     m_tracks.clear();
     m_frames.clear();
-    if (m_session) {
-        std::unique_ptr<WriteSession> s = std::move(m_session);
-        s->cancel();
-    }
-}
-
-void cAudioBurner::Abort()
-{
-    if (m_running)
-        endRun();
-}
-
-void cAudioBurner::Release()
-{
-    Abort();
 }
 
 } // namespace app

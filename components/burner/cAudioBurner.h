@@ -9,23 +9,19 @@
 // then exactly one of Finished (after the written disc was checked) or
 // Error. Abort stops the run; no event follows it. Every run, however it
 // ends, empties the track list.
+#include "components/burner/BurnControl.h"
 #include "components/burner/BurnTypes.h"
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <memory>
-
-class QTimer;
 
 namespace app {
 
 namespace burn {
-class WriteSession;
 struct WriteStatus;
 }
 
-class cAudioBurner : public QObject
+class cAudioBurner : public burn::WriterControl
 {
     Q_OBJECT
     Q_PROPERTY(bool BurnFlag READ BurnFlag WRITE setBurnFlag)
@@ -34,14 +30,8 @@ public:
     explicit cAudioBurner(QObject* parent = nullptr);
     ~cAudioBurner() override;
 
-    // Writers 1 to count; each name begins with the drive letter and a colon.
-    qint32 GetWriterCount();
-    QString GetWriterName(qint32 index);
-
-    // The write speeds of that writer, in KB/s; GetSpeed(i) reads the list
-    // the last GetSpeedCount made.
-    qint32 GetSpeedCount(const QString& driveLetter);
-    qint32 GetSpeed(qint32 index) const;
+    // The writer list, speeds and trays, IsBurning, Abort and Release are
+    // burn::WriterControl's.
 
     // Empty when the disc can be written, else the reason.
     QString GetDiskState(const QString& driveLetter);
@@ -53,9 +43,6 @@ public:
     // The folder where the disc in that writer can be browsed (its mount
     // point); empty when there is none.
     QString GetWriterRoot(const QString& driveLetter);
-
-    void OpenTray(const QString& driveLetter);
-    void CloseTray(const QString& driveLetter);
 
     // true when FFmpeg can decode the file: it becomes the next track.
     bool AddTrack(const QString& path);
@@ -71,11 +58,6 @@ public:
     // Writer and speed (KB/s, 65535 = fastest) of the next burn.
     void SetWriter(const QString& driveLetter, qint32 speed);
     void StartBurn();
-    // true from StartBurn until Finished, Error or Abort.
-    bool IsBurning() const { return m_running; }
-    void Abort();
-    // Stops any burn without an event.
-    void Release();
 
 signals:
     void TrackProgress(qint16 trackPercent, qint16 trackNumber);
@@ -88,26 +70,20 @@ signals:
     void Error(qint32 code, const QString& message);
 
 private:
-    void tick();
+    void tick() override;
+    void clearRun() override;
+    void raiseError(int code, const QString& text) override;
     bool handle(const burn::WriteStatus& s, quint64 serial);
-    void failLater(int code, const QString& text);
-    void endRun();
 
     QList<burn::AudioTrackSource> m_tracks;
     QList<qint64> m_frames;
-    QList<qint32> m_speeds;
     bool m_burnFlag = false;
     QString m_writer;
     qint32 m_speed = 65535;
 
-    std::unique_ptr<burn::WriteSession> m_session;
-    QTimer* m_timer = nullptr;
-    quint64 m_serial = 0;
-    bool m_running = false;
     int m_lastStage = -1;
     int m_lastTrack = 0;
     int m_lastTrackPercent = -1;
-    int m_lastPercent = -1;
 };
 
 } // namespace app

@@ -25,40 +25,13 @@ bool nameTaken(const QList<DataEntry>& entries, const QString& name)
 
 } // namespace
 
-cAudioDataBurner::cAudioDataBurner(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
+cAudioDataBurner::cAudioDataBurner(QObject* parent) : WriterControl(parent)
 {
-    m_timer->setInterval(25);
-    connect(m_timer, &QTimer::timeout, this, &cAudioDataBurner::tick);
 }
 
 cAudioDataBurner::~cAudioDataBurner()
 {
     Release();
-}
-
-qint32 cAudioDataBurner::GetWriterCount()
-{
-    return qint32(DriveRegistry::instance().drives().size());
-}
-
-QString cAudioDataBurner::GetWriterName(qint32 index)
-{
-    const QList<DiscDrive*> drives = DriveRegistry::instance().drives();
-    if (index < 1 || index > drives.size())
-        return {};
-    return writerName(drives[index - 1]);
-}
-
-qint32 cAudioDataBurner::GetSpeedCount(const QString& driveLetter)
-{
-    DiscDrive* d = DriveRegistry::instance().find(driveLetter);
-    m_speeds = d ? d->writeSpeeds() : QList<qint32>{};
-    return qint32(m_speeds.size());
-}
-
-qint32 cAudioDataBurner::GetSpeed(qint32 index) const
-{
-    return index >= 1 && index <= m_speeds.size() ? m_speeds[index - 1] : 0;
 }
 
 bool cAudioDataBurner::IsDriveReady(const QString& driveLetter)
@@ -74,18 +47,6 @@ bool cAudioDataBurner::IsDiscBlank(const QString& driveLetter)
         return false;
     const MediumInfo m = d->medium();
     return m.present() && m.blank;
-}
-
-void cAudioDataBurner::OpenTray(const QString& driveLetter)
-{
-    if (DiscDrive* d = DriveRegistry::instance().find(driveLetter))
-        d->openTray();
-}
-
-void cAudioDataBurner::CloseTray(const QString& driveLetter)
-{
-    if (DiscDrive* d = DriveRegistry::instance().find(driveLetter))
-        d->closeTray();
 }
 
 bool cAudioDataBurner::AddFile(const QString& path)
@@ -108,16 +69,9 @@ bool cAudioDataBurner::AddFile(const QString& path)
     return true;
 }
 
-void cAudioDataBurner::failLater(int code, const QString& text)
+void cAudioDataBurner::raiseError(int code, const QString& text)
 {
-    const quint64 serial = ++m_serial;
-    m_running = true;
-    QTimer::singleShot(0, this, [this, serial, code, text] {
-        if (serial != m_serial)
-            return;
-        endRun();
-        emit Error(code, text);
-    });
+    emit Error(code, text);
 }
 
 void cAudioDataBurner::StartBurn(const QString& driveLetter, qint32 speed)
@@ -191,27 +145,9 @@ void cAudioDataBurner::tick()
     }
 }
 
-void cAudioDataBurner::endRun()
+void cAudioDataBurner::clearRun()
 {
-    ++m_serial;
-    m_timer->stop();
-    m_running = false;
     m_entries.clear();
-    if (m_session) {
-        std::unique_ptr<WriteSession> s = std::move(m_session);
-        s->cancel();
-    }
-}
-
-void cAudioDataBurner::Abort()
-{
-    if (m_running)
-        endRun();
-}
-
-void cAudioDataBurner::Release()
-{
-    Abort();
 }
 
 } // namespace app

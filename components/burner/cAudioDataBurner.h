@@ -7,21 +7,18 @@
 // BurnStarted, Progress, ClosingSession, then exactly one of Finished (after
 // the written disc was checked) or Error. Abort stops the run; no event
 // follows it. Every run, however it ends, empties the file set.
-#include <QObject>
+#include "components/burner/BurnControl.h"
+
 #include <QString>
 #include <QStringList>
-#include <memory>
-
-class QTimer;
 
 namespace app {
 
 namespace burn {
-class WriteSession;
 struct DataEntry;
 }
 
-class cAudioDataBurner : public QObject
+class cAudioDataBurner : public burn::WriterControl
 {
     Q_OBJECT
     Q_PROPERTY(QString VolumeName READ VolumeName WRITE setVolumeName)
@@ -34,19 +31,13 @@ public:
     explicit cAudioDataBurner(QObject* parent = nullptr);
     ~cAudioDataBurner() override;
 
-    qint32 GetWriterCount();
-    QString GetWriterName(qint32 index);
-    qint32 GetSpeedCount(const QString& driveLetter);
-    qint32 GetSpeed(qint32 index) const;
+    // The writer list, speeds and trays, IsBurning, Abort and Release are
+    // burn::WriterControl's.
 
     // A disc is in the drive (and the drive answers).
     bool IsDriveReady(const QString& driveLetter);
     // The disc in the drive is blank.
     bool IsDiscBlank(const QString& driveLetter);
-
-    // For any drive of the registry, whichever control lists it.
-    void OpenTray(const QString& driveLetter);
-    void CloseTray(const QString& driveLetter);
 
     // true: the file (or folder, with its contents) goes into the disc's root.
     // false: it does not exist, cannot be read, or its name is taken.
@@ -65,13 +56,6 @@ public:
 
     // Speed in KB/s, 65535 = fastest.
     void StartBurn(const QString& driveLetter, qint32 speed);
-    // true from StartBurn until Finished, Error or Abort.
-    bool IsBurning() const { return m_running; }
-    // Stops the running burn; it returns once the writer can make no further
-    // change, and no event follows.
-    void Abort();
-    // Stops any burn without an event.
-    void Release();
 
 signals:
     void ClosingSession();
@@ -81,22 +65,16 @@ signals:
     void Error(qint32 code, const QString& message);
 
 private:
-    void tick();
-    void failLater(int code, const QString& text);
-    void endRun();
+    void tick() override;
+    void clearRun() override;
+    void raiseError(int code, const QString& text) override;
 
     QList<burn::DataEntry> m_entries;
-    QList<qint32> m_speeds;
     QString m_volumeName, m_fileSystem = QStringLiteral("CDFS"), m_applicationId, m_publisherId;
     bool m_burnFlag = false;
 
-    std::unique_ptr<burn::WriteSession> m_session;
-    QTimer* m_timer = nullptr;
-    quint64 m_serial = 0;
-    bool m_running = false;
     bool m_started = false;
     bool m_closing = false;
-    int m_lastPercent = -1;
 };
 
 } // namespace app

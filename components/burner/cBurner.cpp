@@ -19,10 +19,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcBurner, "trevanto.burner")
 }
 
-cBurner::cBurner(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
+cBurner::cBurner(QObject* parent) : BurnControl(parent)
 {
-    m_timer->setInterval(25);
-    connect(m_timer, &QTimer::timeout, this, &cBurner::tick);
 }
 
 cBurner::~cBurner()
@@ -202,16 +200,9 @@ void cBurner::tick()
     }
 }
 
-void cBurner::endRun()
+void cBurner::clearRun()
 {
-    ++m_serial;
-    m_timer->stop();
-    m_running = false;
     m_paths.clear();
-    if (m_session) {
-        std::unique_ptr<WriteSession> s = std::move(m_session);
-        s->cancel();
-    }
 }
 
 } // namespace app

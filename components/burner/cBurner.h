@@ -11,20 +11,14 @@
 //
 // UDF is not written (libisofs has no UDF writer): UDF alone is an Error,
 // UDF beside ISO 9660 or Joliet is left out with a line in the program log.
-#include <QObject>
-#include <QString>
-#include <memory>
+#include "components/burner/BurnControl.h"
 
-class QTimer;
+#include <QString>
+#include <QStringList>
 
 namespace app {
 
-namespace burn {
-class WriteSession;
-struct DataEntry;
-}
-
-class cBurner : public QObject
+class cBurner : public burn::BurnControl
 {
     Q_OBJECT
     Q_PROPERTY(qint32 DriveCount READ DriveCount)
@@ -78,21 +72,16 @@ signals:
 
 private:
     void begin(quint64 serial, qint32 driveIndex);
-    void tick();
+    void tick() override;
+    void clearRun() override;
     void fail(int code, const QString& text);
-    void endRun();
 
     QStringList m_paths;
     bool m_iso9660 = false, m_joliet = false, m_udf = false;
     QString m_volumeName;
 
-    std::unique_ptr<burn::WriteSession> m_session;
-    QTimer* m_timer = nullptr;
-    quint64 m_serial = 0;
-    bool m_running = false;
     bool m_finalizing = false;
     bool m_doneBurn = false;
-    int m_lastPercent = -1;
 };
 
 } // namespace app

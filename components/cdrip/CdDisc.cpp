@@ -122,6 +122,7 @@ CdToc readCdToc(CdIo_t* cd)
     if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0)
         return toc;
     const lsn_t leadout = cdio_get_track_lsn(cd, CDIO_CDROM_LEADOUT_TRACK);
+    toc.leadOut = leadout == CDIO_INVALID_LSN ? -1 : qint64(leadout);
     for (int i = 0; i < count; ++i) {
         const track_t t = track_t(first + i);
         CdTrackInfo info;
@@ -129,7 +130,7 @@ CdToc readCdToc(CdIo_t* cd)
         const lsn_t start = cdio_get_track_lsn(cd, t);
         const lsn_t next = i + 1 < count ? cdio_get_track_lsn(cd, track_t(t + 1)) : leadout;
         if (start == CDIO_INVALID_LSN)
-            return CdToc{true, false, {}};
+            return CdToc{true, false, {}, -1};
         info.firstSector = start;
         // An image cut short can end before a track starts: that track is empty.
         info.sectors = next == CDIO_INVALID_LSN ? 0 : std::max<qint64>(0, qint64(next) - start);

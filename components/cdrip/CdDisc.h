@@ -33,6 +33,10 @@ struct CdToc {
     bool opened = false;     // the drive could be opened
     bool disc = false;       // a disc with a readable table of contents is in it
     QList<CdTrackInfo> tracks;
+    // Logical sector where the disc's lead-out begins (after the last session,
+    // data tracks included, as the disc database counts it); -1 when the
+    // drive does not report it.
+    qint64 leadOut = -1;
 
     bool hasAudio() const;
 };

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "base/ripping/DiscDatabaseSettings.h"
-#include "components/freedb/DiscTocReader.h"
+#include "components/cdrip/CdDisc.h"
 
 namespace app {
 
@@ -25,6 +25,38 @@ QString greetingWord(const QString& text, const QString& fallback)
     }
     word.truncate(64);
     return word.isEmpty() ? fallback : word;
+}
+
+// The table of the disc in the drive as the database numbers it: frames from
+// the start of the disc (logical sector 0 is frame 150), every track of every
+// session, and the lead-out after the last one. Empty, with the reason in
+// *error, when the drive cannot be opened, holds no disc or gives a table the
+// database cannot take.
+std::optional<CddbToc> readDriveToc(const QString& drive, QString* error)
+{
+    if (drive.isEmpty()) {
+        *error = QStringLiteral("No CD drive was selected.");
+        return std::nullopt;
+    }
+    const cdrip::CdToc disc = cdrip::readCdToc(drive);
+    if (!disc.opened) {
+        *error = QStringLiteral("The drive \"%1\" cannot be opened.").arg(drive);
+        return std::nullopt;
+    }
+    if (!disc.disc) {
+        *error = QStringLiteral("There is no CD in the drive.");
+        return std::nullopt;
+    }
+    constexpr qint64 kLeadIn = 150;
+    CddbToc toc;
+    for (const cdrip::CdTrackInfo& track : disc.tracks)
+        toc.trackOffsets.append(int32_t(track.firstSector + kLeadIn));
+    toc.leadOut = disc.leadOut < 0 ? 0 : int32_t(disc.leadOut + kLeadIn);
+    if (!IsValidToc(toc)) {
+        *error = QStringLiteral("The table of contents of the disc cannot be read.");
+        return std::nullopt;
+    }
+    return toc;
 }
 
 } // namespace
@@ -116,7 +148,7 @@ void cFreeDB::Query()
     const QString drive = m_drive;
     std::thread([self, run, drive]() {
         QString error;
-        const std::optional<CddbToc> toc = ReadDiscToc(drive, &error);
+        const std::optional<CddbToc> toc = readDriveToc(drive, &error);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, run, toc, error]() {

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "FakeCddbServer.h"
+#include "support/CdImage.h"
 #include "support/TestEnv.h"
 #include "components/freedb/cFreeDB.h"
 
@@ -328,4 +329,32 @@ TEST(FreeDB, TheSelectedImageDrivesTheQuery)
     none.Query();
     ASSERT_TRUE(waitFinished(f));
     EXPECT_TRUE(f.error().startsWith(QStringLiteral("Error:1:"))) << f.error().toStdString();
+}
+
+// An enhanced disc's data track counts in its ID, and its length runs to the
+// lead-out after that track. Once the image file is gone the drive is empty.
+TEST(FreeDB, EveryTrackUpToTheLeadOutNamesAnEnhancedDisc)
+{
+    const QByteArray fourSeconds = cdimage::makePcm(4 * 44100, 7);
+    const QString image = cdimage::writeBinCue(testenv::freshDir(QStringLiteral("freedb")), QStringLiteral("extra"),
+                                               {cdimage::audio(fourSeconds), cdimage::audio(fourSeconds), cdimage::data(300)});
+    CddbToc expected;
+    expected.trackOffsets = {150, 450, 750};
+    expected.leadOut = 1050;
+
+    FakeCddbServer server(script("202 No match\r\n", {}));
+    cFreeDB c;
+    Events e(c);
+    configure(c, server.port());
+    c.SelectDrive(image);
+    c.Query();
+    ASSERT_TRUE(waitFinished(e));
+    EXPECT_TRUE(server.received().contains(app::CddbQueryCommand(expected)))
+        << server.received().join(QLatin1Char('|')).toStdString();
+
+    ASSERT_TRUE(QFile::remove(image));
+    e.finished = false;
+    c.Query();
+    ASSERT_TRUE(waitFinished(e));
+    EXPECT_EQ(e.error(), QStringLiteral("Error:1:There is no CD in the drive."));
 }
