@@ -20,8 +20,7 @@
 // Error may set the next track and call StartRip. The file is written under a
 // hidden temporary name beside the destination and takes its name only when
 // complete, so a failed or aborted rip leaves no file.
-#include "base/common/EncoderSettings.h"
-#include "components/converter/ConverterTypes.h"
+#include "components/converter/EncodingControl.h"
 
 #include <QObject>
 #include <QString>
@@ -30,30 +29,21 @@
 
 namespace app {
 
-namespace conv {
-struct ConvertJob;
-struct ConvertOutcome;
-}
 namespace cdrip {
 struct CdToc;
 }
 
-class cAudioCDRipper : public QObject
+// Besides its own members below, the control has those of
+// conv::EncodingControl, as the converter control has them: DestinationFormat,
+// DestinationFile, the seven Tag properties, SetWAVFormat .. SetAPELevel,
+// Abort, and the Done, Error and Aborted events.
+class cAudioCDRipper : public conv::EncodingControl
 {
     Q_OBJECT
     Q_PROPERTY(qint32 DeviceIndex READ DeviceIndex WRITE setDeviceIndex)
-    Q_PROPERTY(qint32 DestinationFormat READ DestinationFormat WRITE setDestinationFormat)
     Q_PROPERTY(qint32 TrackNumber READ TrackNumber WRITE setTrackNumber)
     Q_PROPERTY(qint32 RangeStart READ RangeStart WRITE setRangeStart)
     Q_PROPERTY(qint32 RangeLength READ RangeLength WRITE setRangeLength)
-    Q_PROPERTY(QString TagAlbum READ TagAlbum WRITE setTagAlbum)
-    Q_PROPERTY(QString TagArtist READ TagArtist WRITE setTagArtist)
-    Q_PROPERTY(QString TagComment READ TagComment WRITE setTagComment)
-    Q_PROPERTY(QString TagGenre READ TagGenre WRITE setTagGenre)
-    Q_PROPERTY(QString TagTitle READ TagTitle WRITE setTagTitle)
-    Q_PROPERTY(QString TagTrack READ TagTrack WRITE setTagTrack)
-    Q_PROPERTY(QString TagYear READ TagYear WRITE setTagYear)
-    Q_PROPERTY(QString DestinationFile READ DestinationFile WRITE setDestinationFile)
 
 public:
     explicit cAudioCDRipper(QObject* parent = nullptr);
@@ -80,52 +70,19 @@ public:
     qint32 DeviceIndex() const { return m_current; }
     void setDeviceIndex(qint32 index) { m_current = index; }
 
-    // 1 WAV, 2 compressed WAV, 3 MP3, 4 WMA, 5 OGG, 6 APE.
-    qint32 DestinationFormat() const { return m_destinationFormat; }
-    void setDestinationFormat(qint32 code) { m_destinationFormat = code; }
-
     qint32 TrackNumber() const { return m_trackNumber; }
     void setTrackNumber(qint32 track) { m_trackNumber = track; }
 
     // Whole seconds. Writing either makes the next StartRip rip that part of
     // its track only; a rip started without them rips the whole track.
     // RangeLength 0 or less means to the end of the track.
-    qint32 RangeStart() const { return m_rangeStart; }
-    void setRangeStart(qint32 seconds);
-    qint32 RangeLength() const { return m_rangeLength; }
-    void setRangeLength(qint32 seconds);
-
-    QString TagAlbum() const;
-    void setTagAlbum(const QString& text);
-    QString TagArtist() const;
-    void setTagArtist(const QString& text);
-    QString TagComment() const;
-    void setTagComment(const QString& text);
-    QString TagGenre() const;
-    void setTagGenre(const QString& text);
-    QString TagTitle() const;
-    void setTagTitle(const QString& text);
-    QString TagTrack() const;
-    void setTagTrack(const QString& text);
-    QString TagYear() const;
-    void setTagYear(const QString& text);
-
-    QString DestinationFile() const { return m_destinationFile; }
-    void setDestinationFile(const QString& path) { m_destinationFile = path; }
-
-    // Encoder settings, as the converter control takes them; each holds for
-    // every later rip until set again.
-    void SetWAVFormat(const WavFormatSettings& settings);
-    void SetACMFormat(const QString& tagName, const QString& formatName);
-    void SetMP3Format(const Mp3EncoderSettings& settings);
-    void SetWMAFormat(const WmaEncoderSettings& settings);
-    void SetOGGFormat(const OggEncoderSettings& settings);
-    void SetAPELevel(qint32 level);
+    qint32 RangeStart() const { return m_range.start; }
+    void setRangeStart(qint32 seconds) { m_range.setStart(seconds); }
+    qint32 RangeLength() const { return m_range.length; }
+    void setRangeLength(qint32 seconds) { m_range.setLength(seconds); }
 
     // Rips TrackNumber of the current drive into DestinationFile; returns at once.
     void StartRip();
-    // Stops the running rip; Aborted follows. Does nothing when idle.
-    void Abort();
     // Opens the current drive's tray (an image drive: nothing to do). Never
     // raises Error: the answer is the result, and *error says why it failed.
     bool Eject(QString* error = nullptr);
@@ -135,36 +92,18 @@ public:
 
 signals:
     void Progress(int percent);
-    void Done();
-    void Error(int code, const QString& text);
-    void Aborted();
 
 private:
-    struct Run;
-
     const QStringList& drives();
     QString currentDrive();
-    void raiseLater(int code, const QString& text);
-    void onProgress(quint64 serial, int percent);
-    void onFinished(quint64 serial, const conv::ConvertOutcome& outcome);
-    void stopRun();
 
     bool m_drivesListed = false;
     QStringList m_drives;
     qint32 m_current = -1;
     std::unique_ptr<cdrip::CdToc> m_toc;
 
-    qint32 m_destinationFormat = 1;
     qint32 m_trackNumber = 1;
-    qint32 m_rangeStart = 0;
-    qint32 m_rangeLength = 0;
-    bool m_rangeWritten = false;
-    conv::TagSet m_tags;
-    QString m_destinationFile;
-    std::unique_ptr<conv::ConvertJob> m_settings;   // encoder settings, copied into each rip
-
-    std::unique_ptr<Run> m_run;
-    quint64 m_serial = 0;
+    conv::NextRunRange m_range;
 };
 
 } // namespace app

@@ -2,6 +2,7 @@
 // One join from start to a finished file under a temporary name. Runs on the
 // joiner control's worker thread and touches no Qt object.
 #include "components/converter/ConvertJob.h"
+#include "components/converter/ConvertWorker.h"
 
 #include <QList>
 #include <QString>
@@ -25,13 +26,8 @@ struct JoinJob {
     QList<JoinEntry> entries;
 };
 
-struct JoinOutcome {
-    enum class Kind { Done, Aborted, Failed };
-    Kind kind = Kind::Failed;
-    int code = 0;
-    QString text;
-    QString tempPath;   // Done: the complete output, still under its temporary name
-};
+// Done: the complete output, still under its temporary name; as a conversion's.
+using JoinOutcome = conv::ConvertOutcome;
 
 // Decodes the entries in order, brings them to the one PCM layout of the
 // target's encoder (the target's settings, or the first entry's rate and

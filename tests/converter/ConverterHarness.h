@@ -1,5 +1,6 @@
 #pragma once
-// Records the events of a converter control and waits for them.
+// Records the events of a converter control (or of a CD ripper, which raises
+// the same four) and waits for them.
 #include "components/converter/cAudioConverter.h"
 
 #include <QCoreApplication>
@@ -20,19 +21,20 @@ struct Event {
     bool onUiThread = false;
 };
 
-class Recorder {
+template <typename Control>
+class EventRecorder {
 public:
-    explicit Recorder(app::cAudioConverter& c)
+    explicit EventRecorder(Control& c)
     {
         auto add = [this](const QString& name, int value, const QString& text) {
             m_events.append({name, value, text, QThread::currentThread() == QCoreApplication::instance()->thread()});
             if (onEvent)
                 onEvent(m_events.last());
         };
-        QObject::connect(&c, &app::cAudioConverter::Progress, &m_ctx, [add](int p) { add(QStringLiteral("Progress"), p, {}); });
-        QObject::connect(&c, &app::cAudioConverter::Done, &m_ctx, [add] { add(QStringLiteral("Done"), 0, {}); });
-        QObject::connect(&c, &app::cAudioConverter::Aborted, &m_ctx, [add] { add(QStringLiteral("Aborted"), 0, {}); });
-        QObject::connect(&c, &app::cAudioConverter::Error, &m_ctx,
+        QObject::connect(&c, &Control::Progress, &m_ctx, [add](int p) { add(QStringLiteral("Progress"), p, {}); });
+        QObject::connect(&c, &Control::Done, &m_ctx, [add] { add(QStringLiteral("Done"), 0, {}); });
+        QObject::connect(&c, &Control::Aborted, &m_ctx, [add] { add(QStringLiteral("Aborted"), 0, {}); });
+        QObject::connect(&c, &Control::Error, &m_ctx,
                          [add](int code, const QString& text) { add(QStringLiteral("Error"), code, text); });
     }
 
@@ -62,7 +64,7 @@ public:
         return f.isEmpty() ? Event{QStringLiteral("timeout")} : f.last();
     }
 
-    static bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+    static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000)
     {
         QDeadlineTimer deadline(timeoutMs);
         while (!done()) {
@@ -74,17 +76,27 @@ public:
         return true;
     }
 
+    // Lets queued events run for a while, to catch late extra events.
+    static void settle(int ms = 150)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(2);
+        }
+    }
+
     // Runs the event loop until the control has nothing left to raise: its
     // worker is done and every call it queued has run. An event that would
     // follow the last one has arrived by then.
-    static bool drain(const app::cAudioConverter& c, int timeoutMs = 60000)
+    static bool drain(const Control& c, int timeoutMs = 60000)
     {
         return waitUntil([&] { return c.workFinished() && c.pendingEvents() == 0; }, timeoutMs);
     }
 
     // Waits, without running the event loop, until the control's worker is
     // done: whatever it raises is then queued but not yet delivered.
-    static bool waitForWorker(const app::cAudioConverter& c, int timeoutMs = 60000)
+    static bool waitForWorker(const Control& c, int timeoutMs = 60000)
     {
         QDeadlineTimer deadline(timeoutMs);
         while (!c.workFinished()) {
@@ -101,6 +113,8 @@ private:
     QObject m_ctx;   // ends the connections with the recorder
     QList<Event> m_events;
 };
+
+using Recorder = EventRecorder<app::cAudioConverter>;
 
 // The names of the files in a folder, hidden ones included.
 inline QStringList filesIn(const QString& dir)
