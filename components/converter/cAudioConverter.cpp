@@ -3,6 +3,7 @@
 #include "components/converter/AcmFormats.h"
 #include "components/converter/ConvertJob.h"
 #include "components/converter/ConvertWorker.h"
+#include "components/converter/SourcePrefetch.h"
 #include "components/converter/SourceReader.h"
 #include "components/converter/WmaFormats.h"
 
@@ -76,15 +77,22 @@ void cAudioConverter::LoadSourceTags(const QString& path)
 
 qint32 cAudioConverter::LoadSourceInfo(const QString& path)
 {
-    SourceState state;
+    ProbedSource probed;
     QString error;
-    const int r = probeSource(path, &state.info, &error);
-    if (r != 0) {
+    probed.code = probeSource(path, &probed.info, &error);
+    return UseSourceInfo(path, std::move(probed));
+}
+
+qint32 cAudioConverter::UseSourceInfo(const QString& path, ProbedSource probed)
+{
+    if (probed.code != 0) {
         *m_src = SourceState{};
-        return r;
+        return probed.code;
     }
+    SourceState state;
     state.path = path;
     state.loaded = true;
+    state.info = std::move(probed.info);
     *m_src = std::move(state);
     return 0;
 }

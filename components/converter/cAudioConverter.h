@@ -20,6 +20,10 @@
 
 namespace app {
 
+namespace conv {
+struct ProbedSource;
+}
+
 // Besides its own members below, the control has those of
 // conv::EncodingControl: DestinationFormat, DestinationFile, the seven Tag
 // properties, SetWAVFormat .. SetAPELevel, Abort, and the Done, Aborted and
@@ -70,6 +74,9 @@ public:
     void LoadSourceTags(const QString& path);
     // 0 when the file was opened and the Src values describe it; else an error code.
     qint32 LoadSourceInfo(const QString& path);
+    // LoadSourceInfo with the probe already done elsewhere (a SourcePrefetch):
+    // the control ends up exactly as LoadSourceInfo(path) would leave it.
+    qint32 UseSourceInfo(const QString& path, conv::ProbedSource probed);
 
     // Converts SourceFile into DestinationFile; returns at once.
     void StartConvert();

@@ -13,6 +13,7 @@
 #include "base/lists/ItemsListFile.h"
 #include "base/lists/ListTotals.h"
 #include "base/settings/ProgramOptions.h"
+#include "components/converter/SourcePrefetch.h"
 #include "components/converter/cAudioConverter.h"
 #include "components/platform/Messages.h"
 #include "components/platform/Twips.h"
@@ -97,6 +98,21 @@ void g_frmStat::AddFilesToList(const QStringList& files, cGrid* grid, class frmM
     int accepted = 0;
 
     auto col = [grid](const char* key) { return grid->ColumnIndex(QLatin1String(key)); };
+    // The test each file must pass: a supported extension, not empty, not a folder.
+    auto passesTest = [this](const QString& path) {
+        const QFileInfo info(path);
+        bool passes = SupportAudioFile(path);
+        if (passes && info.exists())
+            passes = info.size() > 0 && !IsFolder(path);
+        return passes;
+    };
+    // The files that pass are probed ahead on worker threads; each one is
+    // still taken, and its row made, here in the files' order.
+    QStringList toProbe;
+    toProbe.reserve(n);
+    for (const QString& path : files)
+        toProbe << (passesTest(path) ? path : QString());
+    conv::SourcePrefetch prefetch(toProbe);
     for (int i = 1; i <= n; ++i) {
         // Let Cancel, the close box and repaints in between two files.
         QCoreApplication::processEvents();
@@ -105,19 +121,16 @@ void g_frmStat::AddFilesToList(const QStringList& files, cGrid* grid, class frmM
         const QString& path = files[i - 1];
         emit FileStarted(i, path);
 
-        // The test of step 4.2: extension, length, folder.
         const QFileInfo info(path);
-        const bool folder = IsFolder(path);
-        bool passes = SupportAudioFile(path);
-        if (passes && info.exists())
-            passes = info.size() > 0 && !folder;
-        if (!passes) {
+        if (!passesTest(path)) {
             cProgressBar1->setValue(i);
             continue;
         }
 
         ++accepted;
-        if (cAudioConverter1->LoadSourceInfo(path) != 0) {
+        const qint32 loaded = prefetch.probes(i - 1) ? cAudioConverter1->UseSourceInfo(path, prefetch.take(i - 1))
+                                                     : cAudioConverter1->LoadSourceInfo(path);
+        if (loaded != 0) {
             MsgBox(QStringLiteral("Cannot add ") + path, MsgButtons::OK, MsgIcon::Information, QString(), this);
             --accepted;
             cProgressBar1->setValue(i);

@@ -12,6 +12,7 @@
 #include "base/lists/ListTotals.h"
 #include "base/lists/TreeNodeKey.h"
 #include "base/settings/ProgramOptions.h"
+#include "components/converter/SourcePrefetch.h"
 #include "components/converter/cAudioConverter.h"
 #include "components/cdrip/cAudioCDRipper.h"
 #include "components/platform/Messages.h"
@@ -134,10 +135,22 @@ void frmMain::openListNode(const QString& path)
     prgStatus->setMin(0);
     prgStatus->setMax(parsed.pieces);
     prgStatus->setValue(0);
+    // The probes run ahead on worker threads; the rows are still made here,
+    // one after another in the list's order.
+    QStringList toProbe;
+    toProbe.reserve(parsed.records.size());
+    for (const StoredRecord& record : parsed.records)
+        toProbe << (FileExists(record.file) ? record.file : QString());
+    conv::SourcePrefetch prefetch(toProbe);
     int rows = 0;
+    int index = -1;
     for (const StoredRecord& record : parsed.records) {
+        ++index;
         std::optional<PlainRow> row;
-        if (FileExists(record.file) && cAudioConverter1->LoadSourceInfo(record.file) == 0) {
+        if (FileExists(record.file)
+            && (prefetch.probes(index) ? cAudioConverter1->UseSourceInfo(record.file, prefetch.take(index))
+                                       : cAudioConverter1->LoadSourceInfo(record.file))
+                == 0) {
             SourceFacts facts;
             facts.durationMs = cAudioConverter1->SrcDuration();
             facts.bytes = QFileInfo(record.file).size();
