@@ -15,6 +15,7 @@
 #include "components/winctl/XP_ProgressBar.h"
 #include "components/winctl/cStatusBar.h"
 #include "support/AudioFixtures.h"
+#include "support/Screenshots.h"
 #include "support/TestEnv.h"
 
 using namespace app;
@@ -24,14 +25,7 @@ namespace {
 
 class ConverterScreenshot : public JobTest {};
 
-int distinctColours(const QImage& image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
+using testsupport::distinctColours;
 
 } // namespace
 

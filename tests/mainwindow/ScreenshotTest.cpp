@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSet>
 
+#include "support/Screenshots.h"
 #include "MainWindowFixture.h"
 #include "base/settings/StoredValues.h"
 #include "components/platform/Twips.h"
@@ -23,29 +24,9 @@ namespace {
 
 using ScreenshotTest = MainWindowTest;
 
-int distinctColours(const QImage& image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
-void keep(const QImage& image, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TREVANTO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    EXPECT_TRUE(image.save(dir + QLatin1Char('/') + name, "PNG"));
-}
+using testsupport::distinctColours;
+void settle() { testsupport::settlePaints(); }
+void keep(const QImage& image, const QString& name) { testsupport::keepScreenshot(image, name); }
 
 // The window with an open popup drawn where it stands on the screen.
 QImage windowWithPopup(QWidget& window, QMenu* popup)

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <memory>
 
+#include "support/Screenshots.h"
 #include "components/winctl/cTabControl.h"
 #include "gui/lists/g_frmItem.h"
 #include "PropsFixture.h"
@@ -33,29 +34,9 @@ protected:
     }
 };
 
-int distinctColours(const QImage& image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
-void keep(const QImage& image, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("TREVANTO_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    EXPECT_TRUE(image.save(dir + QLatin1Char('/') + name, "PNG"));
-}
+using testsupport::distinctColours;
+void settle() { testsupport::settlePaints(); }
+void keep(const QImage& image, const QString& name) { testsupport::keepScreenshot(image, name); }
 
 TEST_F(PropertiesScreenshotTest, ItemPropertiesTabs)
 {
