@@ -17,15 +17,6 @@ namespace {
 const QString kMP3Key = QStringLiteral("MP3 CD Maker");
 const QString kWMAKey = QStringLiteral("WMA CD Maker");
 
-int32_t secondsOf(const QString& text)
-{
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        return 0;
-    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
-}
-
 QString presetFormat(const QString& key)
 {
     return key == kWMAKey ? QStringLiteral("WMA - Windows Media Audio files (*.wma)")
@@ -34,16 +25,10 @@ QString presetFormat(const QString& key)
 
 void launch(IJobSource& main, const QString& key)
 {
-    main.setBusy(true);
-    auto* window = new g_frmDataBurner3(main.ownerWindow());
-    window->setDeleteOnUnload(true);
-    window->setHost(main.jobHost());
-    window->Load();
-    WriteDataCDMakerLaunch(*window, main, key);
-    main.setBusy(false);
-    window->ShowModal();
-    if (window->IsLoaded())
-        window->Unload();
+    RunJobLaunch(
+        main,
+        NewJobWindow<g_frmDataBurner3>(main),
+        [&main, &key](Form& window) { WriteDataCDMakerLaunch(static_cast<g_frmDataBurner3&>(window), main, key); });
 }
 
 } // namespace
@@ -63,7 +48,7 @@ void WriteDataCDMakerLaunch(g_frmDataBurner3& window, IJobSource& main, const QS
         }
         window.cboTargetFormat_Click();
     }
-    const int32_t secs = secondsOf(main.GetTotalTime(true));
+    const int32_t secs = LaunchSeconds(main.GetTotalTime(true));
     window.g_ltmrItemSecsTotal = secs;
     // The keys and the texts cross: the wider first panel shows the time.
     window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "components/winctl/cGrid.h"
 #include "components/winctl/cStatusBar.h"
@@ -26,7 +27,9 @@ bool isMarked(cGrid& grid, int row)
     return grid.Cell(row, inc > 0 ? inc : 1).IconIndex() == 1;
 }
 
-int32_t toSeconds(const QString& text)
+} // namespace
+
+int32_t LaunchSeconds(const QString& text)
 {
     bool ok = false;
     const qlonglong v = text.trimmed().toLongLong(&ok);
@@ -35,7 +38,23 @@ int32_t toSeconds(const QString& text)
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
 }
 
-} // namespace
+void RunJobLaunch(IJobSource& main, const std::function<Form*()>& make, const std::function<void(Form&)>& write)
+{
+    main.setBusy(true);
+    QPointer<Form> window = make();
+    if (window) {
+        if (auto* job = qobject_cast<JobWindow*>(window.data()))
+            job->setHost(main.jobHost());
+        window->Load();
+        write(*window);
+    }
+    main.setBusy(false);
+    if (window) {
+        window->ShowModal();
+        if (window && window->IsLoaded())
+            window->Unload();
+    }
+}
 
 int32_t CountMarkedRows(cGrid& grid)
 {
@@ -80,7 +99,7 @@ void WriteAudioConverterLaunch(g_frmConverter& window, IJobSource& main)
 {
     cGrid& items = main.itemsGrid();
     window.lblFilesToConvert->setText(QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
-    const int32_t secs = toSeconds(main.GetTotalTime(true));
+    const int32_t secs = LaunchSeconds(main.GetTotalTime(true));
     window.g_ltmrItemSecsTotal = secs;
     // The keys and the texts cross: the wider first panel shows the time.
     window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
@@ -94,16 +113,10 @@ namespace {
 template <class Window, class Write>
 void launchJobWindow(IJobSource& main, Write write)
 {
-    main.setBusy(true);
-    auto* window = new Window(main.ownerWindow());
-    window->setDeleteOnUnload(true);
-    window->setHost(main.jobHost());
-    window->Load();
-    write(*window, main);
-    main.setBusy(false);
-    window->ShowModal();
-    if (window->IsLoaded())
-        window->Unload();
+    RunJobLaunch(
+        main,
+        NewJobWindow<Window>(main),
+        [&main, write](Form& window) { write(static_cast<Window&>(window), main); });
 }
 
 } // namespace
@@ -111,7 +124,7 @@ void launchJobWindow(IJobSource& main, Write write)
 void WriteAudioCDMakerLaunch(g_frmCDBurner& window, IJobSource& main)
 {
     cGrid& items = main.itemsGrid();
-    const int32_t secs = toSeconds(main.GetTotalTime(true));
+    const int32_t secs = LaunchSeconds(main.GetTotalTime(true));
     const int32_t n = CountMarkedRows(items);
     const int32_t m = RoundHalfEven(double(secs) / 60.0);
     const QString minutes = QString::number(m);
@@ -150,7 +163,7 @@ void WriteACMConverterLaunch(g_frmACMConverter& window, IJobSource& main)
 {
     cGrid& items = main.itemsGrid();
     window.lblFilesToConvert->setText(QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
-    const int32_t secs = toSeconds(main.GetTotalTime(true));
+    const int32_t secs = LaunchSeconds(main.GetTotalTime(true));
     window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
     window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(main.GetTotalSize(true)));
     window.txtUndeForlder->setText(MakeValidFileName(main.selectedNodeText()));
@@ -177,7 +190,7 @@ void WriteAudioJoinerLaunch(g_frmJoiner& window, IJobSource& main)
 {
     cGrid& items = main.itemsGrid();
     window.lblFilesToConvert->setText(QString::number(CountMarkedRows(items)) + QStringLiteral(" items to join."));
-    const int32_t secs = toSeconds(main.GetTotalTime(true));
+    const int32_t secs = LaunchSeconds(main.GetTotalTime(true));
     window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
     window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(main.GetTotalSize(true)));
     window.txtUndeForlder->setText(MakeValidFileName(main.selectedNodeText()));

@@ -9,6 +9,7 @@
 //   LaunchAudioConverter(mainWindowSource);   // returns when the window closed
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "gui/jobs/JobWindow.h"
 
@@ -52,6 +53,28 @@ int32_t CountMarkedRows(cGrid& grid);
 // (the ripper's job rows keep their marks); afterwards the target's
 // selected row is 1.
 void CopyJobRows(cGrid& source, cGrid& target, bool markedOnly, bool copyMarks = false);
+
+// The total seconds a source gives (GetTotalTime's decimal text) as a 32-bit
+// count, clamped; 0 when the text is no number.
+int32_t LaunchSeconds(const QString& text);
+
+// The launch protocol every modal tool shares: hourglass, the window made by
+// make (nullptr: nothing is shown), the source's host lent to a job window,
+// load, the tool's writes, default pointer, modal show; a window still loaded
+// when the modal show returns is unloaded. Returns when it has closed.
+void RunJobLaunch(IJobSource& main, const std::function<Form*()>& make, const std::function<void(Form&)>& write);
+
+// The usual make of RunJobLaunch: a new Window over the source's owner
+// window, deleted when it unloads.
+template <class Window>
+std::function<Form*()> NewJobWindow(IJobSource& main)
+{
+    return [&main]() -> Form* {
+        auto* window = new Window(main.ownerWindow());
+        window->setDeleteOnUnload(true);
+        return window;
+    };
+}
 
 // "Total Time: " and the clock text of the seconds; "Total Size: " and the size.
 QString LaunchTimeText(int32_t seconds);

@@ -277,38 +277,27 @@ bool frmMain::launchTool(const QString& key)
         return true;
     }
 
-    // The launch protocol: hourglass, load, the tool's inputs and job rows,
-    // default pointer, modal show; the window unloads itself when it is closed.
+    // The launch protocol every modal tool shares, with this tool's writes.
     IJobSource& source = jobSource();
-    source.setBusy(true);
-    QPointer<Form> window = toolWindowFactory().createToolWindow(key, this);
-    if (auto* job = qobject_cast<JobWindow*>(window.data()))
-        job->setHost(source.jobHost());
-    if (window)
-        window->Load();
-    if (auto* converter = qobject_cast<g_frmConverter*>(window.data()); converter && is(key, "Audio Converter"))
-        WriteAudioConverterLaunch(*converter, source);
-    else if (auto* acm = qobject_cast<g_frmACMConverter*>(window.data()); acm && is(key, "ACM Converter"))
-        WriteACMConverterLaunch(*acm, source);
-    else if (auto* burner = qobject_cast<g_frmCDBurner*>(window.data()); burner && is(key, "Audio CD Maker"))
-        WriteAudioCDMakerLaunch(*burner, source);
-    else if (auto* joiner = qobject_cast<g_frmJoiner*>(window.data()); joiner && is(key, "Audio Joiner"))
-        WriteAudioJoinerLaunch(*joiner, source);
-    else if (auto* splitter = qobject_cast<g_frmSplitter*>(window.data()); splitter && is(key, "Audio Splitter"))
-        WriteAudioSplitterLaunch(*splitter, source);
-    else if (auto* data = qobject_cast<g_frmDataBurner3*>(window.data());
-             data && (is(key, "MP3 CD Maker") || is(key, "WMA CD Maker")))
-        WriteDataCDMakerLaunch(*data, source, key);
-    else if (auto* ripper = qobject_cast<g_frmCDRipper*>(window.data()); ripper && is(key, "Audio CD Ripper"))
-        WriteCDRipperLaunch(*ripper, cdSource());
-    source.setBusy(false);
-    if (window) {
-        window->ShowModal();
-        if (window && window->IsLoaded())
-            window->Unload();
-    }
-    window = nullptr;
-    setMousePointer(vbDefault);
+    RunJobLaunch(
+        source, [this, &key] { return toolWindowFactory().createToolWindow(key, this); },
+        [this, &key, &source](Form& window) {
+            if (auto* converter = qobject_cast<g_frmConverter*>(&window); converter && is(key, "Audio Converter"))
+                WriteAudioConverterLaunch(*converter, source);
+            else if (auto* acm = qobject_cast<g_frmACMConverter*>(&window); acm && is(key, "ACM Converter"))
+                WriteACMConverterLaunch(*acm, source);
+            else if (auto* burner = qobject_cast<g_frmCDBurner*>(&window); burner && is(key, "Audio CD Maker"))
+                WriteAudioCDMakerLaunch(*burner, source);
+            else if (auto* joiner = qobject_cast<g_frmJoiner*>(&window); joiner && is(key, "Audio Joiner"))
+                WriteAudioJoinerLaunch(*joiner, source);
+            else if (auto* splitter = qobject_cast<g_frmSplitter*>(&window); splitter && is(key, "Audio Splitter"))
+                WriteAudioSplitterLaunch(*splitter, source);
+            else if (auto* data = qobject_cast<g_frmDataBurner3*>(&window);
+                     data && (is(key, "MP3 CD Maker") || is(key, "WMA CD Maker")))
+                WriteDataCDMakerLaunch(*data, source, key);
+            else if (auto* ripper = qobject_cast<g_frmCDRipper*>(&window); ripper && is(key, "Audio CD Ripper"))
+                WriteCDRipperLaunch(*ripper, cdSource());
+        });
     return true;
 }
 

@@ -19,14 +19,6 @@ namespace app {
 
 namespace {
 
-int32_t toSeconds(const QString& text)
-{
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        return 0;
-    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
-}
 
 } // namespace
 
@@ -34,7 +26,7 @@ void WriteCDRipperLaunch(g_frmCDRipper& window, ICDSource& main)
 {
     cGrid& items = main.itemsGrid();
     window.lblFilesToConvert->setText(QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
-    const int32_t secs = toSeconds(main.GetTotalTime(true));
+    const int32_t secs = LaunchSeconds(main.GetTotalTime(true));
     window.g_ltmrItemSecsTotal = secs;
     // The keys and the texts cross: the wider first panel shows the time.
     window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
@@ -60,16 +52,10 @@ void WriteCDRipperLaunch(g_frmCDRipper& window, ICDSource& main)
 
 void LaunchCDRipper(ICDSource& main)
 {
-    main.setBusy(true);
-    auto* window = new g_frmCDRipper(main.ownerWindow());
-    window->setDeleteOnUnload(true);
-    window->setHost(main.jobHost());
-    window->Load();
-    WriteCDRipperLaunch(*window, main);
-    main.setBusy(false);
-    window->ShowModal();
-    if (window->IsLoaded())
-        window->Unload();
+    RunJobLaunch(
+        main,
+        NewJobWindow<g_frmCDRipper>(main),
+        [&main](Form& window) { WriteCDRipperLaunch(static_cast<g_frmCDRipper&>(window), main); });
 }
 
 bool LaunchFreeDB(ICDSource& main)
