@@ -90,6 +90,9 @@ public:
     // converter, CD control (the disc lookup's client lives in its window).
     void ReleaseControls();
     FrmMainCDSource& cdSource();
+    // Moves whenever the items grid lists a disc's tracks (a drive opened,
+    // the CD poll relisting it), so a disc lookup can tell its answer is stale.
+    quint64 listingSerial() const { return m_listingSerial; }
     // Runs a command the way a toolbar button or panel does: through the menu
     // item carrying the key, so a command whose item was not created (its
     // tool switch is off) runs nowhere.
@@ -402,6 +405,7 @@ private:
     std::unique_ptr<ListOperations> m_ownListOperations;  // the window's own list parts
     std::unique_ptr<IJobSource> m_jobSource;
     std::unique_ptr<FrmMainCDSource> m_cdSource;
+    quint64 m_listingSerial = 0;
     RegistryRoutines m_reg;
     cTreeNode m_nodeListsRoot;
     cTreeNode m_nodeCDRoot;

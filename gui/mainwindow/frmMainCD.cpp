@@ -19,7 +19,6 @@
 #include "components/winctl/cStatusBar.h"
 #include "gui/mainwindow/frmMain.h"
 #include "gui/ripping/CDLaunch.h"
-#include "gui/ripping/MainWindowCDSource.h"
 
 namespace app {
 namespace {
@@ -69,8 +68,7 @@ int frmMain::GetCDDriveIndex(const QString&)
 void frmMain::ListCDTracks(const QString& drive)
 {
     // A disc lookup asked for the previous listing ignores its answer.
-    if (m_cdSource)
-        m_cdSource->noteListing();
+    ++m_listingSerial;
     setMousePointer(vbHourglass);
     const int index = GetCDDriveIndex(drive);
     cGrid1->Clear();

@@ -8,9 +8,11 @@
 
 namespace app {
 
-FrmMainCDSource::FrmMainCDSource(class frmMain& main, IJobSource& jobs) : m_main(main), m_jobs(jobs)
+FrmMainCDSource::FrmMainCDSource(class frmMain& main, IJobSource& jobs) : m_main(main), m_jobs(jobs) {}
+
+quint64 FrmMainCDSource::listingSerial()
 {
-    connect(&m_main, &frmMain::NodeOpened, this, [this] { ++m_listing; });
+    return m_main.listingSerial();
 }
 
 QString FrmMainCDSource::selectedNodeText()

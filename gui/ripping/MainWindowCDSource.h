@@ -1,7 +1,7 @@
 #pragma once
 // The main window as the CD tools see it: its tree (selected node, caption,
-// rename handler), its list-name label and always-on-top state, and a
-// listing counter that moves whenever a node is opened; the job-window parts
+// rename handler), its list-name label and always-on-top state, and the
+// window's count of disc listings (frmMain::listingSerial); the job-window parts
 // (items grid, totals, host) come from the dispatcher's job source.
 //
 //   FrmMainCDSource source(frmMain(), jobSource);
@@ -12,14 +12,9 @@ namespace app {
 
 class frmMain;
 
-class FrmMainCDSource final : public QObject, public ICDSource {
-    Q_OBJECT
+class FrmMainCDSource final : public ICDSource {
 public:
     FrmMainCDSource(class frmMain& main, IJobSource& jobs);
-
-    // A listing that does not go through a node click (the CD poll relisting
-    // the drive) calls this.
-    void noteListing() { ++m_listing; }
 
     cGrid& itemsGrid() override { return m_jobs.itemsGrid(); }
     QString GetTotalTime(bool markedOnly) override { return m_jobs.GetTotalTime(markedOnly); }
@@ -33,13 +28,12 @@ public:
     void setSelectedNodeText(const QString& text) override;
     void afterLabelEdit(const QString& text) override;
     void setListName(const QString& text) override;
-    quint64 listingSerial() override { return m_listing; }
+    quint64 listingSerial() override;
     void leaveTopMost() override;
 
 private:
     class frmMain& m_main;
     IJobSource& m_jobs;
-    quint64 m_listing = 0;
 };
 
 } // namespace app
