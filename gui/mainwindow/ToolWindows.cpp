@@ -28,17 +28,20 @@ ToolWindowFactory*& installed()
 
 } // namespace
 
+bool LaunchesItself(const QString& key)
+{
+    return key == QLatin1String("Audio Analyser") || key == QLatin1String("Text To Speech");
+}
+
 bool ProductionToolWindows::runOwnLaunch(const QString& key, class frmMain& main)
 {
-    if (key == QLatin1String("Audio Analyser")) {
+    if (!LaunchesItself(key))
+        return false;
+    if (key == QLatin1String("Audio Analyser"))
         LaunchAudioAnalyser(main);
-        return true;
-    }
-    if (key == QLatin1String("Text To Speech")) {
+    else
         LaunchTextToSpeech(main);
-        return true;
-    }
-    return false;
+    return true;
 }
 
 Form* ProductionToolWindows::createToolWindow(const QString& key, QWidget* owner)

@@ -42,6 +42,9 @@ public:
     Form* createToolWindow(const QString& key, QWidget* owner) override;
 };
 
+// Whether the key names a tool that runs its own launch (runOwnLaunch).
+bool LaunchesItself(const QString& key);
+
 ToolWindowFactory& toolWindowFactory();
 // Installs a factory (not owned); nullptr puts the production one back.
 void setToolWindowFactory(ToolWindowFactory* factory);

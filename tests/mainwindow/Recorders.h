@@ -26,7 +26,7 @@ public:
     // run only when passing on.
     bool runOwnLaunch(const QString& key, class app::frmMain& main) override
     {
-        if (key != QLatin1String("Audio Analyser") && key != QLatin1String("Text To Speech"))
+        if (!app::LaunchesItself(key))
             return false;
         keys << key;
         if (passOn)
