@@ -83,6 +83,11 @@ qint32 cAudioConverter::LoadSourceInfo(const QString& path)
     return UseSourceInfo(path, std::move(probed));
 }
 
+qint32 cAudioConverter::LoadSourceInfo(const QString& path, SourcePrefetch& prefetch, int index)
+{
+    return prefetch.probes(index) ? UseSourceInfo(path, prefetch.take(index)) : LoadSourceInfo(path);
+}
+
 qint32 cAudioConverter::UseSourceInfo(const QString& path, ProbedSource probed)
 {
     if (probed.code != 0) {

@@ -22,6 +22,7 @@ namespace app {
 
 namespace conv {
 struct ProbedSource;
+class SourcePrefetch;
 }
 
 // Besides its own members below, the control has those of
@@ -77,6 +78,9 @@ public:
     // LoadSourceInfo with the probe already done elsewhere (a SourcePrefetch):
     // the control ends up exactly as LoadSourceInfo(path) would leave it.
     qint32 UseSourceInfo(const QString& path, conv::ProbedSource probed);
+    // LoadSourceInfo(path), taking the probe of path number index (0-based)
+    // from prefetch when prefetch probed it.
+    qint32 LoadSourceInfo(const QString& path, conv::SourcePrefetch& prefetch, int index);
 
     // Converts SourceFile into DestinationFile; returns at once.
     void StartConvert();

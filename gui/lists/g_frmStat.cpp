@@ -128,9 +128,7 @@ void g_frmStat::AddFilesToList(const QStringList& files, cGrid* grid, class frmM
         }
 
         ++accepted;
-        const qint32 loaded = prefetch.probes(i - 1) ? cAudioConverter1->UseSourceInfo(path, prefetch.take(i - 1))
-                                                     : cAudioConverter1->LoadSourceInfo(path);
-        if (loaded != 0) {
+        if (cAudioConverter1->LoadSourceInfo(path, prefetch, i - 1) != 0) {
             MsgBox(QStringLiteral("Cannot add ") + path, MsgButtons::OK, MsgIcon::Information, QString(), this);
             --accepted;
             cProgressBar1->setValue(i);

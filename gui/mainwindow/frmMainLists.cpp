@@ -147,10 +147,7 @@ void frmMain::openListNode(const QString& path)
     for (const StoredRecord& record : parsed.records) {
         ++index;
         std::optional<PlainRow> row;
-        if (FileExists(record.file)
-            && (prefetch.probes(index) ? cAudioConverter1->UseSourceInfo(record.file, prefetch.take(index))
-                                       : cAudioConverter1->LoadSourceInfo(record.file))
-                == 0) {
+        if (FileExists(record.file) && cAudioConverter1->LoadSourceInfo(record.file, prefetch, index) == 0) {
             SourceFacts facts;
             facts.durationMs = cAudioConverter1->SrcDuration();
             facts.bytes = QFileInfo(record.file).size();
