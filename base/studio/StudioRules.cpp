@@ -29,14 +29,9 @@ QString SpeechDialogExtension(const QString& targetText)
     return targetText.left(3).toLower();
 }
 
-QString SpeechTargetExtension(const QString& targetText)
-{
-    return SpeechFormatExtension(targetText);
-}
-
 QString SpeechItemFileName(const QDateTime& now, const QString& targetText)
 {
-    return QStringLiteral("TTS_") + SpeechFileName(now, SpeechTargetExtension(targetText), QString());
+    return QStringLiteral("TTS_") + SpeechFileName(now, SpeechFormatExtension(targetText), QString());
 }
 
 } // namespace app

@@ -20,9 +20,6 @@ int32_t AnalyserLabelMs(const QString& label);
 // extension the Save As dialog of Text To Speech offers ("wav", "acm", ...).
 QString SpeechDialogExtension(const QString& targetText);
 
-// The real extension of a file in that target format ("wav" for the
-// compressed-WAV target as for WAV); empty for a text naming none of the six.
-QString SpeechTargetExtension(const QString& targetText);
 
 // The name Text To Speech gives the file it adds to the list: "TTS_", the
 // time as HH:MM:SS, "_", the date in the system's short form, "." and the

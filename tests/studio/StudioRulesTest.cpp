@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/common/PathHelpers.h"
+#include "base/mainwindow/CommandRules.h"
 #include "base/studio/StudioRules.h"
 
 using namespace app;
@@ -45,10 +46,10 @@ TEST(StudioRules, SpeechFileNamesCarryTheTargetsRealExtension)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SpeechDialogExtension(c.target), c.dialogExt);
-        EXPECT_EQ(SpeechTargetExtension(c.target), c.realExt);
+        EXPECT_EQ(SpeechFormatExtension(c.target), c.realExt);
         EXPECT_EQ(SpeechItemFileName(at, c.target), "TTS_14-05-09_" + date + "." + c.realExt) << c.target;
     }
     EXPECT_FALSE(SpeechItemFileName(at, "MP3").contains(':'));
     EXPECT_FALSE(SpeechItemFileName(at, "MP3").contains('/'));
-    EXPECT_EQ(SpeechTargetExtension("XYZ"), "");
+    EXPECT_EQ(SpeechFormatExtension("XYZ"), "");
 }
