@@ -20,6 +20,7 @@
 #include "base/common/PathHelpers.h"
 #include "base/common/UserSettings.h"
 #include "base/settings/ProgramOptions.h"
+#include "gui/burning/WriterPanel.h"
 #include "gui/settings/frmSettingsControls.h"
 
 namespace app {
@@ -29,15 +30,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kGeneral = QStringLiteral("General");
 const QString kOpenCDdriveKey = QStringLiteral("chkOpenCDdrive");
-
-QLabel* boldLabel(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 } // namespace
 
@@ -61,42 +53,27 @@ JobWindowSpec g_frmCDBurner::burnerSpec()
 g_frmCDBurner::g_frmCDBurner(QWidget* owner) : JobWindow(burnerSpec(), owner)
 {
     QWidget* p = TabSettings;
-    lblDrives = new QLabel(QStringLiteral("CDs:"), p);
-    placeTwips(lblDrives, 240, 240);
-    cboDrv = new QComboBox(p);
-    placeTwips(cboDrv, 240, 480, 4695, 315);
-    // The frame's folder link becomes the drive link.
+    writerPanel = new WriterPanel(WriterPanel::Look::AudioCd, cAudioBurner1, p);
+    writerPanel->setDiscInfoSource(&cAudioBurner1);
+    lblDrives = writerPanel->lblDrives;
+    cboDrv = writerPanel->cboDrv;
+    lblSpeeds = writerPanel->lblSpeeds;
+    cboSpeed = writerPanel->cboSpeed;
+    cmdOpenCD = writerPanel->cmdOpenCD;
+    cmdClose = writerPanel->cmdClose;
+    lblDiskSizeCaption = writerPanel->lblDiskSizeCaption;
+    lblDiskCapacityCaption = writerPanel->lblDiskCapacityCaption;
+    lblDiskStateCaption = writerPanel->lblDiskStateCaption;
+    lblDiskSize = writerPanel->lblDiskSize;
+    lblDiskCapacity = writerPanel->lblDiskCapacity;
+    lblState = writerPanel->lblState;
+    // The frame's folder link becomes the drive link, beside the writer list.
     lblOpenDestinationDestinationFolder->textLabel()->setText(QStringLiteral("Browse with explorer"));
     lblOpenDestinationDestinationFolder->setToolTip(QStringLiteral("Browse with the explorer."));
     lblOpenDestinationDestinationFolder->adjustSize();
     placeTwips(lblOpenDestinationDestinationFolder, 5100, 510);
     lblOpenDestinationDestinationFolder->show();
-
-    lblSpeeds = new QLabel(QStringLiteral("Speeds:"), p);
-    placeTwips(lblSpeeds, 240, 960);
-    cboSpeed = new QComboBox(p);
-    placeTwips(cboSpeed, 240, 1200, 2655, 315);
-    cmdOpenCD = new QPushButton(QStringLiteral("Open CD"), p);
-    placeTwips(cmdOpenCD, 3120, 1185, 1215, 345);
-    cmdClose = new QPushButton(QStringLiteral("Close CD"), p);
-    placeTwips(cmdClose, 4440, 1185, 1215, 345);
-
-    lblDiskSizeCaption = boldLabel(QStringLiteral("Disk Size"), p);
-    lblDiskCapacityCaption = boldLabel(QStringLiteral("Disk Capacity"), p);
-    lblDiskStateCaption = boldLabel(QStringLiteral("Disk State"), p);
-    lblDiskSize = new QLabel(QStringLiteral("Disk Size"), p);
-    lblDiskCapacity = new QLabel(QStringLiteral("Disk Capacity"), p);
-    lblState = new QLabel(QStringLiteral("State"), p);
-    int top = 1740;
-    for (QLabel* caption : {lblDiskSizeCaption, lblDiskCapacityCaption, lblDiskStateCaption}) {
-        placeTwips(caption, 240, top, 1500, 225);
-        top += 270;
-    }
-    top = 1740;
-    for (QLabel* value : {lblDiskSize, lblDiskCapacity, lblState}) {
-        placeTwips(value, 1800, top, 5000, 225);
-        top += 270;
-    }
+    lblOpenDestinationDestinationFolder->raise();
 
     lblDataSize = new QLabel(QStringLiteral("Data Size:"), p);
     placeTwips(lblDataSize, 240, 2700, 6700, 225);
@@ -115,9 +92,6 @@ g_frmCDBurner::g_frmCDBurner(QWidget* owner) : JobWindow(burnerSpec(), owner)
     placeTwips(chkOpenCDdrive, 600, 1920, 4000, 255);
     placeTwips(lblEventsSettings, 600, 2400);
 
-    connect(cboDrv, &QComboBox::activated, this, &g_frmCDBurner::cboDrv_Click);
-    connect(cmdOpenCD, &QPushButton::clicked, this, &g_frmCDBurner::cmdOpenCD_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &g_frmCDBurner::cmdClose_Click);
     connect(&cAudioBurner1, &cAudioBurner::TrackProgress, this, &g_frmCDBurner::cAudioBurner1_TrackProgress);
     connect(&cAudioBurner1, &cAudioBurner::Progress, this, &g_frmCDBurner::cAudioBurner1_Progress);
     connect(&cAudioBurner1, &cAudioBurner::ClosingSession, this, &g_frmCDBurner::cAudioBurner1_ClosingSession);
@@ -140,7 +114,7 @@ void g_frmCDBurner::loadExtras()
 {
     ApplySkinBackColor({chkOpenCDdrive});
     m_lLastTrack = 0;
-    FillDrives();
+    writerPanel->listWriters(WriterEntries(cAudioBurner1), &cAudioBurner1);
     bool ok = false;
     const int stored = UserSettings::get(g_sProductName, kGeneral, kOpenCDdriveKey).trimmed().toInt(&ok);
     chkOpenCDdrive->setChecked(ok && stored == 1);
@@ -165,82 +139,24 @@ void g_frmCDBurner::Form_Unload(int& cancel)
 // Writers, speeds, disc
 // ============================================================================
 
-QString g_frmCDBurner::driveLetter() const
-{
-    return cboDrv->currentText().left(1);
-}
-
-void g_frmCDBurner::FillDrives()
-{
-    const int32_t count = cAudioBurner1.GetWriterCount();
-    {
-        const QSignalBlocker block(cboDrv);
-        for (int32_t i = 1; i <= count; ++i)
-            cboDrv->addItem(cAudioBurner1.GetWriterName(i));
-        cboDrv->setCurrentIndex(-1);
-    }
-    if (cboDrv->count() > 0)
-        selectDrive(0);
-}
-
-void g_frmCDBurner::selectDrive(int index)
-{
-    {
-        const QSignalBlocker block(cboDrv);
-        cboDrv->setCurrentIndex(index);
-    }
-    cboDrv_Click();
-}
-
 void g_frmCDBurner::cboDrv_Click()
 {
-    FillSpeeds();
-    lblDiskSize->setText(QString::number(cAudioBurner1.GetDiskSize(driveLetter())));
-    const double minutes = double(cAudioBurner1.GetDiskCapacity(driveLetter())) / 153535.0 / 60.0;
-    lblDiskCapacity->setText(QString::number(int16_t(RoundHalfEven(minutes))) + QStringLiteral(" Min"));
-    lblState->setText(cAudioBurner1.GetDiskState(driveLetter()));
-    QFont f = lblState->font();
-    if (lblState->text().isEmpty()) {
-        lblState->setText(QStringLiteral("OK - Ready to be burn."));
-        SetForeColor(lblState, QColor(0, 128, 0));
-        f.setBold(false);
-    } else {
-        SetForeColor(lblState, QColor(255, 0, 0));
-        f.setBold(true);
-    }
-    lblState->setFont(f);
-}
-
-void g_frmCDBurner::FillSpeeds()
-{
-    const int32_t count = cAudioBurner1.GetSpeedCount(driveLetter());
-    const QSignalBlocker block(cboSpeed);
-    cboSpeed->clear();
-    for (int32_t i = 1; i <= count; ++i) {
-        const int32_t k = cAudioBurner1.GetSpeed(i);
-        cboSpeed->addItem(QString::number(k) + QStringLiteral(" KB/s (") + QString::number(k / 176)
-                              + QStringLiteral("x)"),
-                          k);
-    }
-    cboSpeed->addItem(QStringLiteral("Max."), 65535);
-    cboSpeed->setCurrentIndex(cboSpeed->count() - 1);
+    writerPanel->writerChosen();
 }
 
 void g_frmCDBurner::cmdOpenCD_Click()
 {
-    cAudioBurner1.OpenTray(driveLetter());
+    writerPanel->OpenTray();
 }
 
 void g_frmCDBurner::cmdClose_Click()
 {
-    cAudioBurner1.CloseTray(driveLetter());
+    writerPanel->CloseTray();
 }
 
 QString g_frmCDBurner::DriveRoot()
 {
-    if (cboDrv->currentIndex() < 0)
-        return QString();
-    return cAudioBurner1.GetWriterRoot(driveLetter());
+    return writerPanel->DriveRoot();
 }
 
 void g_frmCDBurner::lblOpenDestinationDestinationFolder_Click()
@@ -289,11 +205,9 @@ void g_frmCDBurner::BurnDisk()
         return;
     }
     prgTotal->setMax(tracks);
-    const QString letter = driveLetter();
     cAudioBurner1.setBurnFlag(true);
     setRunning(true);
-    const int speed = cboSpeed->currentIndex() >= 0 ? cboSpeed->currentData().toInt() : 65535;
-    cAudioBurner1.SetWriter(letter, speed);
+    cAudioBurner1.SetWriter(writerPanel->driveLetter(), writerPanel->speed());
     cAudioBurner1.StartBurn();
 }
 
@@ -312,7 +226,6 @@ void g_frmCDBurner::cAudioBurner1_Progress(qint16 percent, qint16 unused)
 {
     (void)unused;
     prgCurrnet->setValue(percent);
-    QCoreApplication::processEvents();
 }
 
 void g_frmCDBurner::cAudioBurner1_ClosingSession()

@@ -24,6 +24,7 @@ class QPushButton;
 
 namespace app {
 
+class WriterPanel;
 class cProgressBar;
 
 class g_frmCDBurner : public JobWindow {
@@ -59,6 +60,9 @@ public:
     int32_t m_lLastTrack = 0;
 
     cAudioBurner cAudioBurner1;
+    // The writer list, speeds, trays and disc information; the controls
+    // below up to lblState are the panel's.
+    WriterPanel* writerPanel;
     QLabel* lblDrives;
     QComboBox* cboDrv;
     QLabel* lblSpeeds;
@@ -83,10 +87,6 @@ protected:
     void Form_Unload(int& cancel) override;
 
 private:
-    void FillDrives();
-    void FillSpeeds();
-    QString driveLetter() const;
-    void selectDrive(int index);
     void finishAbort();
 
     // Waits for the writer to confirm an abort it could not confirm at once.

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +11,6 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "components/burner/DiscDrive.h"
-#include "components/burner/DriveRegistry.h"
 #include "components/platform/Messages.h"
 #include "components/platform/ShellOpen.h"
 #include "components/platform/Twips.h"
@@ -27,6 +24,7 @@
 #include "base/common/UserSettings.h"
 #include "base/settings/AppNotice.h"
 #include "base/settings/ProgramOptions.h"
+#include "gui/burning/WriterPanel.h"
 #include "gui/settings/frmOptions.h"
 #include "gui/settings/frmSettingsControls.h"
 #include "gui/settings/g_frmAudioProp.h"
@@ -38,47 +36,12 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kEngineSection = QStringLiteral("BurnerEngine");
 const QString kEngineKey = QStringLiteral("cmbEngine");
-const QString kEngine2PageKey = QStringLiteral("Engine2Page");
-// The page that offers the disc writing libraries engine 2 stands on.
-const QString kEngine2PageDefault = QStringLiteral("https://packages.debian.org/stable/libburn4");
 
 void makeBold(QWidget* w)
 {
     QFont f = w->font();
     f.setBold(true);
     w->setFont(f);
-}
-
-// Adds an entry where the box's text order puts it (the list keeps itself
-// sorted, without case), without raising the box's signals.
-void addSorted(QComboBox* box, const QString& text, const QVariant& data = QVariant())
-{
-    const QSignalBlocker block(box);
-    int at = 0;
-    while (at < box->count() && box->itemText(at).compare(text, Qt::CaseInsensitive) <= 0)
-        ++at;
-    box->insertItem(at, text, data);
-    box->setCurrentIndex(-1);
-}
-
-// Copies a file over the target, whose old content goes first.
-bool copyReplacing(const QString& source, const QString& target, QString* error)
-{
-    QFile in(source);
-    if (!in.exists()) {
-        *error = QStringLiteral("the file does not exist");
-        return false;
-    }
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
-        *error = QStringLiteral("the old copy cannot be replaced");
-        return false;
-    }
-    if (!in.copy(target)) {
-        *error = in.errorString();
-        QFile::remove(target);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -100,7 +63,7 @@ JobWindowSpec g_frmDataBurner3::dataBurnerSpec()
 
 QString g_frmDataBurner3::Engine2AdvicePage()
 {
-    return UserSettings::get(g_sProductName, kEngineSection, kEngine2PageKey, kEngine2PageDefault).trimmed();
+    return DataDiscBurn::Engine2AdvicePage();
 }
 
 g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(), owner)
@@ -120,18 +83,15 @@ g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(),
     cmbEngine->setCurrentIndex(-1);
     placeTwips(cmbEngine, 360, 360, 3500, 315);
 
-    lblDestinationCD = new QLabel(QStringLiteral("Destination CD:"), p);
-    placeTwips(lblDestinationCD, 360, 975);
-    lblRefreshCDInfo = new LinkLabel(QStringLiteral("Refresh"), p, QIcon(), QStringLiteral("Refresh CD Information"));
-    placeTwips(lblRefreshCDInfo, 2475, 960);
-    lblOpenCDDoor = new LinkLabel(QStringLiteral("Open"), p, QIcon(), QStringLiteral("Open CD"));
-    placeTwips(lblOpenCDDoor, 3120, 960);
-    lblCloseCDDoor = new LinkLabel(QStringLiteral("Close"), p, QIcon(), QStringLiteral("Close CD"));
-    placeTwips(lblCloseCDDoor, 3600, 960);
-    cboDrv = new QComboBox(p);
-    placeTwips(cboDrv, 360, 1200, 3700, 315);
-    lblCDStatus = new QLabel(QStringLiteral("Ready."), p);
-    placeTwips(lblCDStatus, 405, 1560, 3600, 225);
+    writerPanel = new WriterPanel(WriterPanel::Look::DataCd, cAudioDataBurner1, p);
+    lblDestinationCD = writerPanel->lblDrives;
+    lblRefreshCDInfo = writerPanel->lblRefreshCDInfo;
+    lblOpenCDDoor = writerPanel->lblOpenCDDoor;
+    lblCloseCDDoor = writerPanel->lblCloseCDDoor;
+    cboDrv = writerPanel->cboDrv;
+    lblCDStatus = writerPanel->lblCDStatus;
+    lblSpeeds = writerPanel->lblSpeeds;
+    cboSpeed = writerPanel->cboSpeed;
 
     lblFileSys = new QLabel(QStringLiteral("File Sytem:"), p);
     placeTwips(lblFileSys, 4200, 960);
@@ -143,13 +103,6 @@ g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(),
     placeTwips(chkISO, 5280, 1200, 700, 255);
     chkUDF = new QCheckBox(QStringLiteral("UDF"), p);
     placeTwips(chkUDF, 6000, 1200, 800, 255);
-    // Engine 1's speeds are kept but never shown; the burn takes "Max.".
-    lblSpeeds = new QLabel(QStringLiteral("Speeds:"), p);
-    placeTwips(lblSpeeds, 4200, 960);
-    lblSpeeds->hide();
-    cboSpeed = new QComboBox(p);
-    placeTwips(cboSpeed, 4200, 1200, 2655, 315);
-    cboSpeed->hide();
 
     lblCDName = new QLabel(QStringLiteral("CD Name:"), p);
     placeTwips(lblCDName, 360, 2040);
@@ -200,10 +153,6 @@ g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(),
     placeTwips(lblEventsSettings, 600, 600 + 7 * 330 + 150);
 
     connect(cmbEngine, &QComboBox::activated, this, &g_frmDataBurner3::cmbEngine_Click);
-    connect(cboDrv, &QComboBox::activated, this, &g_frmDataBurner3::cboDrv_Click);
-    connect(lblRefreshCDInfo, &LinkLabel::Click, this, &g_frmDataBurner3::lblRefreshCDInfo_Click);
-    connect(lblOpenCDDoor, &LinkLabel::Click, this, &g_frmDataBurner3::lblOpenCDDoor_Click);
-    connect(lblCloseCDDoor, &LinkLabel::Click, this, &g_frmDataBurner3::lblCloseCDDoor_Click);
     connect(lblErasetempfilesnow, &LinkLabel::Click, this, &g_frmDataBurner3::lblErasetempfilesnow_Click);
     connect(chkDoNotConvertSource, &QCheckBox::clicked, this, &g_frmDataBurner3::chkDoNotConvertSource_Click);
     // Edit here stores no default format: the window has no "Set as default".
@@ -212,24 +161,30 @@ g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(),
     // The erase link follows the Burn button: no erasing under a running job.
     cmdConvert->installEventFilter(this);
 
-    using D = cAudioDataBurner;
-    connect(&cAudioDataBurner1, &D::Progress, this, &g_frmDataBurner3::cAudioDataBurner1_Progress);
-    connect(&cAudioDataBurner1, &D::BurnStarted, this, &g_frmDataBurner3::cAudioDataBurner1_BurnStarted);
-    connect(&cAudioDataBurner1, &D::ClosingSession, this, &g_frmDataBurner3::cAudioDataBurner1_ClosingSession);
-    connect(&cAudioDataBurner1, &D::Finished, this, &g_frmDataBurner3::cAudioDataBurner1_Finished);
-    connect(&cAudioDataBurner1, &D::Error, this, &g_frmDataBurner3::cAudioDataBurner1_Error);
-    using B = cBurner;
-    connect(&cBurner1, &B::BurnerInitializing, this, &g_frmDataBurner3::cBurner1_BurnerInitializing);
-    connect(&cBurner1, &B::AddingFile, this, &g_frmDataBurner3::cBurner1_AddingFile);
-    connect(&cBurner1, &B::FileCount, this, &g_frmDataBurner3::cBurner1_FileCount);
-    connect(&cBurner1, &B::StartBurning, this, &g_frmDataBurner3::cBurner1_StartBurning);
-    connect(&cBurner1, &B::Progress, this, &g_frmDataBurner3::cBurner1_Progress);
-    connect(&cBurner1, &B::BurnerFinalization, this, &g_frmDataBurner3::cBurner1_BurnerFinalization);
-    connect(&cBurner1, &B::BurnerDoneBurn, this, &g_frmDataBurner3::cBurner1_BurnerDoneBurn);
-    connect(&cBurner1, &B::BurnerCompleted, this, &g_frmDataBurner3::cBurner1_BurnerCompleted);
-    connect(&cBurner1, &B::BurnerCanceled, this, &g_frmDataBurner3::cBurner1_BurnerCanceled);
-    connect(&cBurner1, &B::BurnerEnd, this, &g_frmDataBurner3::cBurner1_BurnerEnd);
-    connect(&cBurner1, &B::Error, this, &g_frmDataBurner3::cBurner1_Error);
+    connect(&m_burn, &DataDiscBurn::Line, this, &g_frmDataBurner3::burnLine);
+    connect(&m_burn, &DataDiscBurn::Progress, this, &g_frmDataBurner3::burnProgress);
+    connect(&m_burn, &DataDiscBurn::Writing, this, &g_frmDataBurner3::burnWriting);
+    connect(&m_burn, &DataDiscBurn::Ended, this, &g_frmDataBurner3::burnEnded);
+    m_copies.askOverwrite = [this](const QString& name) {
+        const MsgResult answer = MsgBox(QStringLiteral("The file name ") + name
+                                            + QStringLiteral(" is already existed in the list to be burn. ") + kCrLf
+                                            + kCrLf + QStringLiteral("Overwtie it?"),
+                                        MsgButtons::YesNoCancel, MsgIcon::Information, QString(), this);
+        return answer == MsgResult::Yes ? CopyStage::Answer::Yes
+               : answer == MsgResult::No ? CopyStage::Answer::No
+                                         : CopyStage::Answer::Cancel;
+    };
+    connect(&m_copies, &CopyStage::Copied, this, [this](int row, const QString& path) { m_written.record(row, path); });
+    connect(&m_copies, &CopyStage::Failed, this, [this](int, const QString& line) {
+        l_bRunError = true;
+        AddLog(line);
+    });
+    connect(&m_copies, &CopyStage::RowDone, this, [this](int row) {
+        prgTotal->setValue(row);
+        lblFilesToConvert->setText(QStringLiteral("Files: ") + QString::number(row) + QLatin1Char('/')
+                                   + QString::number(cGrid1->Rows()));
+    });
+    connect(&m_copies, &CopyStage::Ended, this, &g_frmDataBurner3::copiesEnded);
 
     setConverter(MakeAudioConverter());
 }
@@ -255,7 +210,7 @@ void g_frmDataBurner3::loadExtras()
 {
     ApplySkinBackColor({chkDoNotConvertSource, chkOpenCDdrive, chkEraseTempfiles, chkISO, chkUDF, chkJOLIET});
     // The writers of engine 1 before the engine is known (no speeds yet).
-    FillDrivesV1();
+    writerPanel->listWriters(WriterEntries(cAudioDataBurner1), nullptr);
     // The stored engine; choosing it runs the engine choice (and, for
     // engine 2, its availability check with the advice).
     const QString stored = UserSettings::get(g_sProductName, kEngineSection, kEngineKey).trimmed();
@@ -301,11 +256,7 @@ void g_frmDataBurner3::setEnginePosition(int position)
 
 void g_frmDataBurner3::setDrivePosition(int position)
 {
-    {
-        const QSignalBlocker block(cboDrv);
-        cboDrv->setCurrentIndex(position);
-    }
-    cboDrv_Click();
+    writerPanel->selectWriter(position);
 }
 
 void g_frmDataBurner3::cmbEngine_Click()
@@ -314,84 +265,33 @@ void g_frmDataBurner3::cmbEngine_Click()
     for (QWidget* w : std::initializer_list<QWidget*>{lblFileSys, chkJOLIET, chkISO, chkUDF})
         w->setVisible(!engine1);
     if (engine1) {
-        FillDrivesV1();
+        writerPanel->listWriters(WriterEntries(cAudioDataBurner1), &cAudioDataBurner1);
         return;
     }
     if (CheckIMAPI2())
-        FillDrivesV2();
+        writerPanel->listWriters(m_burn.engine(false).writers(), nullptr);
     else
         setEnginePosition(0);
 }
 
 bool g_frmDataBurner3::CheckIMAPI2()
 {
-    if (cBurner::IsAvailable())
-        return true;
-    const QString advice = QStringLiteral("Windows XP/2003 users - You need to install the IMAPI2 from Microsoft... ")
-                           + kCrLf + kCrLf + QStringLiteral("Continue?");
-    if (MsgBox(advice, MsgButtons::YesNo, MsgIcon::Information, QString(), this) == MsgResult::Yes)
-        ShellOpen(this, Engine2AdvicePage());
-    return false;
-}
-
-void g_frmDataBurner3::FillDrivesV1()
-{
-    {
-        const QSignalBlocker block(cboDrv);
-        cboDrv->clear();
-    }
-    const int16_t n = int16_t(cAudioDataBurner1.GetWriterCount());
-    for (int16_t i = 1; i <= n; ++i)
-        addSorted(cboDrv, cAudioDataBurner1.GetWriterName(i));
-    if (n > 0)
-        setDrivePosition(0);
-}
-
-void g_frmDataBurner3::FillDrivesV2()
-{
-    {
-        const QSignalBlocker block(cboDrv);
-        cboDrv->clear();
-    }
-    const int16_t n = int16_t(cBurner1.DriveCount());
-    // Each entry keeps the control's own index: the list sorts its entries.
-    for (int16_t i = 0; i < n; ++i)
-        addSorted(cboDrv, cBurner1.GetDrivePath(i) + QStringLiteral(" - ") + cBurner1.GetDriveName(i), int(i));
-    if (cboDrv->count() > 0)
-        setDrivePosition(0);
+    return m_burn.CheckEngine2(this);
 }
 
 void g_frmDataBurner3::cboDrv_Click()
 {
-    if (cmbEngine->currentIndex() == 0)
-        FillSpeedsV1();
-    CheckCDStatus();
-}
-
-void g_frmDataBurner3::FillSpeedsV1()
-{
-    const QString letter = driveLetter();
-    const int16_t n = int16_t(cAudioDataBurner1.GetSpeedCount(letter));
-    const QSignalBlocker block(cboSpeed);
-    cboSpeed->clear();
-    for (int16_t i = 1; i <= n; ++i) {
-        const int32_t k = cAudioDataBurner1.GetSpeed(i);
-        cboSpeed->addItem(QString::number(k) + QStringLiteral(" KB/s (") + QString::number(k / 176)
-                              + QStringLiteral("x)"),
-                          k);
-    }
-    cboSpeed->addItem(QStringLiteral("Max."), 65535);
-    cboSpeed->setCurrentIndex(cboSpeed->count() - 1);
+    writerPanel->writerChosen();
 }
 
 QString g_frmDataBurner3::driveLetter() const
 {
-    return cboDrv->currentIndex() >= 0 ? cboDrv->currentText().left(1) : QString();
+    return writerPanel->driveLetter();
 }
 
 QString g_frmDataBurner3::driveName() const
 {
-    return cboDrv->currentIndex() >= 0 ? cboDrv->currentText().left(2) : QString();
+    return writerPanel->driveName();
 }
 
 void g_frmDataBurner3::lblRefreshCDInfo_Click()
@@ -401,12 +301,12 @@ void g_frmDataBurner3::lblRefreshCDInfo_Click()
 
 void g_frmDataBurner3::lblOpenCDDoor_Click()
 {
-    cAudioDataBurner1.OpenTray(driveLetter());
+    writerPanel->OpenTray();
 }
 
 void g_frmDataBurner3::lblCloseCDDoor_Click()
 {
-    cAudioDataBurner1.CloseTray(driveLetter());
+    writerPanel->CloseTray();
 }
 
 // ============================================================================
@@ -481,22 +381,15 @@ void g_frmDataBurner3::cmdConvert_Click()
     prgTotal->setValue(0);
     AddLog(preparingLogLine());
 
-    // The disc check; only engine 1 acts on the answers.
-    const bool engine1 = cmbEngine->currentIndex() == 0;
-    const QString letter = driveLetter();
+    // The disc check (engine 1 checks before the run, engine 2 when it writes).
     const QString drive = driveName();
-    const QString insert = QStringLiteral("Please insert an empty media into drive: ") + drive;
-    const bool ready = cAudioDataBurner1.IsDriveReady(letter);
-    if (engine1 && !ready) {
-        AddLog(QStringLiteral("The CD drive '") + drive + QStringLiteral("' is not ready."));
-        MsgBox(insert, MsgButtons::OK, MsgIcon::Information, QString(), this);
-        AddLog(QStringLiteral("Aborted."));
-        return;
-    }
-    const bool blank = cAudioDataBurner1.IsDiscBlank(letter);
-    if (engine1 && !blank) {
-        AddLog(QStringLiteral("The CD drive '") + drive + QStringLiteral("' is not empty."));
-        MsgBox(insert, MsgButtons::OK, MsgIcon::Information, QString(), this);
+    using Check = burn::DataDiscWriter::DiscCheck;
+    const Check check = m_burn.engine(cmbEngine->currentIndex() == 0).checkDisc(driveLetter());
+    if (check != Check::Ready) {
+        AddLog(QStringLiteral("The CD drive '") + drive
+               + (check == Check::NotReady ? QStringLiteral("' is not ready.") : QStringLiteral("' is not empty.")));
+        MsgBox(QStringLiteral("Please insert an empty media into drive: ") + drive, MsgButtons::OK,
+               MsgIcon::Information, QString(), this);
         AddLog(QStringLiteral("Aborted."));
         return;
     }
@@ -524,66 +417,39 @@ void g_frmDataBurner3::ConvertTracks()
 {
     setRunning(true);
     lblCurrentTrack->setText(QStringLiteral("Ready."));
-    if (chkDoNotConvertSource->isChecked())
-        CopyLoop();
-    else
+    if (chkDoNotConvertSource->isChecked()) {
+        startCopies();
+    } else {
         JobWindow::ConvertTracks();
+    }
 }
 
-void g_frmDataBurner3::CopyLoop()
+// The copy mode: the rows are copied one by one on a worker thread, so the
+// window keeps taking its clicks (Abort among them) during a long copy.
+void g_frmDataBurner3::startCopies()
 {
-    const int rows = cGrid1->Rows();
-    prgTotal->setMax(rows);
-    for (int i = 1; i <= rows; ++i) {
-        if (l_bAbortRequested) {
-            EraseTempFiles();
-            AddLog(QStringLiteral("Aborted."));
-            AbortedEnding();
-            return;
-        }
-        const QString source = cellText(i, QStringLiteral("COL_FILE"));
-        // A copy keeps its own extension.
-        DestNameInput in;
-        in.pattern = cboFileName->currentText();
-        in.row = i;
-        in.sourceFile = source;
-        in.itemName = cellText(i, QStringLiteral("Item Name"));
-        in.targetFormat = cboTargetFormat->currentText();
-        in.destExtension = GetExtension(source);
-        in.now = JobNow();
-        in.locale = QLocale();
-        const QString name = app::CreateDestFileName(in);
-        // Between rows the window takes its clicks (Abort among them).
-        QCoreApplication::processEvents();
-        const QString target = OutputPath(name);
-        const QString refusal = CheckOutputPath(runDestination(), name, target);
-        bool copy = refusal.isEmpty();
-        if (!copy) {
-            l_bRunError = true;
-            AddLog(QStringLiteral("Error: ") + refusal);
-        } else if (QFileInfo::exists(target)) {
-            const MsgResult answer = MsgBox(QStringLiteral("The file name ") + name
-                                                + QStringLiteral(" is already existed in the list to be burn. ")
-                                                + kCrLf + kCrLf + QStringLiteral("Overwtie it?"),
-                                            MsgButtons::YesNoCancel, MsgIcon::Information, QString(), this);
-            if (answer == MsgResult::Cancel)
-                break;
-            copy = answer == MsgResult::Yes;
-        }
-        if (copy) {
-            QString error;
-            if (copyReplacing(source, target, &error)) {
-                recordWritten(i, target);
-            } else {
-                l_bRunError = true;
-                AddLog(QStringLiteral("Couldn't copy the file ") + source + QStringLiteral(": ") + error);
-            }
-        }
-        prgTotal->setValue(i);
-        lblFilesToConvert->setText(QStringLiteral("Files: ") + QString::number(i) + QLatin1Char('/')
-                                   + QString::number(rows));
-    }
-    DoneEnding();
+    QList<CopyRow> rows;
+    for (int i = 1; i <= cGrid1->Rows(); ++i)
+        rows.append({i, cellText(i, QStringLiteral("COL_FILE")), cellText(i, QStringLiteral("Item Name"))});
+    const CopyStage::Naming naming{cboFileName->currentText(), cboTargetFormat->currentText(), runDestination(),
+                                   GetSubFolder(), QLocale()};
+    prgTotal->setMax(int(rows.size()));
+    m_copies.start(rows, naming);
+}
+
+void g_frmDataBurner3::copiesEnded()
+{
+    if (!l_bAbortRequested)
+        return DoneEnding();
+    EraseTempFiles();
+    AddLog(QStringLiteral("Aborted."));
+    AbortedEnding();
+}
+
+void g_frmDataBurner3::abortControl()
+{
+    JobWindow::abortControl();
+    m_copies.cancel();
 }
 
 void g_frmDataBurner3::setRowSource(int row, const QString& sourceFile)
@@ -603,21 +469,11 @@ void g_frmDataBurner3::cAudioConverter1_Done()
     if (!IsJobRunning())
         return;
     if (!m_pendingOutput.isEmpty() && QFileInfo::exists(m_pendingOutput))
-        recordWritten(l_lCurrentRow, m_pendingOutput);
+        m_written.record(l_lCurrentRow, m_pendingOutput);
     m_pendingOutput.clear();
     l_ltmrFinishedSecs += l_ltmrItemSecs;
     l_lCurrentRow += 1;
     ConvertTracks();
-}
-
-void g_frmDataBurner3::recordWritten(int row, const QString& path)
-{
-    // A file written again under the same name belongs to its last row.
-    for (int i = m_written.size() - 1; i >= 0; --i) {
-        if (m_written[i].second == path)
-            m_written.removeAt(i);
-    }
-    m_written.append(qMakePair(row, path));
 }
 
 void g_frmDataBurner3::DoneEnding()
@@ -633,10 +489,7 @@ void g_frmDataBurner3::DoneEnding()
                                     MsgIcon::None, QString(), this);
     if (answer != MsgResult::OK)
         return;
-    if (cmbEngine->currentIndex() == 0)
-        BurnV1();
-    else
-        BurnV2();
+    startBurn();
 }
 
 void g_frmDataBurner3::cmdAbort_Click()
@@ -647,8 +500,8 @@ void g_frmDataBurner3::cmdAbort_Click()
                MsgIcon::Information, QString(), this)
         != MsgResult::Yes)
         return;
-    if (m_burningV1 && cAudioDataBurner1.IsBurning()) {
-        cAudioDataBurner1.Abort();
+    if (m_burn.canAbort()) {
+        m_burn.abort();
         burnAborted();
         ShowBalloon(QStringLiteral("Aborted."));
         return;
@@ -673,212 +526,87 @@ void g_frmDataBurner3::refuseNothingToBurn()
     MsgBox(text, MsgButtons::OK, MsgIcon::Information, QString(), this);
 }
 
-void g_frmDataBurner3::BurnV1()
+void g_frmDataBurner3::startBurn()
 {
-    cmdConvert->setEnabled(false);
-    cmdExit->setEnabled(false);
-    AddLog(QStringLiteral("Add files to burn."));
-    int accepted = 0;
-    for (const auto& [row, path] : std::as_const(m_written)) {
-        (void)row;
-        if (cAudioDataBurner1.AddFile(path)) {
-            ++accepted;
-            continue;
-        }
+    const bool engine1 = cmbEngine->currentIndex() == 0;
+    if (!engine1 && !CheckIMAPI2())
+        return;
+    burn::DataDiscJob job;
+    job.driveLetter = driveLetter();
+    job.writerId = writerPanel->writerId();
+    job.speed = writerPanel->speed();
+    job.volumeName = txtCDName->text();
+    job.applicationId = g_sProductName;
+    job.publisherId = g_sProductName;
+    job.iso9660 = chkISO->isChecked();
+    job.joliet = chkJOLIET->isChecked();
+    job.udf = chkUDF->isChecked();
+    QStringList files;
+    for (const auto& [row, path] : m_written.list())
+        files << path;
+    EnableBurnControls(false);
+    const auto refused = [this](const QString& path) {
         MsgBox(QStringLiteral("Couldn't add the file ") + path, MsgButtons::OK, MsgIcon::Exclamation,
                QStringLiteral("Error"), this);
         AddLog(QStringLiteral("Couldn't add the file ") + GetFileName(path));
-    }
-    if (accepted == 0) {
+    };
+    if (m_burn.start(engine1, job, files, refused) == DataDiscBurn::Start::NothingToBurn) {
         refuseNothingToBurn();
         return;
     }
+    // The burn's events come queued, after these.
     for (XP_ProgressBar* bar : {prgCurrnet, prgTotal}) {
         bar->setMin(0);
         bar->setMax(100);
         bar->setValue(0);
     }
-    cAudioDataBurner1.setVolumeName(txtCDName->text());
-    cAudioDataBurner1.setFileSystem(QStringLiteral("CDFS"));
-    cAudioDataBurner1.setApplicationId(g_sProductName);
-    cAudioDataBurner1.setPublisherId(g_sProductName);
-    cAudioDataBurner1.setBurnFlag(false);
-    const int speed = cboSpeed->currentIndex() >= 0 ? cboSpeed->currentData().toInt() : 65535;
-    m_burningV1 = true;
-    cAudioDataBurner1.StartBurn(driveLetter(), speed);
-}
-
-void g_frmDataBurner3::BurnV2()
-{
-    if (!CheckIMAPI2())
-        return;
-    const bool anyFileSystem = chkISO->isChecked() || chkJOLIET->isChecked() || chkUDF->isChecked();
-    if (m_written.isEmpty() || !anyFileSystem) {
-        refuseNothingToBurn();
-        return;
-    }
-    cBurner1.ClearFiles();
-    cBurner1.setISO9660(false);
-    cBurner1.setJoliet(false);
-    cBurner1.setUDF(false);
-    if (chkISO->isChecked())
-        cBurner1.setISO9660(true);
-    if (chkJOLIET->isChecked())
-        cBurner1.setJoliet(true);
-    if (chkUDF->isChecked())
-        cBurner1.setUDF(true);
-    cBurner1.setVolumeName(txtCDName->text());
-    for (const auto& [row, path] : std::as_const(m_written)) {
-        (void)row;
-        cBurner1.AddFile(path);
-    }
-    for (XP_ProgressBar* bar : {prgCurrnet, prgTotal}) {
-        bar->setMin(0);
-        bar->setMax(100);
-        bar->setValue(0);
-    }
-    EnableBurnControls(false);
     cmdAbort->setEnabled(true);
-    // The drive by the control's own index, kept with the entry.
-    const qint32 index = cboDrv->currentIndex() >= 0 ? cboDrv->currentData().toInt() : -1;
-    cBurner1.StartBurn(index);
 }
 
 void g_frmDataBurner3::EnableBurnControls(bool enable)
 {
     cmdConvert->setEnabled(enable);
     cmdExit->setEnabled(enable);
-    lblOpenCDDoor->setEnabled(enable);
-    lblCloseCDDoor->setEnabled(enable);
+    writerPanel->setTraysEnabled(enable);
 }
 
 void g_frmDataBurner3::burnAborted()
 {
-    m_burningV1 = false;
     AddLog(QStringLiteral("Aborted."));
     lblCurrentTrack->setText(QStringLiteral("Aborted."));
-    cmdConvert->setEnabled(true);
-    cmdExit->setEnabled(true);
+    EnableBurnControls(true);
     cmdAbort->setEnabled(true);
 }
 
-// ---- Engine 1 events ---------------------------------------------------------
+void g_frmDataBurner3::burnLine(const QString& log, const QString& status)
+{
+    AddLog(log);
+    if (!status.isEmpty())
+        lblCurrentTrack->setText(status);
+}
 
-void g_frmDataBurner3::cAudioDataBurner1_Progress(qint16 percent)
+void g_frmDataBurner3::burnProgress(int percent)
 {
     lblCurrentTrack->setText(QString::number(percent) + QLatin1Char('%'));
     prgTotal->setValue(percent);
     prgCurrnet->setValue(percent);
 }
 
-void g_frmDataBurner3::cAudioDataBurner1_BurnStarted()
-{
-    AddLog(QStringLiteral("Start the burning process..."));
-    lblCurrentTrack->setText(QStringLiteral("Start the burning process..."));
-}
-
-void g_frmDataBurner3::cAudioDataBurner1_ClosingSession()
-{
-    AddLog(QStringLiteral("Closing session..."));
-    lblCurrentTrack->setText(QStringLiteral("Closing session..."));
-}
-
-void g_frmDataBurner3::cAudioDataBurner1_Finished()
-{
-    m_burningV1 = false;
-    AddLog(QStringLiteral("Finished"));
-    lblCurrentTrack->setText(QStringLiteral("Finished"));
-    cmdAbort->setEnabled(true);
-    DoEndEvents();
-}
-
-void g_frmDataBurner3::cAudioDataBurner1_Error(qint32 code, const QString& message)
-{
-    (void)code;
-    m_burningV1 = false;
-    cmdConvert->setEnabled(true);
-    cmdExit->setEnabled(true);
-    cmdAbort->setEnabled(true);
-    AddLog(message);
-    lblCurrentTrack->setText(message);
-}
-
-// ---- Engine 2 events ---------------------------------------------------------
-
-void g_frmDataBurner3::cBurner1_BurnerInitializing()
-{
-    AddLog(QStringLiteral("BurnerInitializing..."));
-    lblCurrentTrack->setText(QStringLiteral("BurnerInitializing..."));
-}
-
-void g_frmDataBurner3::cBurner1_AddingFile(const QString& path)
-{
-    const QString line = QStringLiteral("Adding:") + GetFileName(path);
-    AddLog(line);
-    lblCurrentTrack->setText(line);
-}
-
-void g_frmDataBurner3::cBurner1_FileCount(qint32 files, qint32 dirs)
-{
-    AddLog(QString::number(files) + QStringLiteral(" files to burn.") + kCrLf + QString::number(dirs)
-           + QStringLiteral(" dirs to burn."));
-}
-
-void g_frmDataBurner3::cBurner1_StartBurning()
+void g_frmDataBurner3::burnWriting(bool abortable)
 {
     EnableBurnControls(false);
-    cmdAbort->setEnabled(false);
-    AddLog(QStringLiteral("StartBurning..."));
-    lblCurrentTrack->setText(QStringLiteral("StartBurning..."));
+    cmdAbort->setEnabled(abortable);
 }
 
-void g_frmDataBurner3::cBurner1_Progress(qint32 percent)
+void g_frmDataBurner3::burnEnded(bool ok)
 {
-    lblCurrentTrack->setText(QString::number(percent) + QLatin1Char('%'));
-    prgTotal->setValue(percent);
-    prgCurrnet->setValue(percent);
-}
-
-void g_frmDataBurner3::cBurner1_BurnerFinalization()
-{
-    AddLog(QStringLiteral("BurnerFinalization - Please wait..."));
-    lblCurrentTrack->setText(QStringLiteral("BurnerFinalization"));
-}
-
-void g_frmDataBurner3::cBurner1_BurnerDoneBurn()
-{
-    AddLog(QStringLiteral("BurnerDoneBurn."));
-    lblCurrentTrack->setText(QStringLiteral("BurnerDoneBurn."));
-}
-
-void g_frmDataBurner3::cBurner1_BurnerCompleted()
-{
-    AddLog(QStringLiteral("BurnerCompleted."));
-    lblCurrentTrack->setText(QStringLiteral("BurnerCompleted."));
-}
-
-void g_frmDataBurner3::cBurner1_BurnerCanceled()
-{
-    AddLog(QStringLiteral("BurnerCanceled..."));
-    lblCurrentTrack->setText(QStringLiteral("BurnerCanceled..."));
-}
-
-void g_frmDataBurner3::cBurner1_BurnerEnd()
-{
-    AddLog(QStringLiteral("BurnerEnd."));
-    lblCurrentTrack->setText(QStringLiteral("BurnerEnd."));
-    EnableBurnControls(true);
     cmdAbort->setEnabled(true);
-    DoEndEvents();
-}
-
-void g_frmDataBurner3::cBurner1_Error(const QString& code, const QString& message)
-{
-    const QString line = message + QStringLiteral(" (") + code + QLatin1Char(')');
-    AddLog(line);
-    lblCurrentTrack->setText(line);
-    EnableBurnControls(true);
-    cmdAbort->setEnabled(true);
+    if (!ok || m_burn.idleBeforeEndEvents())
+        EnableBurnControls(true);
+    if (ok) {
+        DoEndEvents();
+        EnableBurnControls(true);
+    }
 }
 
 // ============================================================================
@@ -898,11 +626,9 @@ void g_frmDataBurner3::DoEndEvents()
         cAudioDataBurner1.OpenTray(driveLetter());
     if (chkOpenDestFolder->isChecked()) {
         // The drive's own folder (where its disc is mounted).
-        if (burn::DiscDrive* d = burn::DriveRegistry::instance().find(driveLetter())) {
-            const QString root = d->rootFolder();
-            if (!root.isEmpty())
-                actions.openFolder(root);
-        }
+        const QString root = writerPanel->DriveRoot();
+        if (!root.isEmpty())
+            actions.openFolder(root);
     }
     if (chkNoticeApp->isChecked()) {
         const Placeholders fill = host().noticeAppPlaceholders

@@ -12,9 +12,9 @@
 //   their place the engine and drive lists, the tray links, the disc name,
 //   engine 2's file-system boxes and "Do not convert the source items";
 // - the run writes into the temporary folder (runDestination), which the
-//   Burn button empties first; the copy mode runs its own loop inside the
-//   click; the end of the conversions asks "Burn CD?" instead of the
-//   end-of-job events;
+//   Burn button empties first; the copy mode copies the rows on a worker
+//   thread (base/burning/DataCdCopy.h); the end of the conversions or
+//   copies asks "Burn CD?" instead of the end-of-job events;
 // - each row's output is recorded when the run wrote it, and exactly those
 //   files are burned;
 // - its end-of-job events (after the burn) can also erase the temporary
@@ -27,6 +27,8 @@
 
 #include "components/burner/cAudioDataBurner.h"
 #include "components/burner/cBurner.h"
+#include "base/burning/DataCdCopy.h"
+#include "gui/burning/DataDiscBurn.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,6 +38,7 @@ class QLineEdit;
 namespace app {
 
 class LinkLabel;
+class WriterPanel;
 
 class g_frmDataBurner3 : public JobWindow {
     Q_OBJECT
@@ -52,11 +55,9 @@ public:
     // ---- Engine, drives, speeds ---------------------------------------------------
     void cmbEngine_Click();
     void cboDrv_Click();
-    void FillDrivesV1();
-    void FillDrivesV2();
-    void FillSpeedsV1();
     // Engine 2 can be used; when not, the advice question (Yes opens the page).
     bool CheckIMAPI2();
+    // The status line stays "Ready." (the engines read the disc when they burn).
     void CheckCDStatus() {}
     void lblRefreshCDInfo_Click();
     void lblOpenCDDoor_Click();
@@ -80,40 +81,24 @@ public:
     void cAudioConverter1_Done() override;
     QString runDestination() const override;
     // The files the run wrote, by job row, in row order (what a burn takes).
-    QList<QPair<int, QString>> writtenFiles() const { return m_written; }
+    QList<QPair<int, QString>> writtenFiles() const { return m_written.list(); }
 
     // ---- Burn -------------------------------------------------------------------------
-    void BurnV1();
-    void BurnV2();
+    // The burn of the files the run wrote, by the chosen engine.
+    void startBurn();
     void EnableBurnControls(bool enable);
     void DoEndEvents() override;
-
-    void cAudioDataBurner1_Progress(qint16 percent);
-    void cAudioDataBurner1_BurnStarted();
-    void cAudioDataBurner1_ClosingSession();
-    void cAudioDataBurner1_Finished();
-    void cAudioDataBurner1_Error(qint32 code, const QString& message);
-
-    void cBurner1_BurnerInitializing();
-    void cBurner1_AddingFile(const QString& path);
-    void cBurner1_FileCount(qint32 files, qint32 dirs);
-    void cBurner1_StartBurning();
-    void cBurner1_Progress(qint32 percent);
-    void cBurner1_BurnerFinalization();
-    void cBurner1_BurnerDoneBurn();
-    void cBurner1_BurnerCompleted();
-    void cBurner1_BurnerCanceled();
-    void cBurner1_BurnerEnd();
-    void cBurner1_Error(const QString& code, const QString& message);
 
     bool l_bAbortRequested = false;
 
     cAudioDataBurner cAudioDataBurner1;
     cBurner cBurner1;
 
-    // Settings page
+    // Settings page; the controls from lblDestinationCD to cboSpeed are the
+    // writer panel's.
     QLabel* lblEngine;
     QComboBox* cmbEngine;
+    WriterPanel* writerPanel;
     QLabel* lblDestinationCD;
     LinkLabel* lblRefreshCDInfo;
     LinkLabel* lblOpenCDDoor;
@@ -147,18 +132,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void abortControl() override;
     void cmdEditTargetFormatData_Click();
-    void CopyLoop();
+    void startCopies();
+    void copiesEnded();
     QString driveLetter() const;
     // The drive as the messages name it: the entry's first two characters.
     QString driveName() const;
-    void recordWritten(int row, const QString& path);
     void refuseNothingToBurn();
     void burnAborted();
+    void burnLine(const QString& log, const QString& status);
+    void burnProgress(int percent);
+    void burnWriting(bool abortable);
+    void burnEnded(bool ok);
 
-    QList<QPair<int, QString>> m_written;
+    DataDiscBurn m_burn{cAudioDataBurner1, cBurner1};
+    CopyStage m_copies;
+    WrittenFiles m_written;
     QString m_pendingOutput;
-    bool m_burningV1 = false;
 };
 
 } // namespace app

@@ -3,6 +3,7 @@
 // engine onto the virtual writer (read back with xorriso), the copy mode, the
 // disc check, the aborts, and the end events of each engine.
 #include "DataBurnerFixture.h"
+#include "support/SlowSource.h"
 
 #include "base/common/AppIdentity.h"
 #include "gui/settings/frmSettingsControls.h"
@@ -174,6 +175,7 @@ TEST_F(DataBurnerTest, CopyModeKeepsExtensionsAndTheNextBurnStartsEmpty)
         return MsgResult::Cancel;
     });
     w->cmdConvert->click();
+    ASSERT_TRUE(waitIdle());
     EXPECT_EQ(written.keys(), QStringList({"song.wav", "tune.ogg"}));
     QFile a(src + "/song.wav");
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
@@ -190,6 +192,7 @@ TEST_F(DataBurnerTest, CopyModeKeepsExtensionsAndTheNextBurnStartsEmpty)
         return MsgResult::Cancel;
     });
     w->cmdConvert->click();
+    ASSERT_TRUE(waitIdle());
     EXPECT_EQ(written.keys(), QStringList({"song.wav", "tune.ogg"}));
 }
 
@@ -236,6 +239,7 @@ TEST_F(DataBurnerTest, CopyModeAsksAboutDuplicateNames)
             return MsgResult::Cancel;
         });
         w->cmdConvert->click();
+        ASSERT_TRUE(waitIdle());
         EXPECT_EQ(boxes.count(), 2);
         EXPECT_EQ(written.keys(), c.names);
         EXPECT_EQ(written.value("x.wav"), c.kept);
@@ -255,8 +259,8 @@ TEST_F(DataBurnerTest, CopyModeAsksAboutDuplicateNames)
     EXPECT_EQ(disc.value("x.wav"), secondBytes);
 }
 
-// Abort while the copy loop runs: the folder is emptied at the next row,
-// "Aborted.", and no burn question.
+// Abort while the copies run: the folder is emptied, "Aborted.", and no
+// burn question.
 TEST_F(DataBurnerTest, AbortInTheCopyLoopEmptiesTheFolderAndAsksNoBurnQuestion)
 {
     open();
@@ -269,7 +273,7 @@ TEST_F(DataBurnerTest, AbortInTheCopyLoopEmptiesTheFolderAndAsksNoBurnQuestion)
         return MsgResult::Yes;
     });
     bool eraseLinkEnabled = true;
-    // The click reaches the window while the first row is being named.
+    // The click reaches the window while the first row is being copied.
     QMetaObject::invokeMethod(
         w.get(),
         [&] {
@@ -278,6 +282,7 @@ TEST_F(DataBurnerTest, AbortInTheCopyLoopEmptiesTheFolderAndAsksNoBurnQuestion)
         },
         Qt::QueuedConnection);
     w->cmdConvert->click();
+    ASSERT_TRUE(waitIdle());
     EXPECT_FALSE(eraseLinkEnabled) << "no erasing under a running job";
     EXPECT_EQ(boxes.count(), 1);
     EXPECT_TRUE(filesIn(temp()).isEmpty());
@@ -288,6 +293,35 @@ TEST_F(DataBurnerTest, AbortInTheCopyLoopEmptiesTheFolderAndAsksNoBurnQuestion)
     EXPECT_TRUE(w->cmdConvert->isEnabled());
     EXPECT_TRUE(w->lblErasetempfilesnow->isEnabled());
     EXPECT_TRUE(isos().isEmpty());
+}
+
+// Abort during the copy of a large file that arrives slowly (it cannot be
+// copied in under six seconds): the run ends while the copy is still far
+// from done, the partial copy is gone, and nothing is burned.
+TEST_F(DataBurnerTest, AbortStopsTheCopyOfALargeFileAtOnce)
+{
+    open();
+    w->chkDoNotConvertSource->setChecked(true);
+    testenv::SlowSource big(src + "/big.wav", qint64(400) << 20);
+    ASSERT_TRUE(big.ok());
+    addRow(big.path());
+    addRow(wav("after.wav"));
+    ScriptedMessages boxes;
+    boxes.answer(MsgResult::Yes);
+    w->cmdConvert->click();
+    EXPECT_TRUE(w->IsJobRunning());
+    // The window takes clicks while the copy is under way.
+    ASSERT_TRUE(jobstest::waitFor([&] { return QFileInfo(temp() + "big.wav").size() > (1 << 20); }));
+    w->cmdAbort->click();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_LT(big.fed(), big.total()) << "the run ended before the copy could have finished";
+    EXPECT_EQ(boxes.count(), 1) << "no burn question";
+    EXPECT_EQ(log().last(), "Aborted.");
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Aborted.");
+    EXPECT_TRUE(filesIn(temp()).isEmpty());
+    EXPECT_TRUE(w->writtenFiles().isEmpty());
+    EXPECT_TRUE(isos().isEmpty());
+    EXPECT_FALSE(w->cAudioDataBurner1.IsBurning());
 }
 
 // Engine 1 refuses a drive without a disc and a disc that is not blank;
@@ -327,6 +361,7 @@ TEST_F(DataBurnerTest, TheDiscCheckOfEngineOne)
             return MsgResult::Cancel;
         });
         w->cmdConvert->click();
+        ASSERT_TRUE(waitIdle());
         EXPECT_EQ(boxes.count(), 1);
     }
 }
@@ -341,6 +376,7 @@ TEST_F(DataBurnerTest, ABurnWithNothingToBurnRefuses)
         ScriptedMessages boxes;
         boxes.answer(MsgResult::OK).answer(MsgResult::OK);
         w->cmdConvert->click();
+        ASSERT_TRUE(waitIdle());
         EXPECT_EQ(boxes.last().text, "Nothing to burn.");
         const QStringList l = log();
         EXPECT_TRUE(std::any_of(l.begin(), l.end(), [&](const QString& line) {
@@ -361,6 +397,7 @@ TEST_F(DataBurnerTest, ABurnWithNothingToBurnRefuses)
         ScriptedMessages boxes;
         boxes.answer(MsgResult::OK).answer(MsgResult::OK);
         w->cmdConvert->click();
+        ASSERT_TRUE(waitIdle());
         EXPECT_EQ(boxes.last().text, "Nothing to burn.");
         EXPECT_FALSE(log().contains("BurnerInitializing..."));
         EXPECT_TRUE(w->cmdConvert->isEnabled());
@@ -377,9 +414,10 @@ TEST_F(DataBurnerTest, AbortStopsAnEngineOneBurn)
     addRow(wav("a.wav", 3.0));
     ScriptedMessages boxes;
     boxes.answer(MsgResult::OK);
-    w->cmdConvert->click(); // the copy runs inside the click; the burn has started
+    w->cmdConvert->click();
+    // The copy ends, "Burn CD?" is answered and the burn starts.
+    ASSERT_TRUE(jobstest::waitFor([&] { return w->cAudioDataBurner1.IsBurning(); })) << log().join('\n').toStdString();
     ASSERT_TRUE(w->IsJobRunning());
-    ASSERT_TRUE(w->cAudioDataBurner1.IsBurning());
     w->Unload();
     EXPECT_TRUE(w->IsLoaded()) << "no closing while the disc is written";
     boxes.answer(MsgResult::Yes);

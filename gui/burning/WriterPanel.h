@@ -1,0 +1,106 @@
+#pragma once
+// The writer panel of the disc makers: the writer list, the write speeds
+// (ending with "Max."), the tray controls, and what the panel shows of the
+// disc. Two looks, one behaviour:
+//   AudioCd (the Audio CD Maker): "CDs:", the speeds, the Open CD / Close CD
+//     buttons, and the disc's size, capacity and state (green when it can be
+//     burned, else red and bold);
+//   DataCd (the MP3/WMA CD Maker): "Destination CD:" with the Refresh, Open
+//     and Close links, the status line, and the speeds kept but never shown.
+// The window keeps the controls under their own names (the panel's members
+// are those controls) and states where the writers come from:
+//
+//   panel = new WriterPanel(WriterPanel::Look::AudioCd, cAudioBurner1, TabSettings);
+//   panel->setDiscInfoSource(&cAudioBurner1);
+//   panel->listWriters(WriterEntries(cAudioBurner1), &cAudioBurner1);  // selects the first
+//
+// The panel covers only its controls' area on the page; a control of the
+// window inside that area must be raised above it.
+#include <QList>
+#include <QWidget>
+
+#include "components/burner/DataDiscWriter.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace app {
+
+class LinkLabel;
+class cAudioBurner;
+
+namespace burn {
+class WriterControl;
+}
+
+// The writers of a writer control (numbered from 1), as a list shows them.
+QList<burn::WriterEntry> WriterEntries(burn::WriterControl& control);
+
+class WriterPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum class Look { AudioCd, DataCd };
+
+    // `trays` opens and closes the trays (any drive of the registry).
+    WriterPanel(Look look, burn::WriterControl& trays, QWidget* page);
+
+    // Lists the writers (sorted by their text, without case; each keeps its
+    // id) and selects the first as the user's choice does. With a speed
+    // control, every choice of a writer lists that writer's speeds; without
+    // one, the speeds stay as they are.
+    void listWriters(const QList<burn::WriterEntry>& writers, burn::WriterControl* speeds);
+    // Selects an entry as the user's choice does (runs writerChosen).
+    void selectWriter(int position);
+    // The choice of a writer: its speeds, then what is shown of its disc.
+    void writerChosen();
+    // Reads the disc again (AudioCd: size, capacity and state).
+    void refreshDiscInfo();
+    // The disc of the AudioCd look comes from this control.
+    void setDiscInfoSource(cAudioBurner* control) { m_discInfo = control; }
+
+    // The chosen writer: its letter ("" when none), the name the messages
+    // give it (letter and colon), its id (-1 when none).
+    QString driveLetter() const;
+    QString driveName() const;
+    int writerId() const;
+    // The chosen speed in KB/s (65535, "Max.", when none is chosen).
+    qint32 speed() const;
+    // The folder where the chosen writer's disc can be browsed; empty when none.
+    QString DriveRoot() const;
+
+    void OpenTray();
+    void CloseTray();
+    void setTraysEnabled(bool enabled);
+
+    // ---- Controls (nullptr where the look has none) ------------------------------
+    QLabel* lblDrives;                 // "CDs:" / "Destination CD:"
+    QComboBox* cboDrv;
+    QLabel* lblSpeeds;
+    QComboBox* cboSpeed;
+    QPushButton* cmdOpenCD = nullptr;  // AudioCd
+    QPushButton* cmdClose = nullptr;
+    LinkLabel* lblRefreshCDInfo = nullptr; // DataCd
+    LinkLabel* lblOpenCDDoor = nullptr;
+    LinkLabel* lblCloseCDDoor = nullptr;
+    QLabel* lblCDStatus = nullptr;
+    QLabel* lblDiskSizeCaption = nullptr; // AudioCd
+    QLabel* lblDiskCapacityCaption = nullptr;
+    QLabel* lblDiskStateCaption = nullptr;
+    QLabel* lblDiskSize = nullptr;
+    QLabel* lblDiskCapacity = nullptr;
+    QLabel* lblState = nullptr;
+
+private:
+    void buildAudioCd();
+    void buildDataCd();
+    void fitToControls();
+    void fillSpeeds();
+
+    Look m_look;
+    burn::WriterControl& m_trays;
+    burn::WriterControl* m_speeds = nullptr;
+    cAudioBurner* m_discInfo = nullptr;
+};
+
+} // namespace app
