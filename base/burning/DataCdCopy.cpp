@@ -32,6 +32,14 @@ void WrittenFiles::record(int row, const QString& path)
     m_files.append(qMakePair(row, path));
 }
 
+QStringList WrittenFiles::paths() const
+{
+    QStringList out;
+    for (const auto& [row, path] : m_files)
+        out << path;
+    return out;
+}
+
 namespace {
 
 QString errnoText(int err)

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -45,6 +46,7 @@ public:
     void clear() { m_files.clear(); }
     bool isEmpty() const { return m_files.isEmpty(); }
     const QList<QPair<int, QString>>& list() const { return m_files; }
+    QStringList paths() const;
 
 private:
     QList<QPair<int, QString>> m_files;

@@ -1,5 +1,6 @@
 #include "gui/burning/WriterPanel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -98,6 +99,16 @@ void WriterPanel::buildDataCd()
     placeTwips(cboDrv, 360, 1200, 3700, 315);
     lblCDStatus = new QLabel(QStringLiteral("Ready."), this);
     placeTwips(lblCDStatus, 405, 1560, 3600, 225);
+    lblFileSys = new QLabel(QStringLiteral("File Sytem:"), this);
+    placeTwips(lblFileSys, 4200, 960);
+    chkJOLIET = new QCheckBox(QStringLiteral("JOLIET"), this);
+    chkJOLIET->setChecked(true);
+    placeTwips(chkJOLIET, 4200, 1200, 1000, 255);
+    chkISO = new QCheckBox(QStringLiteral("ISO"), this);
+    chkISO->setChecked(true);
+    placeTwips(chkISO, 5280, 1200, 700, 255);
+    chkUDF = new QCheckBox(QStringLiteral("UDF"), this);
+    placeTwips(chkUDF, 6000, 1200, 800, 255);
     // The speeds are kept but never shown; the burn takes "Max." unless the
     // list says otherwise.
     lblSpeeds = new QLabel(QStringLiteral("Speeds:"), this);
@@ -214,6 +225,20 @@ qint32 WriterPanel::speed() const
     return cboSpeed->currentIndex() >= 0 ? cboSpeed->currentData().toInt() : kMaxSpeed;
 }
 
+burn::DataDiscJob WriterPanel::dataDiscJob() const
+{
+    burn::DataDiscJob job;
+    job.driveLetter = driveLetter();
+    job.writerId = writerId();
+    job.speed = speed();
+    if (chkISO) {
+        job.iso9660 = chkISO->isChecked();
+        job.joliet = chkJOLIET->isChecked();
+        job.udf = chkUDF->isChecked();
+    }
+    return job;
+}
+
 QString WriterPanel::DriveRoot() const
 {
     if (cboDrv->currentIndex() < 0)
@@ -230,6 +255,14 @@ void WriterPanel::OpenTray()
 void WriterPanel::CloseTray()
 {
     m_trays.CloseTray(driveLetter());
+}
+
+void WriterPanel::showFileSystems(bool shown)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{lblFileSys, chkJOLIET, chkISO, chkUDF}) {
+        if (w)
+            w->setVisible(shown);
+    }
 }
 
 void WriterPanel::setTraysEnabled(bool enabled)

@@ -6,7 +6,8 @@
 //     buttons, and the disc's size, capacity and state (green when it can be
 //     burned, else red and bold);
 //   DataCd (the MP3/WMA CD Maker): "Destination CD:" with the Refresh, Open
-//     and Close links, the status line, and the speeds kept but never shown.
+//     and Close links, the status line, the file-system boxes (engine 2's),
+//     and the speeds kept but never shown.
 // The window keeps the controls under their own names (the panel's members
 // are those controls) and states where the writers come from:
 //
@@ -21,6 +22,7 @@
 
 #include "components/burner/DataDiscWriter.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -66,12 +68,17 @@ public:
     int writerId() const;
     // The chosen speed in KB/s (65535, "Max.", when none is chosen).
     qint32 speed() const;
+    // A data-disc burn to the chosen writer: letter, id, speed and (DataCd)
+    // the checked file systems.
+    burn::DataDiscJob dataDiscJob() const;
     // The folder where the chosen writer's disc can be browsed; empty when none.
     QString DriveRoot() const;
 
     void OpenTray();
     void CloseTray();
     void setTraysEnabled(bool enabled);
+    // DataCd: shows or hides the file-system boxes with their caption.
+    void showFileSystems(bool shown);
 
     // ---- Controls (nullptr where the look has none) ------------------------------
     QLabel* lblDrives;                 // "CDs:" / "Destination CD:"
@@ -84,6 +91,10 @@ public:
     LinkLabel* lblOpenCDDoor = nullptr;
     LinkLabel* lblCloseCDDoor = nullptr;
     QLabel* lblCDStatus = nullptr;
+    QLabel* lblFileSys = nullptr;
+    QCheckBox* chkJOLIET = nullptr;
+    QCheckBox* chkISO = nullptr;
+    QCheckBox* chkUDF = nullptr;
     QLabel* lblDiskSizeCaption = nullptr; // AudioCd
     QLabel* lblDiskCapacityCaption = nullptr;
     QLabel* lblDiskStateCaption = nullptr;

@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,11 +60,6 @@ JobWindowSpec g_frmDataBurner3::dataBurnerSpec()
     return s;
 }
 
-QString g_frmDataBurner3::Engine2AdvicePage()
-{
-    return DataDiscBurn::Engine2AdvicePage();
-}
-
 g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(), owner)
 {
     // The frame of this window: a taller page area, the buttons below it.
@@ -92,17 +86,10 @@ g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(),
     lblCDStatus = writerPanel->lblCDStatus;
     lblSpeeds = writerPanel->lblSpeeds;
     cboSpeed = writerPanel->cboSpeed;
-
-    lblFileSys = new QLabel(QStringLiteral("File Sytem:"), p);
-    placeTwips(lblFileSys, 4200, 960);
-    chkJOLIET = new QCheckBox(QStringLiteral("JOLIET"), p);
-    chkJOLIET->setChecked(true);
-    placeTwips(chkJOLIET, 4200, 1200, 1000, 255);
-    chkISO = new QCheckBox(QStringLiteral("ISO"), p);
-    chkISO->setChecked(true);
-    placeTwips(chkISO, 5280, 1200, 700, 255);
-    chkUDF = new QCheckBox(QStringLiteral("UDF"), p);
-    placeTwips(chkUDF, 6000, 1200, 800, 255);
+    lblFileSys = writerPanel->lblFileSys;
+    chkJOLIET = writerPanel->chkJOLIET;
+    chkISO = writerPanel->chkISO;
+    chkUDF = writerPanel->chkUDF;
 
     lblCDName = new QLabel(QStringLiteral("CD Name:"), p);
     placeTwips(lblCDName, 360, 2040);
@@ -115,14 +102,8 @@ g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(),
     chkDoNotConvertSource = new QCheckBox(
         QStringLiteral("Do not convert the source items (burn the Items List with the same format they are)"), p);
     placeTwips(chkDoNotConvertSource, 360, 2760, 6800, 255);
-    {
-        // The long caption stays whole where the desktop's font runs wider.
-        QFont f = chkDoNotConvertSource->font();
-        const int room = TwipsToPixels(6800) - TwipsToPixels(300);
-        while (QFontMetrics(f).horizontalAdvance(chkDoNotConvertSource->text()) > room && f.pointSizeF() > 6.0)
-            f.setPointSizeF(f.pointSizeF() - 0.25);
-        chkDoNotConvertSource->setFont(f);
-    }
+    // The long caption stays whole where the desktop's font runs wider.
+    shrinkFontToFit(chkDoNotConvertSource, TwipsToPixels(6800) - TwipsToPixels(300));
 
     lblCDFormat = new QLabel(QStringLiteral("CD Format:"), p);
     makeBold(lblCDFormat);
@@ -161,9 +142,20 @@ g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(),
     // The erase link follows the Burn button: no erasing under a running job.
     cmdConvert->installEventFilter(this);
 
-    connect(&m_burn, &DataDiscBurn::Line, this, &g_frmDataBurner3::burnLine);
-    connect(&m_burn, &DataDiscBurn::Progress, this, &g_frmDataBurner3::burnProgress);
-    connect(&m_burn, &DataDiscBurn::Writing, this, &g_frmDataBurner3::burnWriting);
+    connect(&m_burn, &DataDiscBurn::Line, this, [this](const QString& log, const QString& status) {
+        AddLog(log);
+        if (!status.isEmpty())
+            lblCurrentTrack->setText(status);
+    });
+    connect(&m_burn, &DataDiscBurn::Progress, this, [this](int percent) {
+        lblCurrentTrack->setText(QString::number(percent) + QLatin1Char('%'));
+        prgTotal->setValue(percent);
+        prgCurrnet->setValue(percent);
+    });
+    connect(&m_burn, &DataDiscBurn::Writing, this, [this](bool abortable) {
+        EnableBurnControls(false);
+        cmdAbort->setEnabled(abortable);
+    });
     connect(&m_burn, &DataDiscBurn::Ended, this, &g_frmDataBurner3::burnEnded);
     m_copies.askOverwrite = [this](const QString& name) {
         const MsgResult answer = MsgBox(QStringLiteral("The file name ") + name
@@ -202,9 +194,7 @@ bool g_frmDataBurner3::eventFilter(QObject* watched, QEvent* event)
     return JobWindow::eventFilter(watched, event);
 }
 
-// ============================================================================
-// Load and unload
-// ============================================================================
+// ---- Load and unload -------------------------------------------------------
 
 void g_frmDataBurner3::loadExtras()
 {
@@ -241,9 +231,7 @@ void g_frmDataBurner3::Form_Unload(int& cancel)
     cAudioDataBurner1.Release();
 }
 
-// ============================================================================
-// Engine, drives, speeds
-// ============================================================================
+// ---- Engine, drives, speeds ------------------------------------------------
 
 void g_frmDataBurner3::setEnginePosition(int position)
 {
@@ -262,8 +250,7 @@ void g_frmDataBurner3::setDrivePosition(int position)
 void g_frmDataBurner3::cmbEngine_Click()
 {
     const bool engine1 = cmbEngine->currentIndex() == 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{lblFileSys, chkJOLIET, chkISO, chkUDF})
-        w->setVisible(!engine1);
+    writerPanel->showFileSystems(!engine1);
     if (engine1) {
         writerPanel->listWriters(WriterEntries(cAudioDataBurner1), &cAudioDataBurner1);
         return;
@@ -284,16 +271,6 @@ void g_frmDataBurner3::cboDrv_Click()
     writerPanel->writerChosen();
 }
 
-QString g_frmDataBurner3::driveLetter() const
-{
-    return writerPanel->driveLetter();
-}
-
-QString g_frmDataBurner3::driveName() const
-{
-    return writerPanel->driveName();
-}
-
 void g_frmDataBurner3::lblRefreshCDInfo_Click()
 {
     CheckCDStatus();
@@ -309,9 +286,7 @@ void g_frmDataBurner3::lblCloseCDDoor_Click()
     writerPanel->CloseTray();
 }
 
-// ============================================================================
-// Temporary folder, format controls
-// ============================================================================
+// ---- Temporary folder, format controls -------------------------------------
 
 QString g_frmDataBurner3::GetTempFolder()
 {
@@ -358,9 +333,7 @@ void g_frmDataBurner3::cmdEditTargetFormatData_Click()
     }
 }
 
-// ============================================================================
-// The run: disc check, conversions or copies into the temporary folder
-// ============================================================================
+// ---- The run: disc check, conversions or copies into the temporary folder ---
 
 QString g_frmDataBurner3::runDestination() const
 {
@@ -382,9 +355,9 @@ void g_frmDataBurner3::cmdConvert_Click()
     AddLog(preparingLogLine());
 
     // The disc check (engine 1 checks before the run, engine 2 when it writes).
-    const QString drive = driveName();
+    const QString drive = writerPanel->driveName();
     using Check = burn::DataDiscWriter::DiscCheck;
-    const Check check = m_burn.engine(cmbEngine->currentIndex() == 0).checkDisc(driveLetter());
+    const Check check = m_burn.engine(cmbEngine->currentIndex() == 0).checkDisc(writerPanel->driveLetter());
     if (check != Check::Ready) {
         AddLog(QStringLiteral("The CD drive '") + drive
                + (check == Check::NotReady ? QStringLiteral("' is not ready.") : QStringLiteral("' is not empty.")));
@@ -512,9 +485,7 @@ void g_frmDataBurner3::cmdAbort_Click()
     l_bAbortRequested = true;
 }
 
-// ============================================================================
-// The burn
-// ============================================================================
+// ---- The burn --------------------------------------------------------------
 
 void g_frmDataBurner3::refuseNothingToBurn()
 {
@@ -531,26 +502,17 @@ void g_frmDataBurner3::startBurn()
     const bool engine1 = cmbEngine->currentIndex() == 0;
     if (!engine1 && !CheckIMAPI2())
         return;
-    burn::DataDiscJob job;
-    job.driveLetter = driveLetter();
-    job.writerId = writerPanel->writerId();
-    job.speed = writerPanel->speed();
+    burn::DataDiscJob job = writerPanel->dataDiscJob();
     job.volumeName = txtCDName->text();
     job.applicationId = g_sProductName;
     job.publisherId = g_sProductName;
-    job.iso9660 = chkISO->isChecked();
-    job.joliet = chkJOLIET->isChecked();
-    job.udf = chkUDF->isChecked();
-    QStringList files;
-    for (const auto& [row, path] : m_written.list())
-        files << path;
     EnableBurnControls(false);
     const auto refused = [this](const QString& path) {
         MsgBox(QStringLiteral("Couldn't add the file ") + path, MsgButtons::OK, MsgIcon::Exclamation,
                QStringLiteral("Error"), this);
         AddLog(QStringLiteral("Couldn't add the file ") + GetFileName(path));
     };
-    if (m_burn.start(engine1, job, files, refused) == DataDiscBurn::Start::NothingToBurn) {
+    if (m_burn.start(engine1, job, m_written.paths(), refused) == DataDiscBurn::Start::NothingToBurn) {
         refuseNothingToBurn();
         return;
     }
@@ -578,26 +540,6 @@ void g_frmDataBurner3::burnAborted()
     cmdAbort->setEnabled(true);
 }
 
-void g_frmDataBurner3::burnLine(const QString& log, const QString& status)
-{
-    AddLog(log);
-    if (!status.isEmpty())
-        lblCurrentTrack->setText(status);
-}
-
-void g_frmDataBurner3::burnProgress(int percent)
-{
-    lblCurrentTrack->setText(QString::number(percent) + QLatin1Char('%'));
-    prgTotal->setValue(percent);
-    prgCurrnet->setValue(percent);
-}
-
-void g_frmDataBurner3::burnWriting(bool abortable)
-{
-    EnableBurnControls(false);
-    cmdAbort->setEnabled(abortable);
-}
-
 void g_frmDataBurner3::burnEnded(bool ok)
 {
     cmdAbort->setEnabled(true);
@@ -609,9 +551,7 @@ void g_frmDataBurner3::burnEnded(bool ok)
     }
 }
 
-// ============================================================================
-// End of job
-// ============================================================================
+// ---- End of job ------------------------------------------------------------
 
 void g_frmDataBurner3::DoEndEvents()
 {
@@ -623,7 +563,7 @@ void g_frmDataBurner3::DoEndEvents()
         EraseTempFiles();
     }
     if (chkOpenCDdrive->isChecked())
-        cAudioDataBurner1.OpenTray(driveLetter());
+        writerPanel->OpenTray();
     if (chkOpenDestFolder->isChecked()) {
         // The drive's own folder (where its disc is mounted).
         const QString root = writerPanel->DriveRoot();

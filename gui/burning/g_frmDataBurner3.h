@@ -48,10 +48,6 @@ public:
 
     static JobWindowSpec dataBurnerSpec();
 
-    // The web page that offers engine 2's libraries, opened when the user
-    // accepts the advice (per-user "BurnerEngine"/"Engine2Page").
-    static QString Engine2AdvicePage();
-
     // ---- Engine, drives, speeds ---------------------------------------------------
     void cmbEngine_Click();
     void cboDrv_Click();
@@ -136,14 +132,8 @@ private:
     void cmdEditTargetFormatData_Click();
     void startCopies();
     void copiesEnded();
-    QString driveLetter() const;
-    // The drive as the messages name it: the entry's first two characters.
-    QString driveName() const;
     void refuseNothingToBurn();
     void burnAborted();
-    void burnLine(const QString& log, const QString& status);
-    void burnProgress(int percent);
-    void burnWriting(bool abortable);
     void burnEnded(bool ok);
 
     DataDiscBurn m_burn{cAudioDataBurner1, cBurner1};

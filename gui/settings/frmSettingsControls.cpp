@@ -1,5 +1,7 @@
 #include "gui/settings/frmSettingsControls.h"
 
+#include <QAbstractButton>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -98,6 +100,15 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height)
     const int w = width >= 0 ? TwipsToPixels(width) : hint.width();
     const int h = height >= 0 ? TwipsToPixels(height) : hint.height();
     widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), w, h);
+}
+
+void shrinkFontToFit(QAbstractButton* widget, int roomPixels)
+{
+    QFont f = widget->font();
+    const int room = roomPixels;
+    while (QFontMetrics(f).horizontalAdvance(widget->text()) > room && f.pointSizeF() > 6.0)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    widget->setFont(f);
 }
 
 void pushList(QComboBox* box, const ListState& list)

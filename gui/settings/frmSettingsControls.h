@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 
@@ -68,6 +69,10 @@ QLabel* makeHeading(const QString& text, QWidget* parent);
 // Places a widget at left/top (and, when not negative, width/height) given in
 // twips; a widget given no size takes its size hint.
 void placeTwips(QWidget* widget, int left, int top, int width = -1, int height = -1);
+
+// Makes the widget's font smaller (down to 6 points) until its text fits in
+// the room (pixels).
+void shrinkFontToFit(QAbstractButton* widget, int roomPixels);
 
 // The list state into the combo box (entries, selection and, for an
 // editable box, its text) without raising its signals, and back.
