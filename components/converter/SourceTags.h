@@ -3,6 +3,7 @@
 #include "components/converter/ConverterTypes.h"
 
 #include <QString>
+#include <optional>
 
 struct AVDictionary;
 
@@ -12,6 +13,13 @@ namespace app::conv {
 // RIFF INFO all arrive in FFmpeg's common keys. The container's dictionary is
 // asked first, then the stream's (Ogg keeps its comments on the stream).
 TagSet tagsFromMetadata(const AVDictionary* container, const AVDictionary* stream);
+
+// The seven texts from the ID3v2 tag of an MP3 file, read by the program's own
+// tag reader, which tells the comment frame from a user-defined text frame of
+// the same name (FFmpeg files both under "comment", the later one winning):
+// the comment as ID3v2CommentText chooses it, the others as the tags editor
+// reads them. Nothing when the file has no ID3v2 tag or it cannot be read.
+std::optional<TagSet> tagsFromID3v2(const QString& path);
 
 // The size in bytes that the "data" chunk of a RIFF WAVE file declares, and
 // the bytes the file really holds after the chunk's start. -1 when the file is
