@@ -26,6 +26,6 @@ ensure_packages() {
 build_project() {
   local dir=$1 type=$2
   shift 2
-  cmake -S "$TOP" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" | sed -n 's/^-- \(g_[A-Za-z]*=\)/\1/p'
+  cmake -S "$TOP" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" | sed -n 's/^-- \(g_[A-Za-z0-9]*=\)/\1/p'
   cmake --build "$dir" -j "$(nproc)"
 }
