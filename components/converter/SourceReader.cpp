@@ -130,8 +130,7 @@ int SourceReader::Impl::setUpStream(const QString& path, QString* error)
             || info.formatName == QLatin1String("wv"));
     info.tags = tagsFromMetadata(fmt->metadata, st->metadata);
     if (info.formatName == QLatin1String("mp3"))
-        if (std::optional<TagSet> id3 = tagsFromID3v2(path))
-            info.tags = *id3;
+        overlayID3v2Tags(path, info.tags);
     return 0;
 }
 

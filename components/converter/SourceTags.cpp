@@ -64,14 +64,14 @@ TagSet tagsFromMetadata(const AVDictionary* container, const AVDictionary* strea
     return t;
 }
 
-std::optional<TagSet> tagsFromID3v2(const QString& path)
+bool overlayID3v2Tags(const QString& path, TagSet& tags)
 {
+    TagSet t;
     try {
         cMP3ID3v2 tag;
         tag.setMP3File(path);
         if (!tag.HasID3v2Tag())
-            return std::nullopt;
-        TagSet t;
+            return false;
         t.title = tag.Title().trimmed();
         t.artist = tag.Artist().trimmed();
         t.album = tag.Album().trimmed();
@@ -82,10 +82,15 @@ std::optional<TagSet> tagsFromID3v2(const QString& path)
         if (t.genre.isEmpty())
             t.genre = tag.OtherGenreName().trimmed();
         t.track = tag.Track().trimmed();
-        return t;
     } catch (const TagError&) {
-        return std::nullopt;
+        return false;
     }
+    for (auto [from, to] : {std::pair{&t.title, &tags.title}, {&t.artist, &tags.artist}, {&t.album, &tags.album},
+                            {&t.year, &tags.year}, {&t.comment, &tags.comment}, {&t.genre, &tags.genre},
+                            {&t.track, &tags.track}})
+        if (!from->isEmpty())
+            *to = *from;
+    return true;
 }
 
 qint64 riffDeclaredDataBytes(const QString& path)

@@ -23,7 +23,7 @@ namespace {
 // Writes the tags of one case into a copy of an untagged source with mutagen.
 const char* const kTagger = R"PY(
 import shutil, struct, sys
-from mutagen.id3 import ID3, COMM, TXXX, TIT2, TPE1, TALB, TDRC, TCON, TRCK
+from mutagen.id3 import ID3, COMM, TXXX, TIT2, TPE1, TPE2, TALB, TDRC, TCON, TRCK
 from mutagen.oggvorbis import OggVorbis
 src, out, case = sys.argv[1:4]
 shutil.copyfile(src, out)
@@ -48,6 +48,7 @@ if case == 'comm+txxx':
     t.add(TXXX(encoding=0, desc='comment', text='keep me'))
 elif case == 'txxx':
     t.add(TXXX(encoding=0, desc='comment', text='keep me'))
+    t.add(TPE2(encoding=0, text='The Band'))
 elif case == 'itunnorm':
     t.add(COMM(encoding=0, lang='eng', desc='iTunNORM', text=' 00000A1B'))
     t.add(COMM(encoding=0, lang='eng', desc='', text='the real plain comment'))
@@ -137,6 +138,8 @@ TEST_F(SourceTagsTest, TheCommentOfEachSourceReachesTheItemAndTheConvertedMp3)
               (QStringList{"Titel \u00fc", "The Artist", "The Album", "2010", "Rock", "3/12"}));
     EXPECT_EQ((QStringList{cell(6, "COL_TAG_TITLE"), cell(6, "COL_TAG_YEAR"), cell(6, "COL_TAG_GEN")}),
               (QStringList{"v1 title", "1999", "Rock"}));
+    // A text the ID3v2 tag lacks stays as FFmpeg reads it: the album artist stands in for the artist.
+    EXPECT_EQ(cell(2, "COL_TAG_ARTIST"), "The Band");
 
     // Every item converted to MP3 with the Audio Converter.
     const QString out = testenv::freshDir(QStringLiteral("sourcetags-out"));
