@@ -413,15 +413,28 @@ TEST_F(DataBurnerTest, AbortStopsAnEngineOneBurn)
     w->chkDoNotConvertSource->setChecked(true);
     addRow(wav("a.wav", 3.0));
     ScriptedMessages boxes;
-    boxes.answer(MsgResult::OK);
-    w->cmdConvert->click();
-    // The copy ends, "Burn CD?" is answered and the burn starts.
-    ASSERT_TRUE(jobstest::waitFor([&] { return w->cAudioDataBurner1.IsBurning(); })) << log().join('\n').toStdString();
-    ASSERT_TRUE(w->IsJobRunning());
-    w->Unload();
-    EXPECT_TRUE(w->IsLoaded()) << "no closing while the disc is written";
+    bool burning = false, running = false, stayed = false, aborted = false;
+    // "Burn CD?": OK, and the clicks come right after the burn has started.
+    boxes.answerWith([&](const ShownBox&) {
+        QMetaObject::invokeMethod(
+            w.get(),
+            [&] {
+                burning = w->cAudioDataBurner1.IsBurning();
+                running = w->IsJobRunning();
+                w->Unload();
+                stayed = w->IsLoaded();
+                w->cmdAbort->click();
+                aborted = true;
+            },
+            Qt::QueuedConnection);
+        return MsgResult::OK;
+    });
     boxes.answer(MsgResult::Yes);
-    w->cmdAbort->click();
+    w->cmdConvert->click();
+    ASSERT_TRUE(jobstest::waitFor([&] { return aborted; })) << log().join('\n').toStdString();
+    EXPECT_TRUE(burning);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(stayed) << "no closing while the disc is written";
     EXPECT_FALSE(w->cAudioDataBurner1.IsBurning());
     EXPECT_EQ(log().last(), "Aborted.");
     EXPECT_EQ(w->lblCurrentTrack->text(), "Aborted.");
