@@ -51,16 +51,19 @@ void frmMain::ClearList(bool silent)
 void frmMain::DoClearTheList()
 {
     const cTreeNode node = cTreeView1->SelectedNode();
+    bool failed = false;
     if (node && IsListNode(node.Key())) {
         // The rows go; the records that are not shown stay (an emptied list
         // without any is CR LF alone).
         m_listLayout.clearRows();
-        if (!WriteListBytes(node.Key(), m_listLayout.fileBytes({})))
-            cStatusBar1->setPanelText(QStringLiteral("Main"), QStringLiteral("Cannot save the list ") + node.Key());
+        failed = !WriteListBytes(node.Key(), m_listLayout.fileBytes({}));
     }
     cGrid1->Clear();
     cGrid1->setRedraw(true);
     cTreeView1_NodeClick(node);
+    // The opening shows the rows the file still holds; the panel says why.
+    if (failed)
+        cStatusBar1->setPanelText(QStringLiteral("Main"), QStringLiteral("Cannot save the list ") + node.Key());
 }
 
 void frmMain::RemoveSelectedItems()

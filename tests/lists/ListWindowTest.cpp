@@ -264,6 +264,22 @@ TEST_F(ListWindowTest, HiddenRecordsStayBetweenTheirNeighbours)
     EXPECT_EQ(w.KeptRecords(), (QStringList{gone, bad}));
 }
 
+TEST_F(ListWindowTest, AFailedSaveSaysSo)
+{
+    auto& w = loadList(record(wav("a.wav")) + record(media + "/gone.wav"));
+    ASSERT_EQ(w.cGrid1->Rows(), 1);
+    // Where the file was stands a folder now: neither a save nor a clear can replace it.
+    ASSERT_TRUE(QFile::remove(listPath));
+    ASSERT_TRUE(QDir().mkpath(listPath));
+    const QString message = "Cannot save the list " + listPath;
+    w.MarkAllItems(false);
+    EXPECT_EQ(w.cStatusBar1->PanelText("Main"), message);
+    w.cStatusBar1->setPanelText("Main", "");
+    w.ClearList(true);
+    EXPECT_EQ(w.cStatusBar1->PanelText("Main"), message);
+    EXPECT_TRUE(QFileInfo(listPath).isDir());
+}
+
 TEST_F(ListWindowTest, RowOperationsLeaveTheirListFiles)
 {
     QStringList files;
