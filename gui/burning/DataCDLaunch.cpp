@@ -49,7 +49,7 @@ void WriteDataCDMakerLaunch(g_frmDataBurner3& window, IJobSource& main, const QS
         window.cboTargetFormat_Click();
     }
     const int32_t secs = LaunchSeconds(main.GetTotalTime(true));
-    window.g_ltmrItemSecsTotal = secs;
+    window.run().setTotalSeconds(secs);
     // The keys and the texts cross: the wider first panel shows the time.
     window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
     window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(main.GetTotalSize(true)));

@@ -12,7 +12,7 @@ class IJobSource;
 class g_frmDataBurner3;
 
 // The title and caption ("MP3 CD Maker" / "WMA CD Maker", the key), the count
-// label, the preset format, g_ltmrItemSecsTotal, the two (crossed) status
+// label, the preset format, the run's total seconds, the two (crossed) status
 // panels, the disc name (the list's name made file-name safe); then the
 // marked rows into the job grid. `key` is "MP3 CD Maker" or "WMA CD Maker".
 void WriteDataCDMakerLaunch(g_frmDataBurner3& window, IJobSource& main, const QString& key);

@@ -16,6 +16,7 @@
 #include "components/winctl/cGrid.h"
 #include "components/winctl/cProgressBar.h"
 #include "components/winctl/cTabControl.h"
+#include "base/common/TextFiles.h"
 #include "base/common/AppIdentity.h"
 #include "base/common/PathHelpers.h"
 #include "base/common/UserSettings.h"
@@ -26,7 +27,6 @@ namespace app {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kGeneral = QStringLiteral("General");
 const QString kOpenCDdriveKey = QStringLiteral("chkOpenCDdrive");
 
@@ -49,6 +49,7 @@ JobWindowSpec g_frmCDBurner::burnerSpec()
     s.settingsTabCaption = QStringLiteral("Burner Options") + QString(3, QLatin1Char(' '));
     s.settingsTabImage = 73;
     s.startCaption = QStringLiteral("Burn");
+    s.jobVerb = QStringLiteral("burn");
     s.timeLeft = false;
     s.destinationGroup = false;
     s.fileNamePattern = false;
@@ -130,6 +131,10 @@ g_frmCDBurner::g_frmCDBurner(QWidget* owner) : JobWindow(burnerSpec(), owner)
         if (!cAudioBurner1.IsBurning())
             finishAbort();
     });
+    addEjectStep(EndPlace::BeforeCountdown, chkOpenCDdrive, [this] {
+        cmdOpenCD_Click();
+        return true;
+    });
 }
 
 // ============================================================================
@@ -146,17 +151,13 @@ void g_frmCDBurner::loadExtras()
     chkOpenCDdrive->setChecked(ok && stored == 1);
 }
 
-void g_frmCDBurner::releaseControl()
-{
-    m_abortWait.setEnabled(false);
-    cAudioBurner1.Release();
-}
-
 void g_frmCDBurner::Form_Unload(int& cancel)
 {
     JobWindow::Form_Unload(cancel);
     if (cancel)
         return;
+    m_abortWait.setEnabled(false);
+    cAudioBurner1.Release();
     UserSettings::save(g_sProductName, kGeneral, kOpenCDdriveKey,
                        QString::number(BoolToCheckValue(chkOpenCDdrive->isChecked())));
 }
@@ -254,15 +255,15 @@ void g_frmCDBurner::lblOpenDestinationDestinationFolder_Click()
 // The burn
 // ============================================================================
 
-void g_frmCDBurner::cmdConvert_Click()
+void g_frmCDBurner::ConvertTracks()
 {
-    if (!logText().isEmpty())
-        appendToLogText(kCrLf);
-    const int rows = cGrid1->Rows();
-    AddLog(QStringLiteral("Preparing to burn: ") + QString::number(rows) + QStringLiteral(" tracks."));
+    // The rows are the run's work; a row the writer does not take is failed.
+    QList<JobItem> items;
+    int barMaximum = 0;
+    jobItems(items, barMaximum);
+    run().prepare(items, JobRun::Options());
     m_lLastTrack = 0;
-    cTabControl1->SelectTab(QStringLiteral("Log"));
-    cTabControl1_TabClick(cTabControl1->TabIndex(QStringLiteral("Log")));
+    const int rows = cGrid1->Rows();
     AddLog(QStringLiteral("List the files to burn..."));
     for (int r = 1; r <= rows; ++r) {
         const JobRowCells cells = rowCells(r);
@@ -274,8 +275,10 @@ void g_frmCDBurner::cmdConvert_Click()
             added = cAudioBurner1.AddTrack(cells.file, *start, *length);
         else
             added = cAudioBurner1.AddTrack(cells.file);
-        if (!added)
+        if (!added) {
+            run().countFailure();
             AddLog(QStringLiteral("Cannot add ") + GetFileName(cells.file));
+        }
     }
     BurnDisk();
 }
@@ -363,9 +366,7 @@ void g_frmCDBurner::cmdAbort_Click()
 {
     if (!IsJobRunning())
         return;
-    if (MsgBox(QStringLiteral("Abort operation?") + QString(38, QLatin1Char(' ')), MsgButtons::YesNo,
-               MsgIcon::Information, QString(), this)
-        != MsgResult::Yes)
+    if (!confirmAbort())
         return;
     cAudioBurner1.Abort();
     // Burn comes back only once the writer has stopped.
@@ -386,26 +387,10 @@ void g_frmCDBurner::finishAbort()
 // End of job
 // ============================================================================
 
-void g_frmCDBurner::DoEndEvents()
+QString g_frmCDBurner::endFolder()
 {
-    JobEndActions& actions = endActions();
-    if (chkPlaySound->isChecked())
-        actions.playSound(g_sPlayAtEnd);
-    if (chkOpenDestFolder->isChecked()) {
-        const QString root = DriveRoot();
-        if (!root.isEmpty())
-            actions.openFolder(root);
-    }
-    if (chkNoticeApp->isChecked()) {
-        const Placeholders fill = host().noticeAppPlaceholders
-                                      ? host().noticeAppPlaceholders()
-                                      : NoticeAppPlaceholders(QString(), QString(), QString(), QString());
-        actions.startProgram(PrepareCommandLine(g_sAppNotice, fill));
-    }
-    if (chkOpenCDdrive->isChecked())
-        cmdOpenCD_Click();
-    if (chkTurnOffComputer->isChecked())
-        actions.showCountdown(kEndCountdownSeconds);
+    // The writer's own folder (where the system mounted its disc).
+    return DriveRoot();
 }
 
 } // namespace app

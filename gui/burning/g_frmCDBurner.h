@@ -34,10 +34,9 @@ public:
     static JobWindowSpec burnerSpec();
 
     // ---- Run ---------------------------------------------------------------------
-    void cmdConvert_Click() override;
+    void ConvertTracks() override;
     void BurnDisk();
     void cmdAbort_Click() override;
-    void DoEndEvents() override;
 
     void cAudioBurner1_TrackProgress(qint16 trackPercent, qint16 trackNumber);
     void cAudioBurner1_Progress(qint16 percent, qint16 unused);
@@ -79,7 +78,7 @@ public:
 
 protected:
     void loadExtras() override;
-    void releaseControl() override;
+    QString endFolder() override;
     void Form_Unload(int& cancel) override;
 
 private:

@@ -21,6 +21,7 @@
 #include "components/winctl/XP_ProgressBar.h"
 #include "components/winctl/cGrid.h"
 #include "components/winctl/cTabControl.h"
+#include "base/common/TextFiles.h"
 #include "base/burning/DataCdTemp.h"
 #include "base/common/AppIdentity.h"
 #include "base/common/PathHelpers.h"
@@ -35,7 +36,6 @@ namespace app {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kEngineSection = QStringLiteral("BurnerEngine");
 const QString kEngineKey = QStringLiteral("cmbEngine");
 const QString kEngine2PageKey = QStringLiteral("Engine2Page");
@@ -95,6 +95,7 @@ JobWindowSpec g_frmDataBurner3::dataBurnerSpec()
     s.destinationGroup = false;
     s.overwriteBox = false;
     s.fullTagForm = false;
+    s.startLineOnLabel = true;
     return s;
 }
 
@@ -209,8 +210,19 @@ g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(),
     // Edit here stores no default format: the window has no "Set as default".
     disconnect(cmdEditTargetFormat, nullptr, this, nullptr);
     connect(cmdEditTargetFormat, &QPushButton::clicked, this, &g_frmDataBurner3::cmdEditTargetFormatData_Click);
-    // The erase link follows the Burn button: no erasing under a running job.
-    cmdConvert->installEventFilter(this);
+    // No erasing under a running job.
+    connect(&run(), &JobRun::runningChanged, lblErasetempfilesnow,
+            [this](bool running) { lblErasetempfilesnow->setEnabled(!running); });
+    // The end-of-job steps of its own: after the sound, the temporary files
+    // and the tray.
+    addEndStep(EndPlace::AfterSound, chkEraseTempfiles, [this] {
+        AddLog(QStringLiteral("Erase temp files..."));
+        EraseTempFiles();
+    });
+    addEjectStep(EndPlace::AfterSound, chkOpenCDdrive, [this] {
+        cAudioDataBurner1.OpenTray(driveLetter());
+        return true;
+    });
 
     using D = cAudioDataBurner;
     connect(&cAudioDataBurner1, &D::Progress, this, &g_frmDataBurner3::cAudioDataBurner1_Progress);
@@ -234,18 +246,7 @@ g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(),
     setConverter(MakeAudioConverter());
 }
 
-g_frmDataBurner3::~g_frmDataBurner3()
-{
-    if (cmdConvert)
-        cmdConvert->removeEventFilter(this);
-}
-
-bool g_frmDataBurner3::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == cmdConvert && event->type() == QEvent::EnabledChange)
-        lblErasetempfilesnow->setEnabled(cmdConvert->isEnabled());
-    return JobWindow::eventFilter(watched, event);
-}
+g_frmDataBurner3::~g_frmDataBurner3() = default;
 
 // ============================================================================
 // Load and unload
@@ -472,15 +473,11 @@ QString g_frmDataBurner3::preparingLogLine()
     return QStringLiteral("Preparing to burn: ") + QString::number(cGrid1->Rows()) + QStringLiteral(" tracks.");
 }
 
-void g_frmDataBurner3::cmdConvert_Click()
+bool g_frmDataBurner3::runCanStart()
 {
-    if (!logText().isEmpty())
-        appendToLogText(kCrLf);
     l_bAbortRequested = false;
     prgCurrnet->setValue(0);
     prgTotal->setValue(0);
-    AddLog(preparingLogLine());
-
     // The disc check; only engine 1 acts on the answers.
     const bool engine1 = cmbEngine->currentIndex() == 0;
     const QString letter = driveLetter();
@@ -491,43 +488,45 @@ void g_frmDataBurner3::cmdConvert_Click()
         AddLog(QStringLiteral("The CD drive '") + drive + QStringLiteral("' is not ready."));
         MsgBox(insert, MsgButtons::OK, MsgIcon::Information, QString(), this);
         AddLog(QStringLiteral("Aborted."));
-        return;
+        return false;
     }
     const bool blank = cAudioDataBurner1.IsDiscBlank(letter);
     if (engine1 && !blank) {
         AddLog(QStringLiteral("The CD drive '") + drive + QStringLiteral("' is not empty."));
         MsgBox(insert, MsgButtons::OK, MsgIcon::Information, QString(), this);
         AddLog(QStringLiteral("Aborted."));
-        return;
+        return false;
     }
+    return true;
+}
 
-    SetDestination();
+bool g_frmDataBurner3::prepareOutputFolder()
+{
     QString reason;
     if (!CreatePrivateFolder(GetTempFolder(), &reason)) {
         AddLog(QStringLiteral("Error: ") + reason);
         lblCurrentTrack->setText(QStringLiteral("Error: ") + reason);
         MsgBox(reason, MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
-        return;
+        return false;
     }
     EraseTempFiles();
-
-    l_lCurrentRow = 1;
-    l_bRunError = false;
-    l_ltmrFinishedSecs = 0;
-    cTabControl1->SelectTab(QStringLiteral("Log"));
-    cTabControl1_TabClick(cTabControl1->TabIndex(QStringLiteral("Log")));
-    l_ltmrElapsedSecs = 1;
-    ConvertTracks();
+    return true;
 }
 
 void g_frmDataBurner3::ConvertTracks()
 {
-    setRunning(true);
     lblCurrentTrack->setText(QStringLiteral("Ready."));
-    if (chkDoNotConvertSource->isChecked())
-        CopyLoop();
-    else
-        JobWindow::ConvertTracks();
+    if (!chkDoNotConvertSource->isChecked())
+        return JobWindow::ConvertTracks();
+    // The copy mode's rows are the run's work too.
+    QList<JobItem> items;
+    int barMaximum = 0;
+    jobItems(items, barMaximum);
+    JobRun::Options options;
+    options.destination = runDestination();
+    run().prepare(items, options);
+    setRunning(true);
+    CopyLoop();
 }
 
 void g_frmDataBurner3::CopyLoop()
@@ -559,7 +558,7 @@ void g_frmDataBurner3::CopyLoop()
         const QString refusal = CheckOutputPath(runDestination(), name, target);
         bool copy = refusal.isEmpty();
         if (!copy) {
-            l_bRunError = true;
+            run().countFailure();
             AddLog(QStringLiteral("Error: ") + refusal);
         } else if (QFileInfo::exists(target)) {
             const MsgResult answer = MsgBox(QStringLiteral("The file name ") + name
@@ -575,7 +574,7 @@ void g_frmDataBurner3::CopyLoop()
             if (copyReplacing(source, target, &error)) {
                 recordWritten(i, target);
             } else {
-                l_bRunError = true;
+                run().countFailure();
                 AddLog(QStringLiteral("Couldn't copy the file ") + source + QStringLiteral(": ") + error);
             }
         }
@@ -586,28 +585,14 @@ void g_frmDataBurner3::CopyLoop()
     DoneEnding();
 }
 
-void g_frmDataBurner3::setRowSource(int row, const QString& sourceFile)
-{
-    JobWindow::setRowSource(row, sourceFile);
-    lblCurrentTrack->setText(QStringLiteral("Start to convert: ") + GetFileName(sourceFile) + QStringLiteral("..."));
-}
-
-void g_frmDataBurner3::startRow(int row, const QString& outputPath)
-{
-    m_pendingOutput = outputPath;
-    JobWindow::startRow(row, outputPath);
-}
-
 void g_frmDataBurner3::cAudioConverter1_Done()
 {
     if (!IsJobRunning())
         return;
-    if (!m_pendingOutput.isEmpty() && QFileInfo::exists(m_pendingOutput))
-        recordWritten(l_lCurrentRow, m_pendingOutput);
-    m_pendingOutput.clear();
-    l_ltmrFinishedSecs += l_ltmrItemSecs;
-    l_lCurrentRow += 1;
-    ConvertTracks();
+    lblCurrentTrack->setText(QStringLiteral("Ready."));
+    const QString output = run().outputPath();
+    if (run().currentItem() && !output.isEmpty() && QFileInfo::exists(output))
+        recordWritten(run().currentItem()->row, output);
 }
 
 void g_frmDataBurner3::recordWritten(int row, const QString& path)
@@ -643,9 +628,7 @@ void g_frmDataBurner3::cmdAbort_Click()
 {
     if (!IsJobRunning())
         return;
-    if (MsgBox(QStringLiteral("Abort operation?") + QString(38, QLatin1Char(' ')), MsgButtons::YesNo,
-               MsgIcon::Information, QString(), this)
-        != MsgResult::Yes)
+    if (!confirmAbort())
         return;
     if (m_burningV1 && cAudioDataBurner1.IsBurning()) {
         cAudioDataBurner1.Abort();
@@ -653,7 +636,8 @@ void g_frmDataBurner3::cmdAbort_Click()
         ShowBalloon(QStringLiteral("Aborted."));
         return;
     }
-    abortControl();
+    if (run().control())
+        run().control()->abort();
     ShowBalloon(QStringLiteral("Aborted."));
     Timer1.setEnabled(false);
     l_bAbortRequested = true;
@@ -675,8 +659,7 @@ void g_frmDataBurner3::refuseNothingToBurn()
 
 void g_frmDataBurner3::BurnV1()
 {
-    cmdConvert->setEnabled(false);
-    cmdExit->setEnabled(false);
+    run().setRunning(true);
     AddLog(QStringLiteral("Add files to burn."));
     int accepted = 0;
     for (const auto& [row, path] : std::as_const(m_written)) {
@@ -746,8 +729,7 @@ void g_frmDataBurner3::BurnV2()
 
 void g_frmDataBurner3::EnableBurnControls(bool enable)
 {
-    cmdConvert->setEnabled(enable);
-    cmdExit->setEnabled(enable);
+    run().setRunning(!enable);
     lblOpenCDDoor->setEnabled(enable);
     lblCloseCDDoor->setEnabled(enable);
 }
@@ -757,8 +739,7 @@ void g_frmDataBurner3::burnAborted()
     m_burningV1 = false;
     AddLog(QStringLiteral("Aborted."));
     lblCurrentTrack->setText(QStringLiteral("Aborted."));
-    cmdConvert->setEnabled(true);
-    cmdExit->setEnabled(true);
+    run().setRunning(false);
     cmdAbort->setEnabled(true);
 }
 
@@ -796,8 +777,7 @@ void g_frmDataBurner3::cAudioDataBurner1_Error(qint32 code, const QString& messa
 {
     (void)code;
     m_burningV1 = false;
-    cmdConvert->setEnabled(true);
-    cmdExit->setEnabled(true);
+    run().setRunning(false);
     cmdAbort->setEnabled(true);
     AddLog(message);
     lblCurrentTrack->setText(message);
@@ -885,35 +865,18 @@ void g_frmDataBurner3::cBurner1_Error(const QString& code, const QString& messag
 // End of job
 // ============================================================================
 
+QString g_frmDataBurner3::endFolder()
+{
+    // The drive's own folder (where its disc is mounted).
+    if (burn::DiscDrive* d = burn::DriveRegistry::instance().find(driveLetter()))
+        return d->rootFolder();
+    return QString();
+}
+
 void g_frmDataBurner3::DoEndEvents()
 {
-    JobEndActions& actions = endActions();
-    if (chkPlaySound->isChecked())
-        actions.playSound(g_sPlayAtEnd);
-    if (chkEraseTempfiles->isChecked()) {
-        AddLog(QStringLiteral("Erase temp files..."));
-        EraseTempFiles();
-    }
-    if (chkOpenCDdrive->isChecked())
-        cAudioDataBurner1.OpenTray(driveLetter());
-    if (chkOpenDestFolder->isChecked()) {
-        // The drive's own folder (where its disc is mounted).
-        if (burn::DiscDrive* d = burn::DriveRegistry::instance().find(driveLetter())) {
-            const QString root = d->rootFolder();
-            if (!root.isEmpty())
-                actions.openFolder(root);
-        }
-    }
-    if (chkNoticeApp->isChecked()) {
-        const Placeholders fill = host().noticeAppPlaceholders
-                                      ? host().noticeAppPlaceholders()
-                                      : NoticeAppPlaceholders(QString(), QString(), QString(), QString());
-        actions.startProgram(PrepareCommandLine(g_sAppNotice, fill));
-    }
-    if (chkTurnOffComputer->isChecked() && !l_bRunError)
-        actions.showCountdown(kEndCountdownSeconds);
-    cmdConvert->setEnabled(true);
-    cmdExit->setEnabled(true);
+    JobWindow::DoEndEvents();
+    run().setRunning(false);
     ShowBalloon(QStringLiteral("Done."));
     AddLog(QStringLiteral("Done."));
     lblCurrentTrack->setText(QStringLiteral("Done."));

@@ -74,7 +74,6 @@ public:
     void UpdateFormatControls();
 
     // ---- Run ------------------------------------------------------------------------
-    void cmdConvert_Click() override;
     void ConvertTracks() override;
     void cmdAbort_Click() override;
     void cAudioConverter1_Done() override;
@@ -140,11 +139,11 @@ public:
 protected:
     void loadExtras() override;
     void Form_Unload(int& cancel) override;
-    void startRow(int row, const QString& outputPath) override;
-    void setRowSource(int row, const QString& sourceFile) override;
+    bool runCanStart() override;
+    bool prepareOutputFolder() override;
     QString preparingLogLine() override;
     void DoneEnding() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QString endFolder() override;
 
 private:
     void cmdEditTargetFormatData_Click();
@@ -157,7 +156,6 @@ private:
     void burnAborted();
 
     QList<QPair<int, QString>> m_written;
-    QString m_pendingOutput;
     bool m_burningV1 = false;
 };
 

@@ -100,7 +100,7 @@ void WriteAudioConverterLaunch(g_frmConverter& window, IJobSource& main)
     cGrid& items = main.itemsGrid();
     window.lblFilesToConvert->setText(QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
     const int32_t secs = LaunchSeconds(main.GetTotalTime(true));
-    window.g_ltmrItemSecsTotal = secs;
+    window.run().setTotalSeconds(secs);
     // The keys and the texts cross: the wider first panel shows the time.
     window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
     window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(main.GetTotalSize(true)));
@@ -167,7 +167,7 @@ void WriteACMConverterLaunch(g_frmACMConverter& window, IJobSource& main)
     window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
     window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(main.GetTotalSize(true)));
     window.txtUndeForlder->setText(MakeValidFileName(main.selectedNodeText()));
-    window.g_ltmrItemSecsTotal = secs;
+    window.run().setTotalSeconds(secs);
     CopyJobRows(items, *window.cGrid1, true);
 
     const int fileColumn = items.ColumnIndex(QStringLiteral("COL_FILE"));

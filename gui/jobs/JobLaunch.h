@@ -81,7 +81,7 @@ QString LaunchTimeText(int32_t seconds);
 QString LaunchSizeText(const QString& size);
 
 // The Audio Converter's launch writes, in their order, into a loaded window:
-// the count label, g_ltmrItemSecsTotal, the two (crossed) status panels, the
+// the count label, the run's total seconds, the two (crossed) status panels, the
 // sub-folder name; then the marked rows into the job grid.
 void WriteAudioConverterLaunch(g_frmConverter& window, IJobSource& main);
 
@@ -97,7 +97,7 @@ void WriteAudioCDMakerLaunch(g_frmCDBurner& window, IJobSource& main);
 void LaunchAudioCDMaker(IJobSource& main);
 // The ACM Converter's launch writes, in their order, into a loaded window:
 // the count label, the two (crossed) status panels, the sub-folder name,
-// g_ltmrItemSecsTotal; the marked rows into the job grid; then
+// the run's total seconds; the marked rows into the job grid; then
 // "All ACM Codecs" and the source file of every row of the items grid,
 // marked or not, into cboBestAccordItem, and the selection of the selected
 // row's file there (which refills the codec lists for that file; no match

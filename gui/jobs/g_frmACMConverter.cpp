@@ -54,6 +54,8 @@ JobWindowSpec g_frmACMConverter::acmConverterSpec()
     s.targetFormatList = false;
     s.busyPointer = false;
     s.titleCaptionDuringRun = true;
+    // The rows carry no tags into this window's files.
+    s.tags = false;
     return s;
 }
 
@@ -253,11 +255,6 @@ int g_frmACMConverter::SetDestination()
     }
     AddLog(QStringLiteral("Destination format: ACM WAV"));
     return 0;
-}
-
-void g_frmACMConverter::applyTags(const QString&, const QString&, const QString&, const QString&, const QString&,
-                                  const QString&, const QString&)
-{
 }
 
 } // namespace app

@@ -55,9 +55,6 @@ public:
 
 protected:
     void loadExtras() override;
-    // The rows carry no tags into this window's files.
-    void applyTags(const QString& album, const QString& artist, const QString& comment, const QString& genre,
-                   const QString& title, const QString& track, const QString& year) override;
 
 private:
     void layOutFrame();

@@ -27,7 +27,7 @@ void WriteCDRipperLaunch(g_frmCDRipper& window, ICDSource& main)
     cGrid& items = main.itemsGrid();
     window.lblFilesToConvert->setText(QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
     const int32_t secs = LaunchSeconds(main.GetTotalTime(true));
-    window.g_ltmrItemSecsTotal = secs;
+    window.run().setTotalSeconds(secs);
     // The keys and the texts cross: the wider first panel shows the time.
     window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
     window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(main.GetTotalSize(true)));

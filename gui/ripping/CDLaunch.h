@@ -39,7 +39,7 @@ public:
 };
 
 // The ripper launch's writes into a loaded window, in their order: count
-// label, g_ltmrItemSecsTotal, the two crossed panels, the sub-folder name,
+// label, the run's total seconds, the two crossed panels, the sub-folder name,
 // every row with its mark, then the drive of the selected node preselected
 // (which runs the drive check) with the list and "Open" disabled.
 void WriteCDRipperLaunch(g_frmCDRipper& window, ICDSource& main);

@@ -35,7 +35,6 @@ namespace app {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The device kind the window lists and records from (input devices).
 constexpr qint32 kDeviceKind = 2;

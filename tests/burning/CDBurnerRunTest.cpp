@@ -51,7 +51,9 @@ TEST_F(BurnerTest, BurnsTheAcceptedRowsAndARangedItemAsItsRange)
     EXPECT_EQ(lines.count("Writing track..."), 2);
     EXPECT_EQ(lines.count("Closing track..."), 2);
     EXPECT_EQ(lines.count("Closing session..."), 1);
-    EXPECT_EQ(w->lblCurrentTrack->text(), "Finished.");
+    // The row the writer did not take is a failed row.
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Done with errors: 1 of 3 failed.");
+    EXPECT_EQ(w->lblTitle->text(), "Audio CD Burner - Done with errors: 1 of 3 failed.");
     EXPECT_EQ(w->prgTotal->Value(), 2);
     // The counter names the job rows, refused ones included.
     EXPECT_EQ(w->lblFilesToConvert->text(), "Files: 2/3");

@@ -407,6 +407,13 @@ TEST_F(DataBurnerTest, AbortStopsAnEngineOneBurn)
 // still disabled, on engine 2 after BurnerEnd enabled it.
 TEST_F(DataBurnerTest, TheEndEventsRunInTheirOrderOnEachEngine)
 {
+    // An external program is named (an empty one is never started).
+    const QString notice = g_sAppNotice;
+    g_sAppNotice = QStringLiteral("/bin/true");
+    struct Restore {
+        QString value;
+        ~Restore() { g_sAppNotice = value; }
+    } restore{notice};
     for (int engine = 0; engine <= 1; ++engine) {
         SCOPED_TRACE(engine);
         storeEngine(QString::number(engine));
@@ -454,7 +461,7 @@ TEST_F(DataBurnerTest, AFailedConversionIsLeftOutAndSkipsTheCountdown)
     boxes.answer(MsgResult::OK);
     w->cmdConvert->click();
     ASSERT_TRUE(waitDone()) << log().join('\n').toStdString();
-    EXPECT_TRUE(w->l_bRunError);
+    EXPECT_TRUE(w->run().hadErrors());
     EXPECT_EQ(extractIso(drive->lastImage()).keys(), QStringList{"good.mp3"});
     EXPECT_TRUE(end.steps.isEmpty()) << end.steps.join('|').toStdString();
 }

@@ -50,7 +50,7 @@ TEST_F(DataBurnerTest, TheLaunchesWriteTitleFormatDiscNameAndTheMarkedRows)
     EXPECT_EQ(w->Caption(), "MP3 CD Maker");
     EXPECT_EQ(w->cboTargetFormat->currentText(), kMP3);
     EXPECT_EQ(w->lblFilesToConvert->text(), "2 items to burn.");
-    EXPECT_EQ(w->g_ltmrItemSecsTotal, 3909);
+    EXPECT_EQ(w->run().totalSeconds(), 3909);
     EXPECT_EQ(w->cStatusBar1->PanelText("Total Size"), "Total Time: 1:05:09");
     EXPECT_EQ(w->cStatusBar1->PanelText("Total Time"), "Total Size: 12.5 MB");
     EXPECT_EQ(w->txtCDName->text(), discName);

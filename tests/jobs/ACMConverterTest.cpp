@@ -170,7 +170,7 @@ TEST_F(ACMConverterTest, LaunchListsEveryRowsFileAndNarrowsTheCodecsToTheSelecte
     WriteACMConverterLaunch(w, main);
 
     EXPECT_EQ(w.lblFilesToConvert->text(), "2 items to convert.");
-    EXPECT_EQ(w.g_ltmrItemSecsTotal, 3909);
+    EXPECT_EQ(w.run().totalSeconds(), 3909);
     EXPECT_EQ(w.cStatusBar1->PanelText("Total Size"), "Total Time: 1:05:09");
     EXPECT_EQ(w.cStatusBar1->PanelText("Total Time"), "Total Size: 12.5 MB");
     EXPECT_EQ(w.txtUndeForlder->text(), "New-Items-List-1");
@@ -242,8 +242,8 @@ TEST_F(ACMConverterTest, AFileNoCodecReadsEmptiesTheListsAndTheJobFailsOnTheEmpt
     EXPECT_TRUE(log.contains("Destination format: ACM WAV"));
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& l) { return l.startsWith("Error: "); }))
         << w.logText().toStdString();
-    EXPECT_TRUE(w.l_bRunError);
-    EXPECT_EQ(w.lblCurrentTrack->text(), "Done.");
+    EXPECT_TRUE(w.run().hadErrors());
+    EXPECT_EQ(w.lblCurrentTrack->text(), "Done with errors: 1 of 1 failed.");
     EXPECT_FALSE(QFileInfo::exists(dest + "/good.wav"));
     w.Unload();
 }
@@ -288,7 +288,7 @@ TEST_F(ACMConverterTest, ConvertsToImaAdpcmAndULawWithoutTagsAndHonoursTheOverwr
         w.chkOverWrite->setChecked(true); // the second target replaces the first without a question
         w.cmdConvert_Click();
         ASSERT_TRUE(waitFor([&] { return !w.IsJobRunning(); })) << t.codec;
-        EXPECT_FALSE(w.l_bRunError) << w.logText().toStdString();
+        EXPECT_FALSE(w.run().hadErrors()) << w.logText().toStdString();
         EXPECT_EQ(riffFormatTag(out), t.formatTag) << t.codec;
         const fixtures::Probe p = fixtures::probe(out);
         ASSERT_TRUE(p.ok) << p.error.toStdString();
@@ -343,7 +343,7 @@ protected:
     {
         if (w->IsJobRunning()) {
             conv->holding = false;
-            w->cAudioConverter1_Aborted();
+            emit conv->Aborted();
         }
         w->Unload();
         w.reset();
@@ -377,11 +377,12 @@ TEST_F(ACMConverterRunTest, AnErrorIsLoggedOnlyAndTheCaptionShowsTheTitle)
     EXPECT_TRUE(log.contains("Error: Bad(3)"));
     EXPECT_EQ(log.last(), "Done.");
     EXPECT_EQ(w->Caption(), JobWindow::ApplicationTitle());
-    EXPECT_EQ(w->lblCurrentTrack->text(), "Done.");
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Done with errors: 1 of 2 failed.");
+    EXPECT_EQ(w->lblTitle->text(), "ACM Converter - Done with errors: 1 of 2 failed.");
     EXPECT_EQ(w->lblTimeLeft->text(), "Time Left: 00:00:00");
     EXPECT_EQ(w->MousePointer(), Form::vbDefault);
-    EXPECT_EQ(balloons, QStringList({"Done."}));
-    EXPECT_TRUE(w->l_bRunError);
+    EXPECT_EQ(balloons, QStringList({"Done with errors: 1 of 2 failed."}));
+    EXPECT_TRUE(w->run().hadErrors());
     EXPECT_EQ(end.steps, QStringList({"sound " + g_sPlayAtEnd}));
 }
 

@@ -623,7 +623,7 @@ TEST_F(DispatcherTest, AudioConverterGetsTheMarkedRowsCountsAndCrossedPanels)
         auto* conv = qobject_cast<g_frmConverter*>(&f);
         ASSERT_NE(conv, nullptr);
         seen.label = conv->lblFilesToConvert->text();
-        seen.secs = conv->g_ltmrItemSecsTotal;
+        seen.secs = conv->run().totalSeconds();
         seen.sizePanel = conv->cStatusBar1->PanelText("Total Size");
         seen.timePanel = conv->cStatusBar1->PanelText("Total Time");
         seen.subFolder = conv->txtUndeForlder->text();

@@ -179,7 +179,7 @@ TEST_F(RipperWindowTest, LaunchTakesEveryTrackWithItsMarkAndLocksTheDrive)
     WriteCDRipperLaunch(*w, source);
 
     EXPECT_EQ(w->lblFilesToConvert->text(), "3 items to convert.");
-    EXPECT_EQ(w->g_ltmrItemSecsTotal, 180);
+    EXPECT_EQ(w->run().totalSeconds(), 180);
     EXPECT_EQ(w->cStatusBar1->PanelText("Total Size"), "Total Time: 0:03:00");
     EXPECT_EQ(w->cStatusBar1->PanelText("Total Time"), "Total Size: 30.2 MB");
     EXPECT_EQ(w->txtUndeForlder->text(), "The-Artist---The-Album");
@@ -365,7 +365,8 @@ TEST_F(RipperWindowTest, AnErrorOnTheLastTrackRunsEveryEndEventButTheCountdown)
     const QStringList errors = logMessages(w->logText()).filter(QRegularExpression("^Error: "));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].endsWith("(23)")) << errors[0].toStdString();
-    EXPECT_EQ(w->lblCurrentTrack->text(), "Done.");
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Done with errors: 1 of 2 failed.");
+    EXPECT_EQ(w->lblTitle->text(), "Audio CD Ripper - Done with errors: 1 of 2 failed.");
     ASSERT_EQ(ends.steps.size(), 3);
     EXPECT_TRUE(ends.steps[0].startsWith("sound "));
     EXPECT_EQ(ends.steps[1].toStdString(), ("folder " + dest).toStdString());

@@ -257,7 +257,7 @@ TEST_F(JoinerTest, AnErrorShowsOnTheLabelAndRunsNoEndEvents)
     runToEnd();
     EXPECT_TRUE(log().last().startsWith("Error: ")) << w->logText().toStdString();
     EXPECT_EQ(w->lblCurrentTrack->text(), log().last());
-    EXPECT_TRUE(w->l_bRunError);
+    EXPECT_TRUE(w->run().hadErrors());
     EXPECT_TRUE(end.steps.isEmpty());
     EXPECT_TRUE(balloons.isEmpty());
     EXPECT_TRUE(w->cmdConvert->isEnabled());

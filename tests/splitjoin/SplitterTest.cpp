@@ -125,7 +125,7 @@ protected:
     {
         if (w && w->IsJobRunning()) {
             w->cAudioConverter1->Release();
-            w->Splitter_Aborted();
+            w->run().setRunning(false);
         }
         if (w && w->IsLoaded())
             w->Unload();
@@ -316,8 +316,8 @@ TEST_F(SplitterTest, AnErrorOnPartTwoOfThreeGoesOnWithoutTheCountdown)
     runToEnd();
     const QStringList l = log();
     EXPECT_EQ(l.filter(QRegularExpression("^Error: ")).size(), 1) << w->logText().toStdString();
-    EXPECT_EQ(w->lblCurrentTrack->text(), "Done.");
-    EXPECT_TRUE(w->l_bRunError);
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Done with errors: 1 of 3 failed.");
+    EXPECT_TRUE(w->run().hadErrors());
     EXPECT_EQ(fixtures::decodedFrames(dest + "/Part_3_src.wav"), 10 * 44100);
     EXPECT_EQ(end.steps, QStringList({"sound " + g_sPlayAtEnd}));
 }
