@@ -15,7 +15,9 @@
 #include "components/winctl/XP_ProgressBar.h"
 #include "components/winctl/cGrid.h"
 #include "components/winctl/cProgressBar.h"
+#include "components/winctl/cStatusBar.h"
 #include "components/winctl/cTabControl.h"
+#include <algorithm>
 #include "base/common/TextFiles.h"
 #include "base/common/AppIdentity.h"
 #include "base/common/PathHelpers.h"
@@ -391,6 +393,38 @@ QString g_frmCDBurner::endFolder()
 {
     // The writer's own folder (where the system mounted its disc).
     return DriveRoot();
+}
+
+// ============================================================================
+// Launch
+// ============================================================================
+
+void WriteAudioCDMakerLaunch(g_frmCDBurner& window, IJobSource& main)
+{
+    cGrid& items = main.itemsGrid();
+    const int32_t secs = LaunchSeconds(main.GetTotalTime(true));
+    const int32_t n = CountMarkedRows(items);
+    const int32_t m = RoundHalfEven(double(secs) / 60.0);
+    const QString minutes = QString::number(m);
+    window.lblFilesToConvert->setText(QString::number(n) + QStringLiteral(" items to burn (") + minutes
+                                      + QStringLiteral(" minutes)."));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), minutes + QStringLiteral(" Min / 80 Min."));
+    window.prgSize->setMin(0);
+    window.prgSize->setMax(83);
+    // The bar stops at its end; the colour and the warning tell the rest.
+    window.prgSize->setValue(std::clamp(m, 0, 83));
+    QFont font = window.lblDataSize->font();
+    if (double(secs) / 60.0 > 80.0) {
+        window.prgSize->setBarColor(255);
+        window.lblDataSize->setText(QStringLiteral("Data is to big (more then 80 min). Please remove some tracks."));
+        font.setBold(true);
+    } else {
+        window.lblDataSize->setText(QStringLiteral("Data Size: ") + QString::number(n) + QStringLiteral(" files, ")
+                                    + minutes + QStringLiteral(" Min / 80 Min."));
+        font.setBold(false);
+    }
+    window.lblDataSize->setFont(font);
+    CopyGridRows(items, *window.cGrid1, true);
 }
 
 } // namespace app

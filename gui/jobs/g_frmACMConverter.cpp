@@ -12,6 +12,7 @@
 #include "components/converter/cAudioConverter.h"
 #include "components/platform/Twips.h"
 #include "components/winctl/XP_ProgressBar.h"
+#include "components/winctl/cGrid.h"
 #include "components/winctl/cStatusBar.h"
 #include "components/winctl/cTabControl.h"
 #include "gui/settings/frmSettingsControls.h"
@@ -255,6 +256,23 @@ int g_frmACMConverter::SetDestination()
     }
     AddLog(QStringLiteral("Destination format: ACM WAV"));
     return 0;
+}
+
+void WriteACMConverterLaunch(g_frmACMConverter& window, IJobSource& main)
+{
+    cGrid& items = main.itemsGrid();
+    WriteLaunchHeader(window, main, QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
+    CopyGridRows(items, *window.cGrid1, true);
+
+    const int fileColumn = items.ColumnIndex(QStringLiteral("COL_FILE"));
+    g_frmACMConverter::AddSorted(window.cboBestAccordItem, g_frmACMConverter::allCodecsEntry());
+    if (fileColumn <= 0)
+        return;
+    for (int r = 1; r <= items.Rows(); ++r)
+        g_frmACMConverter::AddSorted(window.cboBestAccordItem, items.Cell(r, fileColumn).Text());
+    const int selected = items.SelectedRow();
+    if (selected >= 1 && selected <= items.Rows())
+        window.SelectBestAccordItem(items.Cell(selected, fileColumn).Text());
 }
 
 } // namespace app

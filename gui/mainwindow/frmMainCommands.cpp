@@ -23,18 +23,10 @@
 #include "gui/common/g_frmFileCopy.h"
 #include "gui/common/g_frmNotes.h"
 #include "gui/jobs/JobLaunch.h"
-#include "gui/jobs/g_frmConverter.h"
 #include "gui/mainwindow/ListOperations.h"
-#include "gui/burning/DataCDLaunch.h"
-#include "gui/burning/g_frmCDBurner.h"
-#include "gui/burning/g_frmDataBurner3.h"
-#include "gui/jobs/g_frmACMConverter.h"
-#include "gui/splitjoin/g_frmJoiner.h"
-#include "gui/splitjoin/g_frmSplitter.h"
 #include "gui/mainwindow/ToolWindows.h"
 #include "gui/ripping/CDLaunch.h"
 #include "gui/ripping/MainWindowCDSource.h"
-#include "gui/ripping/g_frmCDRipper.h"
 #include "gui/mainwindow/frmMain.h"
 #include "gui/settings/frmOptions.h"
 
@@ -278,26 +270,7 @@ bool frmMain::launchTool(const QString& key)
     }
 
     // The launch protocol every modal tool shares, with this tool's writes.
-    IJobSource& source = jobSource();
-    RunJobLaunch(
-        source, [this, &key] { return toolWindowFactory().createToolWindow(key, this); },
-        [this, &key, &source](Form& window) {
-            if (auto* converter = qobject_cast<g_frmConverter*>(&window); converter && is(key, "Audio Converter"))
-                WriteAudioConverterLaunch(*converter, source);
-            else if (auto* acm = qobject_cast<g_frmACMConverter*>(&window); acm && is(key, "ACM Converter"))
-                WriteACMConverterLaunch(*acm, source);
-            else if (auto* burner = qobject_cast<g_frmCDBurner*>(&window); burner && is(key, "Audio CD Maker"))
-                WriteAudioCDMakerLaunch(*burner, source);
-            else if (auto* joiner = qobject_cast<g_frmJoiner*>(&window); joiner && is(key, "Audio Joiner"))
-                WriteAudioJoinerLaunch(*joiner, source);
-            else if (auto* splitter = qobject_cast<g_frmSplitter*>(&window); splitter && is(key, "Audio Splitter"))
-                WriteAudioSplitterLaunch(*splitter, source);
-            else if (auto* data = qobject_cast<g_frmDataBurner3*>(&window);
-                     data && (is(key, "MP3 CD Maker") || is(key, "WMA CD Maker")))
-                WriteDataCDMakerLaunch(*data, source, key);
-            else if (auto* ripper = qobject_cast<g_frmCDRipper*>(&window); ripper && is(key, "Audio CD Ripper"))
-                WriteCDRipperLaunch(*ripper, cdSource());
-        });
+    LaunchTool(key, jobSource(), &cdSource());
     return true;
 }
 

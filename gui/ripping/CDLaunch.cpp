@@ -17,22 +17,11 @@
 
 namespace app {
 
-namespace {
-
-
-} // namespace
-
 void WriteCDRipperLaunch(g_frmCDRipper& window, ICDSource& main)
 {
     cGrid& items = main.itemsGrid();
-    window.lblFilesToConvert->setText(QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
-    const int32_t secs = LaunchSeconds(main.GetTotalTime(true));
-    window.run().setTotalSeconds(secs);
-    // The keys and the texts cross: the wider first panel shows the time.
-    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
-    window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(main.GetTotalSize(true)));
-    window.txtUndeForlder->setText(MakeValidFileName(main.selectedNodeText()));
-    CopyJobRows(items, *window.cGrid1, false, true);
+    WriteLaunchHeader(window, main, QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
+    CopyGridRows(items, *window.cGrid1, false, true);
 
     // The drive of the node is preselected and cannot be changed: a job
     // always rips from the drive the window was opened on.
@@ -48,14 +37,6 @@ void WriteCDRipperLaunch(g_frmCDRipper& window, ICDSource& main)
         window.cboDevices->setEnabled(false);
         window.cmdOpenCD->setEnabled(false);
     }
-}
-
-void LaunchCDRipper(ICDSource& main)
-{
-    RunJobLaunch(
-        main,
-        NewJobWindow<g_frmCDRipper>(main),
-        [&main](Form& window) { WriteCDRipperLaunch(static_cast<g_frmCDRipper&>(window), main); });
 }
 
 bool LaunchFreeDB(ICDSource& main)

@@ -7,7 +7,7 @@
 // dispatcher passes the main window (FrmMainCDSource in gui/ripping/
 // MainWindowCDSource.h) and tests pass a plain items grid:
 //
-//   LaunchCDRipper(source);   // returns when the window has closed
+//   LaunchTool("Audio CD Ripper", source);  // gui/mainwindow/ToolWindows.h
 //   LaunchFreeDB(source);     // returns when the lookup window hid or closed
 #include <QString>
 #include <cstdint>
@@ -38,15 +38,10 @@ public:
     virtual void leaveTopMost() = 0;
 };
 
-// The ripper launch's writes into a loaded window, in their order: count
-// label, the run's total seconds, the two crossed panels, the sub-folder name,
-// every row with its mark, then the drive of the selected node preselected
+// The ripper launch's writes into a loaded window, in their order: the
+// launch header ("N items to convert."), every row with its mark, then the drive of the selected node preselected
 // (which runs the drive check) with the list and "Open" disabled.
 void WriteCDRipperLaunch(g_frmCDRipper& window, ICDSource& main);
-
-// Hourglass, load, writes, default pointer, modal show; returns when the
-// window has closed (and is gone).
-void LaunchCDRipper(ICDSource& main);
 
 // The "FreeDB" command: leaves always-on-top; nothing more on an empty
 // items grid; a message when the selected node is no drive; else loads the

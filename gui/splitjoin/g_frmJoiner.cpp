@@ -104,4 +104,11 @@ bool g_frmJoiner::jobItems(QList<JobItem>& items, int& barMaximum)
     return true;
 }
 
+void WriteAudioJoinerLaunch(g_frmJoiner& window, IJobSource& main)
+{
+    cGrid& items = main.itemsGrid();
+    WriteLaunchHeader(window, main, QString::number(CountMarkedRows(items)) + QStringLiteral(" items to join."));
+    CopyGridRows(items, *window.cGrid1, true);
+}
+
 } // namespace app

@@ -4,6 +4,7 @@
 // its own cAudioJoin, with the tags of the first row. A member of the job
 // family: it states its texts, the free-text name box, and its work: one
 // joined file whose pieces are the rows.
+#include "gui/jobs/JobLaunch.h"
 #include "gui/jobs/JobWindow.h"
 
 class QLineEdit;
@@ -32,5 +33,10 @@ public:
 protected:
     bool jobItems(QList<JobItem>& items, int& barMaximum) override;
 };
+
+// The Audio Joiner's launch (after the dispatcher's gate, which wants two
+// marked rows): the launch header ("N items to join."), the marked rows in
+// list order.
+void WriteAudioJoinerLaunch(g_frmJoiner& window, IJobSource& main);
 
 } // namespace app

@@ -19,6 +19,10 @@
 #include "components/winctl/XP_ProgressBar.h"
 #include "base/common/AppIdentity.h"
 #include "base/common/PathHelpers.h"
+#include "base/common/TimeSizeHelpers.h"
+#include "components/winctl/cGrid.h"
+#include "components/winctl/cStatusBar.h"
+#include <algorithm>
 
 namespace app {
 
@@ -149,6 +153,29 @@ bool g_frmSplitter::jobItems(QList<JobItem>& items, int& barMaximum)
         items << part;
     }
     return true;
+}
+
+void WriteAudioSplitterLaunch(g_frmSplitter& window, IJobSource& main)
+{
+    cGrid& items = main.itemsGrid();
+    const int row = items.SelectedRow();
+    auto cell = [&](const char* key) {
+        const int col = items.ColumnIndex(QLatin1String(key));
+        return (col > 0 && row >= 1 && row <= items.Rows()) ? items.Cell(row, col).Text() : QString();
+    };
+    window.lblFilesToConvert->setText(QStringLiteral("Split: ") + cell("Item Name"));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), QStringLiteral("Total Time: ") + cell("Time"));
+    bool ok = false;
+    const double bytes = cell("COL_BYTES_SIZE").trimmed().toDouble(&ok);
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(FormatFileSize(ok ? bytes : 0)));
+    window.txtUndeForlder->setText(MakeValidFileName(main.selectedNodeText()));
+    window.g_sFileToSplit = cell("COL_FILE");
+    if (row < 1 || row > items.Rows())
+        return;
+    const int cols = std::min(items.Columns(), window.cGrid1->Columns());
+    for (int c = 2; c <= cols; ++c)
+        window.cGrid1->SetCell(1, c, items.Cell(row, c).Text());
+    window.cGrid1->setSelectedRow(1);
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/splitjoin/SplitJoinRules.h"
+#include "gui/jobs/JobLaunch.h"
 #include "gui/jobs/JobWindow.h"
 
 class QFrame;
@@ -42,5 +43,11 @@ protected:
     bool jobItems(QList<JobItem>& items, int& barMaximum) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// The Audio Splitter's launch works on the items grid's selected row, marked
+// or not: "Split: " and its name, the whole item's time and size in the
+// (crossed) panels, the sub-folder name, the file to split, and the row's
+// columns 2 to the last as job row 1.
+void WriteAudioSplitterLaunch(g_frmSplitter& window, IJobSource& main);
 
 } // namespace app

@@ -2,6 +2,7 @@
 // with its stored position and the fall-back when engine 2 cannot be used,
 // the drive and speed lists, the format controls, the temporary folder's
 // privacy and erasing.
+#include "gui/mainwindow/ToolWindows.h"
 #include "DataBurnerFixture.h"
 
 #include <QTemporaryDir>
@@ -71,7 +72,7 @@ TEST_F(DataBurnerTest, TheLaunchesWriteTitleFormatDiscNameAndTheMarkedRows)
         rows = d.cGrid1->Rows();
         d.cmdExit->click();
     });
-    LaunchWMACDMaker(main);
+    LaunchTool("WMA CD Maker", main);
     EXPECT_EQ(title, "WMA CD Maker");
     EXPECT_EQ(caption, "WMA CD Maker");
     EXPECT_EQ(format, kWMA);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "gui/mainwindow/ToolWindows.h"
 #include "JobFixture.h"
 #include "base/common/AppIdentity.h"
 #include "components/converter/AcmFormats.h"
@@ -435,7 +436,7 @@ TEST_F(ACMConverterTest, TheWholeLaunchShowsTheFilledWindowModally)
         shownRows = w.cGrid1->Rows();
         w.cmdExit->click();
     });
-    LaunchACMConverter(main);
+    LaunchTool("ACM Converter", main);
     EXPECT_EQ(shownFile, file);
     EXPECT_EQ(shownCodec, "PCM");
     EXPECT_EQ(shownRows, 1);

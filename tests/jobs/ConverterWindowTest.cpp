@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "gui/mainwindow/ToolWindows.h"
 #include "JobFixture.h"
 #include "base/common/AppPaths.h"
 #include "base/settings/TargetFormatSettings.h"
@@ -476,7 +477,7 @@ TEST_F(ConverterWindowTest, LaunchWritesTheJobAndCopiesTheMarkedRows)
     // Every row with its mark (the ripper's job grid).
     cGrid all;
     w->SetupJobGrid(all);
-    CopyJobRows(main.grid, all, false, true);
+    CopyGridRows(main.grid, all, false, true);
     ASSERT_EQ(all.Rows(), 3);
     EXPECT_EQ(all.Cell(2, all.ColumnIndex("Item Name")).Text(), "skip.wav");
     EXPECT_EQ(CountMarkedRows(all), 2);
@@ -492,7 +493,7 @@ TEST_F(ConverterWindowTest, LaunchWritesTheJobAndCopiesTheMarkedRows)
         shownRows = conv2.cGrid1->Rows();
         conv2.cmdExit->click();
     });
-    LaunchAudioConverter(main);
+    LaunchTool("Audio Converter", main);
     EXPECT_EQ(shownCount, "2 items to convert.");
     EXPECT_EQ(shownRows, 2);
     EXPECT_EQ(main.busy, QStringList({"busy", "idle"}));

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "gui/mainwindow/ToolWindows.h"
 #include "RipFixture.h"
 #include "base/ripping/DriveCheck.h"
 #include "base/settings/TargetFormatSettings.h"
@@ -229,7 +230,7 @@ TEST_F(RipperWindowTest, TheLaunchShowsTheWindowModallyAndEjectIsOnAtEveryOpenin
             r->cmdExit_Click();
         });
         Form::queueModalAction([](Form& f) { f.Unload(); }); // the Options window
-        LaunchCDRipper(source);
+        LaunchTool("Audio CD Ripper", source);
         EXPECT_TRUE(seen);
     }
     EXPECT_EQ(source.calls, QStringList({"busy", "idle", "busy", "idle"}));

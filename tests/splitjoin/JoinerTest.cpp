@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "gui/mainwindow/ToolWindows.h"
 #include "base/common/AppIdentity.h"
 #include "base/settings/TargetFormatSettings.h"
 #include "base/splitjoin/SplitJoinRules.h"
@@ -314,7 +315,7 @@ TEST_F(JoinerTest, TheLaunchWritesCountPanelsFolderAndTheMarkedRows)
         seen << QString::number(j.cGrid1->SelectedRow());
         j.cmdExit->click();
     });
-    LaunchAudioJoiner(main);
+    LaunchTool("Audio Joiner", main);
     EXPECT_EQ(seen, QStringList({"3 items to join.", LaunchTimeText(185), "Total Size: 3 MB", "My-List",
                                  "one.wav", "two.wav", "three.wav", "1"}));
     EXPECT_EQ(main.busy, QStringList({"busy", "idle"}));

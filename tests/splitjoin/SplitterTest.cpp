@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "gui/mainwindow/ToolWindows.h"
 #include "base/common/AppIdentity.h"
 #include "base/settings/TargetFormatSettings.h"
 #include "base/splitjoin/SplitJoinRules.h"
@@ -370,7 +371,7 @@ TEST_F(SplitterTest, TheLaunchTakesTheSelectedRowMarkedOrNot)
              << (sp.cGrid1->Cell(1, 1).IconIndex() == 1 ? "marked" : "not marked");
         sp.cmdExit->click();
     });
-    LaunchAudioSplitter(main);
+    LaunchTool("Audio Splitter", main);
     ASSERT_EQ(seen.size(), 8);
     EXPECT_EQ(seen.mid(0, 2), QStringList({"Split: chosen.flac", "Total Time: 00:01:01"}));
     EXPECT_TRUE(seen[2].startsWith("Total Size: 2")) << seen[2].toStdString();
