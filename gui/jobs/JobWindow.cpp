@@ -71,23 +71,6 @@ private:
     QString& m_text;
 };
 
-// The production end-of-job steps.
-class DesktopEndActions final : public JobEndActions {
-public:
-    void playSound(const QString& file) override
-    {
-        if (!m_player.play(file))
-            QApplication::beep(); // the desktop's default sound
-    }
-    void openFolder(const QString& folder) override { ShellOpen(nullptr, folder); }
-    void startProgram(const CommandLine& command) override { StartCommandLine(command); }
-    void showCountdown(int32_t seconds) override { ShowShutDownCountdown(seconds); }
-
-private:
-    SoundPlayer m_player;
-};
-
-JobEndActions* g_endActions = nullptr;
 
 const QString kAbortQuestion = QStringLiteral("Abort operation?") + QString(38, QLatin1Char(' '));
 
@@ -173,152 +156,11 @@ void JobWindow::setJobControl(std::unique_ptr<IJobControl> control)
     m_ownControl = std::move(control);
 }
 
-void JobWindow::setEndActions(JobEndActions* actions)
-{
-    g_endActions = actions;
-}
-
-JobEndActions& JobWindow::endActions()
-{
-    // Never destroyed: the sound player must not go down with the statics.
-    static auto* desktop = new DesktopEndActions;
-    return g_endActions ? *g_endActions : *desktop;
-}
 
 
 // ============================================================================
 // Load, tabs, unload
 // ============================================================================
-
-void JobWindow::Form_Load()
-{
-    // 1-5: icon, title strip, skin colour and pictures, bar colours.
-    SetFormIcon(this, m_spec.iconName, true);
-    ApplyTitleStrip(picTitle, lblTitle, uint32_t(g_lAppColor), uint32_t(g_lAppTextColor));
-    ApplySkin({TabSettings, TabEvents, TabLog});
-    ApplySkinBackColor({chkPlaySound, chkOpenDestFolder, chkTurnOffComputer, chkNoticeApp, chkCreateSubFolder,
-                        chkOverWrite});
-    prgCurrnet->setColor(uint32_t(g_lAppColor));
-    prgTotal->setColor(uint32_t(g_lAppColor));
-
-    // 6-9: tabs, pages over the tab control's page area, the log box.
-    cTabControl1->setImageList(m_host.imgMenu);
-    cTabControl1->AddTab(m_spec.settingsTabCaption, m_spec.settingsTabImage, -1, QStringLiteral("Settings"));
-    cTabControl1->AddTab(QStringLiteral("Events") + QString(8, QLatin1Char(' ')), 10, -1, QStringLiteral("Events"));
-    cTabControl1->AddTab(QStringLiteral("Log") + QString(13, QLatin1Char(' ')), 36, -1, QStringLiteral("Log"));
-    const QRect area = cTabControl1->clientRect();
-    for (QWidget* page : {TabSettings, TabEvents, TabLog})
-        page->setGeometry(area.x() - TwipsToPixels(50), area.y(), area.width() + TwipsToPixels(50), area.height());
-    HideTabPages();
-    TabSettings->show();
-    const int margin = TwipsToPixels(100);
-    txtLog->setGeometry(margin, margin, TabLog->width() - 2 * margin, TabLog->height() - 2 * margin);
-
-    // 10: the job grid.
-    SetupJobGrid(*cGrid1);
-
-    // 11: destination from the folder history.
-    reloadPathHistory();
-    if (txtToPath->currentText().isEmpty())
-        txtToPath->setEditText(ProgramFolder() + QStringLiteral("/Main/"));
-
-    // 12: file-name patterns.
-    {
-        ComboLink patterns(cboFileName, [this] { cboFileName_Click(); });
-        LoadFileNameFormats(patterns);
-        if (!g_sFileNameFormat.isEmpty())
-            selectComboText(cboFileName, g_sFileNameFormat);
-        else if (cboFileName->count() > 1)
-            patterns.setListIndex(1);
-    }
-
-    // 13: target formats, on the Options window's default.
-    if (m_spec.targetFormatList) {
-        ComboLink formats(cboTargetFormat, [this] { cboTargetFormat_Click(); });
-        FillDestinationFormats(formats);
-        QString preset = frmOptions().cboTargetFormat->currentText();
-        if (preset.isEmpty())
-            preset = g_sTargetFormat;
-        selectComboText(cboTargetFormat, preset);
-    }
-
-    // 14-17: event boxes, status panels, sub-folder box, run state.
-    loadEventBoxes();
-    cStatusBar1->AddPanel(0, QString(), QString(), -1, 200, false, false, 0, QStringLiteral("Total Size"));
-    cStatusBar1->AddPanel(0, QString(), QString(), -1, 64, false, false, 0, QStringLiteral("Total Time"));
-    CheckUnderFolderEna();
-    m_run.setTotalSeconds(0);
-
-    loadExtras();
-}
-
-void JobWindow::loadEventBoxes()
-{
-    chkNoticeApp->setChecked(BoolToCheckValue(g_bNoticeApp) == 1);
-    chkOpenDestFolder->setChecked(BoolToCheckValue(g_bOpenDestFolder) == 1);
-    chkPlaySound->setChecked(BoolToCheckValue(g_bPlaySound) == 1);
-    chkTurnOffComputer->setChecked(BoolToCheckValue(g_bTurnOffComputer) == 1);
-}
-
-void JobWindow::selectComboText(QComboBox* box, const QString& text)
-{
-    const int i = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i < 0) {
-        const QSignalBlocker block(box);
-        box->setCurrentIndex(-1);
-        return;
-    }
-    ComboLink link(box, [this, box] {
-        if (box == cboTargetFormat)
-            cboTargetFormat_Click();
-        else if (box == cboFileName)
-            cboFileName_Click();
-        else if (box == txtToPath)
-            txtToPath_Click();
-    });
-    link.setListIndex(i);
-}
-
-void JobWindow::reloadPathHistory()
-{
-    ComboLink history(txtToPath, [this] { txtToPath_Click(); });
-    LoadPathHistory(history);
-}
-
-void JobWindow::SetupJobGrid(cGrid& grid)
-{
-    grid.setRowHeight(24);
-    if (m_host.imgMenu)
-        grid.setImageList(m_host.imgMenu);
-    for (const JobGridColumn& c : JobGridColumns()) {
-        if (c.width >= 0)
-            grid.AddColumn(c.key, c.header, 0, -1, c.width);
-        else
-            grid.AddColumn(c.key, c.header, 0, -1, -1, false);
-    }
-    grid.setGridLines(true);
-    grid.setHotTrack(true);
-}
-
-void JobWindow::HideTabPages()
-{
-    TabSettings->hide();
-    TabEvents->hide();
-    TabLog->hide();
-}
-
-void JobWindow::cTabControl1_TabClick(int lTab)
-{
-    (void)lTab;
-    HideTabPages();
-    const QString key = cTabControl1->TabKey(cTabControl1->SelectedTab());
-    if (key == QLatin1String("Settings"))
-        TabSettings->show();
-    else if (key == QLatin1String("Events"))
-        TabEvents->show();
-    else if (key == QLatin1String("Log"))
-        TabLog->show();
-}
 
 void JobWindow::cmdExit_Click()
 {
@@ -643,55 +485,6 @@ void JobWindow::onRunEnded(JobRun::Ending ending)
     }
 }
 
-QString JobWindow::FailedItemsText(int failed, int items)
-{
-    if (failed <= 0)
-        return QString();
-    return QStringLiteral("Done with errors: %1 of %2 failed.").arg(failed).arg(items);
-}
-
-bool JobWindow::showFailedItems(bool onStatusLine)
-{
-    const QString text = FailedItemsText(m_run.failedCount(), int(m_run.items().size()));
-    if (text.isEmpty())
-        return false;
-    lblTitle->setText(m_spec.title + QStringLiteral(" - ") + text);
-    if (onStatusLine)
-        lblCurrentTrack->setText(text);
-    return true;
-}
-
-void JobWindow::DoneEnding()
-{
-    setRunning(false);
-    loopEndTexts();
-    const bool failed = m_run.hadErrors();
-    const QString text = failed ? FailedItemsText(m_run.failedCount(), int(m_run.items().size()))
-                                : QStringLiteral("Done.");
-    ShowBalloon(text);
-    lblCurrentTrack->setText(text);
-    if (failed)
-        showFailedItems(true);
-    if (!m_spec.titleCaptionDuringRun)
-        setCaption(lblCurrentTrack->text());
-    prgTotal->setValue(prgTotal->Max());
-    prgCurrnet->setValue(100);
-    Timer1.setEnabled(false);
-    setMousePointer(vbDefault);
-    DoEndEvents();
-}
-
-void JobWindow::AbortedEnding()
-{
-    setRunning(false);
-    loopEndTexts();
-    setMousePointer(vbDefault);
-    lblCurrentTrack->setText(QStringLiteral("Aborted."));
-    if (m_spec.abortedCaption)
-        setCaption(lblCurrentTrack->text());
-    ShowBalloon(QStringLiteral("Aborted."));
-}
-
 void JobWindow::cmdAbort_Click()
 {
     if (!m_run.abort())
@@ -710,59 +503,6 @@ void JobWindow::Timer1_Timer()
         Timer1.setEnabled(false);
         lblTimeLeft->setText(QStringLiteral("Time Left: 00:00:00"));
     }
-}
-
-// ============================================================================
-// End of job
-// ============================================================================
-
-void JobWindow::addEndStep(EndPlace place, QCheckBox* box, std::function<void()> step)
-{
-    m_endSteps << EndStep{place, box, std::move(step)};
-}
-
-void JobWindow::addEjectStep(EndPlace place, QCheckBox* box, std::function<bool()> eject)
-{
-    addEndStep(place, box, [eject = std::move(eject)] { endActions().ejectDisc(eject); });
-}
-
-QString JobWindow::endFolder()
-{
-    return OutputFolder(txtToPath->currentText(), GetSubFolder());
-}
-
-void JobWindow::DoEndEvents()
-{
-    EndEventChoices c;
-    c.playSound = chkPlaySound->isChecked();
-    c.noticeApp = chkNoticeApp->isChecked();
-    c.turnOff = chkTurnOffComputer->isChecked();
-    c.runError = m_run.hadErrors();
-    c.soundFile = g_sPlayAtEnd;
-    if (chkOpenDestFolder->isChecked()) {
-        c.folder = endFolder();
-        c.openFolder = !c.folder.isEmpty();
-    }
-    if (c.noticeApp) {
-        const Placeholders fill = m_host.noticeAppPlaceholders
-                                      ? m_host.noticeAppPlaceholders()
-                                      : NoticeAppPlaceholders(QString(), QString(), QString(), QString());
-        c.command = PrepareCommandLine(g_sAppNotice, fill);
-    }
-    auto stepsAt = [this](EndPlace place) {
-        for (const EndStep& s : m_endSteps)
-            if (s.place == place && (!s.box || s.box->isChecked()))
-                s.step();
-    };
-    c.afterSound = [&] { stepsAt(EndPlace::AfterSound); };
-    c.beforeCountdown = [&] { stepsAt(EndPlace::BeforeCountdown); };
-    app::DoEndEvents(c, endActions());
-}
-
-void JobWindow::lblEventsSettings_Click()
-{
-    frmOptions().ShowPage(QStringLiteral("Events"));
-    loadEventBoxes();
 }
 
 } // namespace app

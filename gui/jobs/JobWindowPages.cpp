@@ -1,6 +1,6 @@
 // The job-window frame's widgets: the title strip, bars and labels, the
 // three pages with the standard Settings and Events controls, the buttons
-// and the status bar, and their handlers' wiring.
+// and the status bar, their handlers' wiring, the load steps and the tabs.
 #include "gui/jobs/JobWindow.h"
 
 #include <QCheckBox>
@@ -19,6 +19,13 @@
 #include "components/winctl/cTabControl.h"
 #include "base/common/SupportedFormats.h"
 #include "gui/settings/frmSettingsControls.h"
+#include "gui/settings/frmOptions.h"
+#include "gui/jobs/ComboLink.h"
+#include "base/common/AppPaths.h"
+#include "base/common/PathHistory.h"
+#include "base/common/TextFiles.h"
+#include "base/settings/ProgramOptions.h"
+#include "components/winctl/cImageList.h"
 
 namespace app {
 
@@ -203,4 +210,138 @@ void JobWindow::connectHandlers()
     connect(lblParameters, &LinkLabel::Click, this, &JobWindow::lblParameters_Click);
     connect(lblEventsSettings, &LinkLabel::Click, this, &JobWindow::lblEventsSettings_Click);
 }
+// ============================================================================
+// Load and tabs
+// ============================================================================
+
+void JobWindow::Form_Load()
+{
+    // 1-5: icon, title strip, skin colour and pictures, bar colours.
+    SetFormIcon(this, m_spec.iconName, true);
+    ApplyTitleStrip(picTitle, lblTitle, uint32_t(g_lAppColor), uint32_t(g_lAppTextColor));
+    ApplySkin({TabSettings, TabEvents, TabLog});
+    ApplySkinBackColor({chkPlaySound, chkOpenDestFolder, chkTurnOffComputer, chkNoticeApp, chkCreateSubFolder,
+                        chkOverWrite});
+    prgCurrnet->setColor(uint32_t(g_lAppColor));
+    prgTotal->setColor(uint32_t(g_lAppColor));
+
+    // 6-9: tabs, pages over the tab control's page area, the log box.
+    cTabControl1->setImageList(m_host.imgMenu);
+    cTabControl1->AddTab(m_spec.settingsTabCaption, m_spec.settingsTabImage, -1, QStringLiteral("Settings"));
+    cTabControl1->AddTab(QStringLiteral("Events") + QString(8, QLatin1Char(' ')), 10, -1, QStringLiteral("Events"));
+    cTabControl1->AddTab(QStringLiteral("Log") + QString(13, QLatin1Char(' ')), 36, -1, QStringLiteral("Log"));
+    const QRect area = cTabControl1->clientRect();
+    for (QWidget* page : {TabSettings, TabEvents, TabLog})
+        page->setGeometry(area.x() - TwipsToPixels(50), area.y(), area.width() + TwipsToPixels(50), area.height());
+    HideTabPages();
+    TabSettings->show();
+    const int margin = TwipsToPixels(100);
+    txtLog->setGeometry(margin, margin, TabLog->width() - 2 * margin, TabLog->height() - 2 * margin);
+
+    // 10: the job grid.
+    SetupJobGrid(*cGrid1);
+
+    // 11: destination from the folder history.
+    reloadPathHistory();
+    if (txtToPath->currentText().isEmpty())
+        txtToPath->setEditText(ProgramFolder() + QStringLiteral("/Main/"));
+
+    // 12: file-name patterns.
+    {
+        ComboLink patterns(cboFileName, [this] { cboFileName_Click(); });
+        LoadFileNameFormats(patterns);
+        if (!g_sFileNameFormat.isEmpty())
+            selectComboText(cboFileName, g_sFileNameFormat);
+        else if (cboFileName->count() > 1)
+            patterns.setListIndex(1);
+    }
+
+    // 13: target formats, on the Options window's default.
+    if (m_spec.targetFormatList) {
+        ComboLink formats(cboTargetFormat, [this] { cboTargetFormat_Click(); });
+        FillDestinationFormats(formats);
+        QString preset = frmOptions().cboTargetFormat->currentText();
+        if (preset.isEmpty())
+            preset = g_sTargetFormat;
+        selectComboText(cboTargetFormat, preset);
+    }
+
+    // 14-17: event boxes, status panels, sub-folder box, run state.
+    loadEventBoxes();
+    cStatusBar1->AddPanel(0, QString(), QString(), -1, 200, false, false, 0, QStringLiteral("Total Size"));
+    cStatusBar1->AddPanel(0, QString(), QString(), -1, 64, false, false, 0, QStringLiteral("Total Time"));
+    CheckUnderFolderEna();
+    m_run.setTotalSeconds(0);
+
+    loadExtras();
+}
+
+void JobWindow::loadEventBoxes()
+{
+    chkNoticeApp->setChecked(BoolToCheckValue(g_bNoticeApp) == 1);
+    chkOpenDestFolder->setChecked(BoolToCheckValue(g_bOpenDestFolder) == 1);
+    chkPlaySound->setChecked(BoolToCheckValue(g_bPlaySound) == 1);
+    chkTurnOffComputer->setChecked(BoolToCheckValue(g_bTurnOffComputer) == 1);
+}
+
+void JobWindow::selectComboText(QComboBox* box, const QString& text)
+{
+    const int i = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0) {
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(-1);
+        return;
+    }
+    ComboLink link(box, [this, box] {
+        if (box == cboTargetFormat)
+            cboTargetFormat_Click();
+        else if (box == cboFileName)
+            cboFileName_Click();
+        else if (box == txtToPath)
+            txtToPath_Click();
+    });
+    link.setListIndex(i);
+}
+
+void JobWindow::reloadPathHistory()
+{
+    ComboLink history(txtToPath, [this] { txtToPath_Click(); });
+    LoadPathHistory(history);
+}
+
+void JobWindow::SetupJobGrid(cGrid& grid)
+{
+    grid.setRowHeight(24);
+    if (m_host.imgMenu)
+        grid.setImageList(m_host.imgMenu);
+    for (const JobGridColumn& c : JobGridColumns()) {
+        if (c.width >= 0)
+            grid.AddColumn(c.key, c.header, 0, -1, c.width);
+        else
+            grid.AddColumn(c.key, c.header, 0, -1, -1, false);
+    }
+    grid.setGridLines(true);
+    grid.setHotTrack(true);
+}
+
+void JobWindow::HideTabPages()
+{
+    TabSettings->hide();
+    TabEvents->hide();
+    TabLog->hide();
+}
+
+void JobWindow::cTabControl1_TabClick(int lTab)
+{
+    (void)lTab;
+    HideTabPages();
+    const QString key = cTabControl1->TabKey(cTabControl1->SelectedTab());
+    if (key == QLatin1String("Settings"))
+        TabSettings->show();
+    else if (key == QLatin1String("Events"))
+        TabEvents->show();
+    else if (key == QLatin1String("Log"))
+        TabLog->show();
+}
+
 } // namespace app
