@@ -879,7 +879,9 @@ void g_frmDataBurner3::DoEndEvents()
     run().setRunning(false);
     ShowBalloon(QStringLiteral("Done."));
     AddLog(QStringLiteral("Done."));
-    lblCurrentTrack->setText(QStringLiteral("Done."));
+    // A run with failed rows says so (the title strip says it as well).
+    const QString failed = FailedItemsText(run().failedCount(), int(run().items().size()));
+    lblCurrentTrack->setText(failed.isEmpty() ? QStringLiteral("Done.") : failed);
 }
 
 } // namespace app

@@ -316,7 +316,10 @@ bool JobWindow::prepareOutputFolder()
     QString reason;
     if (destination.isEmpty() || !QFileInfo(destination).isAbsolute()) {
         reason = QStringLiteral("The destination '%1' is not a full folder path.").arg(destination);
-    } else {
+    } else if (CheckOutputPath(destination, QStringLiteral("x"), JoinOutputPath(destination, GetSubFolder(), QStringLiteral("x")))
+                   .isEmpty()) {
+        // A sub-folder that leaves the destination is not made: its rows
+        // are refused one by one.
         const int32_t err = CreateFolderPath(folder);
         if (err != 0)
             reason = QStringLiteral("The folder '%1' cannot be created: %2")

@@ -460,7 +460,11 @@ TEST_F(DataBurnerTest, AFailedConversionIsLeftOutAndSkipsTheCountdown)
     ScriptedMessages boxes;
     boxes.answer(MsgResult::OK);
     w->cmdConvert->click();
-    ASSERT_TRUE(waitDone()) << log().join('\n').toStdString();
+    // The end of the burn says that a row failed.
+    ASSERT_TRUE(jobstest::waitFor([&] { return !log().isEmpty() && log().last() == "Done."; }))
+        << log().join('\n').toStdString();
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Done with errors: 1 of 2 failed.");
+    EXPECT_EQ(w->lblTitle->text(), "MP3 CD Maker - Done with errors: 1 of 2 failed.");
     EXPECT_TRUE(w->run().hadErrors());
     EXPECT_EQ(extractIso(drive->lastImage()).keys(), QStringList{"good.mp3"});
     EXPECT_TRUE(end.steps.isEmpty()) << end.steps.join('|').toStdString();
