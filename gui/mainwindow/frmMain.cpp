@@ -3,7 +3,7 @@
 #include "gui/mainwindow/frmMain.h"
 #include "gui/mainwindow/ListOperations.h"
 #include "gui/jobs/JobLaunch.h"
-#include "gui/ripping/MainWindowCDSource.h"
+#include "gui/mainwindow/MainWindowCDSource.h"
 
 #include <QCoreApplication>
 #include <QEvent>

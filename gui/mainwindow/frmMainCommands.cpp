@@ -26,7 +26,7 @@
 #include "gui/mainwindow/ListOperations.h"
 #include "gui/mainwindow/ToolWindows.h"
 #include "gui/ripping/CDLaunch.h"
-#include "gui/ripping/MainWindowCDSource.h"
+#include "gui/mainwindow/MainWindowCDSource.h"
 #include "gui/mainwindow/frmMain.h"
 #include "gui/settings/frmOptions.h"
 

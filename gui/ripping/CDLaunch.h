@@ -4,7 +4,7 @@
 // disc lookup ("FreeDB") with its own checks.
 //
 // Both read and write the main window only through ICDSource, so the
-// dispatcher passes the main window (FrmMainCDSource in gui/ripping/
+// dispatcher passes the main window (FrmMainCDSource in gui/mainwindow/
 // MainWindowCDSource.h) and tests pass a plain items grid:
 //
 //   LaunchTool("Audio CD Ripper", source);  // gui/mainwindow/ToolWindows.h

@@ -5,7 +5,7 @@
 #include "RipFixture.h"
 #include "freedb/FakeCddbServer.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "gui/ripping/MainWindowCDSource.h"
+#include "gui/mainwindow/MainWindowCDSource.h"
 #include "gui/ripping/g_frmCDRipper.h"
 #include "gui/ripping/g_frmFreeDB.h"
 #include "support/ModalDriver.h"
