@@ -6,6 +6,7 @@
 #include "gui/burning/g_frmCDBurner.h"
 #include "gui/burning/g_frmDataBurner3.h"
 #include "gui/common/g_frmFileCopy.h"
+#include "gui/common/MainWindowHost.h"
 #include "gui/common/g_frmNotes.h"
 #include "gui/jobs/g_frmACMConverter.h"
 #include "gui/jobs/g_frmConverter.h"
@@ -97,7 +98,7 @@ QList<ToolEntry> makeTable()
                    })};
     t << ToolEntry{QStringLiteral("Audio Recorder"),
                    [](QWidget* owner) -> Form* {
-                       auto* recorder = new g_frmMicRecorder(qobject_cast<class frmMain*>(owner), owner);
+                       auto* recorder = new g_frmMicRecorder(&mainWindowHost(), owner);
                        recorder->setDeleteOnUnload(true);
                        return recorder;
                    },
@@ -144,12 +145,13 @@ bool LaunchesItself(const QString& key)
 
 bool ProductionToolWindows::runOwnLaunch(const QString& key, class frmMain& main)
 {
+    (void)main; // the launches reach the main window through its host
     if (!LaunchesItself(key))
         return false;
     if (key == QLatin1String("Audio Analyser"))
-        LaunchAudioAnalyser(main);
+        LaunchAudioAnalyser(mainWindowHost());
     else
-        LaunchTextToSpeech(main);
+        LaunchTextToSpeech(mainWindowHost());
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <cstdlib>
 
+#include "gui/common/MainWindowHost.h"
 #include "StudioFixture.h"
 #include "base/common/AppIdentity.h"
 #include "base/common/AppPaths.h"
@@ -238,7 +239,7 @@ TEST_F(SpeechWindowTest, AddCreatesTheNamedFileAndItsRowThenCloses)
             w.txtSpeak->setPlainText("An item spoken into the list.");
             w.cmdAdd->click();
         });
-        LaunchTextToSpeech(main);
+        LaunchTextToSpeech(mainWindowHost());
     }
     ASSERT_EQ(main.cGrid1->Rows(), 3);
     EXPECT_EQ(cell(main, 1, "COL_FILE"), first);
