@@ -1,3 +1,4 @@
+#include "gui/common/SelectAsClicked.h"
 #include "gui/burning/DataCDLaunch.h"
 
 #include <QComboBox>
@@ -33,13 +34,8 @@ void WriteDataCDMakerLaunch(g_frmDataBurner3& window, IJobSource& main, const QS
     WriteLaunchHeader(window, main, QString::number(CountMarkedRows(items)) + QStringLiteral(" items to burn."));
     // Choosing the entry runs the list's handler, as the user's choice does.
     const int format = window.cboTargetFormat->findText(presetFormat(key), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (format >= 0) {
-        {
-            const QSignalBlocker block(window.cboTargetFormat);
-            window.cboTargetFormat->setCurrentIndex(format);
-        }
-        window.cboTargetFormat_Click();
-    }
+    if (format >= 0)
+        SelectAsClicked(window.cboTargetFormat, format, [&window] { window.cboTargetFormat_Click(); });
     window.txtCDName->setText(MakeValidFileName(main.selectedNodeText()));
     CopyGridRows(items, *window.cGrid1, true);
 }

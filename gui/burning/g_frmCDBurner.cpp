@@ -1,3 +1,4 @@
+#include "gui/common/SelectAsClicked.h"
 #include "gui/burning/g_frmCDBurner.h"
 
 #include <QApplication>
@@ -188,11 +189,7 @@ void g_frmCDBurner::FillDrives()
 
 void g_frmCDBurner::selectDrive(int index)
 {
-    {
-        const QSignalBlocker block(cboDrv);
-        cboDrv->setCurrentIndex(index);
-    }
-    cboDrv_Click();
+    SelectAsClicked(cboDrv, index, [this] { cboDrv_Click(); });
 }
 
 void g_frmCDBurner::cboDrv_Click()

@@ -1,3 +1,4 @@
+#include "gui/common/SelectAsClicked.h"
 #include "gui/burning/g_frmDataBurner3.h"
 
 #include <QCheckBox>
@@ -293,11 +294,7 @@ void g_frmDataBurner3::Form_Unload(int& cancel)
 
 void g_frmDataBurner3::setEnginePosition(int position)
 {
-    {
-        const QSignalBlocker block(cmbEngine);
-        cmbEngine->setCurrentIndex(position);
-    }
-    cmbEngine_Click();
+    SelectAsClicked(cmbEngine, position, [this] { cmbEngine_Click(); });
 }
 
 void g_frmDataBurner3::setDrivePosition(int position)

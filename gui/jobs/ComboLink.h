@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/common/Boxes.h"
+#include "gui/common/SelectAsClicked.h"
 
 namespace app {
 
@@ -31,17 +32,7 @@ public:
             m_box->setEditText(QString());
     }
     int count() const override { return m_box->count(); }
-    void setListIndex(int i) override
-    {
-        {
-            const QSignalBlocker block(m_box);
-            m_box->setCurrentIndex(i);
-            if (m_box->isEditable())
-                m_box->setEditText(m_box->itemText(i));
-        }
-        if (m_click)
-            m_click();
-    }
+    void setListIndex(int i) override { SelectAsClicked(m_box, i, m_click); }
     QString text() const override { return m_box->currentText(); }
 
 private:

@@ -1,6 +1,7 @@
 // The job-window frame's widgets: the title strip, bars and labels, the
 // three pages with the standard Settings and Events controls, the buttons
 // and the status bar, their handlers' wiring, the load steps and the tabs.
+#include "gui/common/TitleStrip.h"
 #include "gui/jobs/JobWindow.h"
 
 #include <QCheckBox>
@@ -35,14 +36,8 @@ void JobWindow::buildFrame()
     const int h = TwipsToPixels(m_spec.heightTwips);
     setFixedSize(w, h);
 
-    picTitle = new QWidget(this);
-    picTitle->setAutoFillBackground(true);
+    lblTitle = MakeTitleStrip(this, m_spec.title, picTitle);
     placeTwips(picTitle, 360, 120, 7395, 375);
-    lblTitle = new QLabel(m_spec.title, picTitle);
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(9.75);
-    titleFont.setBold(true);
-    lblTitle->setFont(titleFont);
     placeTwips(lblTitle, 120, 60, 7000, 270);
     SetForeColor(lblTitle, Qt::white);
 

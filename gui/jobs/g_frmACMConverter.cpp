@@ -1,3 +1,4 @@
+#include "gui/common/SelectAsClicked.h"
 #include "gui/jobs/g_frmACMConverter.h"
 
 #include <QCheckBox>
@@ -175,11 +176,7 @@ bool g_frmACMConverter::SelectBestAccordItem(const QString& text)
     const int i = cboBestAccordItem->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i < 0)
         return false;
-    {
-        const QSignalBlocker block(cboBestAccordItem);
-        cboBestAccordItem->setCurrentIndex(i);
-    }
-    cboBestAccordItem_Click();
+    SelectAsClicked(cboBestAccordItem, i, [this] { cboBestAccordItem_Click(); });
     return true;
 }
 

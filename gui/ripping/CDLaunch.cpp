@@ -1,3 +1,4 @@
+#include "gui/common/SelectAsClicked.h"
 #include "gui/ripping/CDLaunch.h"
 
 #include <QComboBox>
@@ -29,11 +30,7 @@ void WriteCDRipperLaunch(g_frmCDRipper& window, ICDSource& main)
     for (int i = 0; i < window.cboDevices->count(); ++i) {
         if (drive.isEmpty() || DriveOfDeviceName(window.cboDevices->itemText(i)) != drive)
             continue;
-        {
-            const QSignalBlocker block(window.cboDevices);
-            window.cboDevices->setCurrentIndex(i);
-        }
-        window.cboDevices_Click();
+        SelectAsClicked(window.cboDevices, i, [&window] { window.cboDevices_Click(); });
         window.cboDevices->setEnabled(false);
         window.cmdOpenCD->setEnabled(false);
     }

@@ -1,3 +1,4 @@
+#include "gui/common/SelectAsClicked.h"
 #include "gui/ripping/g_frmCDRipper.h"
 
 #include <QCheckBox>
@@ -125,13 +126,8 @@ void g_frmCDRipper::FillDevices()
             cboDevices->addItem(cAudioCDRipper1->GetDeviceName(i));
         cboDevices->setCurrentIndex(-1);
     }
-    if (cboDevices->count() > 0) {
-        {
-            const QSignalBlocker block(cboDevices);
-            cboDevices->setCurrentIndex(0);
-        }
-        cboDevices_Click();
-    }
+    if (cboDevices->count() > 0)
+        SelectAsClicked(cboDevices, 0, [this] { cboDevices_Click(); });
 }
 
 void g_frmCDRipper::setStatus(DriveState state, int tracks)
