@@ -10,7 +10,6 @@
 #include <QSignalBlocker>
 
 #include "components/converter/AcmFormats.h"
-#include "components/converter/cAudioConverter.h"
 #include "components/platform/Twips.h"
 #include "components/winctl/XP_ProgressBar.h"
 #include "components/winctl/cGrid.h"
@@ -78,11 +77,9 @@ g_frmACMConverter::g_frmACMConverter(QWidget* owner) : JobWindow(acmConverterSpe
 
     connect(cboBestAccordItem, &QComboBox::activated, this, &g_frmACMConverter::cboBestAccordItem_Click);
     connect(cboTags, &QComboBox::activated, this, &g_frmACMConverter::cboTags_Click);
-    if (cAudioConverter* control = cAudioConverter1 ? cAudioConverter1->control() : nullptr) {
-        connect(control, &cAudioConverter::ACMTagFound, this, &g_frmACMConverter::cAudioConverter1_ACMTagFound);
-        connect(control, &cAudioConverter::ACMFormatFound, this,
-                &g_frmACMConverter::cAudioConverter1_ACMFormatFound);
-    }
+    connect(cAudioConverter1, &IAudioConverter::ACMTagFound, this, &g_frmACMConverter::cAudioConverter1_ACMTagFound);
+    connect(cAudioConverter1, &IAudioConverter::ACMFormatFound, this,
+            &g_frmACMConverter::cAudioConverter1_ACMFormatFound);
 }
 
 void g_frmACMConverter::layOutFrame()
@@ -144,8 +141,8 @@ void g_frmACMConverter::loadExtras()
         const QSignalBlocker block(cboTags);
         cboTags->clear();
     }
-    if (cAudioConverter* control = cAudioConverter1 ? cAudioConverter1->control() : nullptr)
-        control->EnumACMTags(kPcmTag, 44100, 2, 16, 0);
+    if (cAudioConverter1)
+        cAudioConverter1->EnumACMTags(kPcmTag, 44100, 2, 16, 0);
     if (cboTags->count() > 0) {
         {
             const QSignalBlocker block(cboTags);
@@ -182,7 +179,7 @@ bool g_frmACMConverter::SelectBestAccordItem(const QString& text)
 
 void g_frmACMConverter::listCodecs(qint32 flags)
 {
-    cAudioConverter* control = cAudioConverter1 ? cAudioConverter1->control() : nullptr;
+    IAudioConverter* control = cAudioConverter1;
     if (!control)
         return;
     control->EnumACMTags(kPcmTag, control->SrcSamplesPerSec(), control->SrcChannels(), control->SrcBitsPerSample(),
@@ -204,8 +201,8 @@ void g_frmACMConverter::cboBestAccordItem_Click()
         // The file's own format decides which codecs are recommended; the
         // result is not examined: a file that cannot be read leaves the
         // control's last source values.
-        if (cAudioConverter* control = cAudioConverter1 ? cAudioConverter1->control() : nullptr)
-            control->LoadSourceInfo(choice);
+        if (cAudioConverter1)
+            cAudioConverter1->LoadSourceInfo(choice);
         listCodecs(conv::kAcmFormatEnumConvert);
     }
     if (cboTags->count() == 0)
@@ -223,8 +220,8 @@ void g_frmACMConverter::cboTags_Click()
         const QSignalBlocker block(cboFormats);
         cboFormats->clear();
     }
-    if (cAudioConverter* control = cAudioConverter1 ? cAudioConverter1->control() : nullptr)
-        control->EnumACMFormats(cboTags->currentText());
+    if (cAudioConverter1)
+        cAudioConverter1->EnumACMFormats(cboTags->currentText());
     if (cboFormats->count() > 0) {
         const QSignalBlocker block(cboFormats);
         cboFormats->setCurrentIndex(0);
