@@ -6,7 +6,9 @@
 // elsewhere in /tmp. Windows run on the offscreen platform unless a display
 // was asked for, the real power-off is switched off, and neither the
 // desktop nor the shut-down is reached by a test that did not put a recorder
-// in its place.
+// in its place. The locale and time zone are the same on every machine, and
+// a disc lookup that names no server of its test's own is refused on this
+// machine instead of reaching the internet.
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -65,6 +67,7 @@ int main(int argc, char** argv)
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIODELAY", "0");
     qputenv("PYTHONDONTWRITEBYTECODE", "1");
+    testenv::pinLocaleAndTimeZone();
 
     QTemporaryDir root;
     if (!root.isValid())
@@ -86,6 +89,7 @@ int main(int argc, char** argv)
     testenv::setRoot(run);
 
     QApplication app(argc, argv);
+    testenv::pointDiscDatabaseAtAClosedPort();
     ::testing::InitGoogleTest(&argc, argv);
     // A message box that a test did not script fails that test instead of blocking.
     testsupport::InstallStrictMessagesForAllTests();
