@@ -287,8 +287,10 @@ TEST_F(BurnerTest, AbortAsksOnlyWhileBurningAndFreesBurnOnceTheWriterStopped)
     EXPECT_FALSE(w->IsJobRunning()) << "the writer confirmed the stop";
     EXPECT_EQ(balloons, QStringList({"Aborted."}));
     EXPECT_EQ(w->logText(), logBefore) << "nothing logged";
-    // Nothing more arrives, and no half image is left.
-    QTest::qWait(100);
+    // Nothing more can arrive (the control says so), none has, and no half
+    // image is left.
+    EXPECT_TRUE(w->cAudioBurner1.workFinished());
+    QCoreApplication::processEvents();
     EXPECT_EQ(w->logText(), logBefore);
     EXPECT_TRUE(QDir(burnDir).entryList(QDir::Files).isEmpty());
 }

@@ -570,14 +570,18 @@ TEST_F(PreviewPlayerTest, TheSliderSeeksInATrackOfADiscImage)
     setDeviceDelay("5");
 
     QSignalSpy done(w.cPlayer1, &cPlayer::PlayDone);
+    // No more than 0.3 s of the track reaches the device before the seek.
+    playertest::HeldSource held(cue + "/Track01.cda", 13230);
     click(w, "Play");
     ASSERT_TRUE(w.IsPreviewPlaying());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.holding(); }, kWaitMs));
     EXPECT_EQ(w.cSlider1->Max(), 2);
     click(w, "Pause");
     w.cSlider1_ScrollStart(0);
     w.cSlider1->setValue(1);
     w.cSlider1_ScrollEnd(1);
     EXPECT_EQ(w.cPlayer1->GetPosition(), 1);
+    held.release();
     click(w, "Pause");
     waitForDone(done, 1);
     expectIdle(w);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 
 #include "RipFixture.h"
 #include "freedb/FakeCddbServer.h"
@@ -140,8 +141,15 @@ TEST_F(FreeDBWindowTest, AShortRecordLeavesTheNodeHidesTheWindowAndTheNextLookup
     ASSERT_NE(hidden, nullptr);
     EXPECT_TRUE(hidden->isHidden());
 
-    // The next lookup reuses the window; its server never answers the query.
-    FakeCddbServer silent(script("", {}));
+    // The next lookup reuses the window; its server greets but never answers
+    // the query, so only the track event given here names a row.
+    FakeCddbServer silent([](const QString& line) -> FakeCddbServer::Reply {
+        if (line.startsWith(QLatin1String("cddb hello")))
+            return {"200 Hello and welcome\r\n"};
+        if (line.startsWith(QLatin1String("proto")))
+            return {"201 OK, CDDB protocol level now: 6\r\n"};
+        return {};
+    });
     useServer(silent.port());
     source.listTracks(disc, 10, 1, {1});
     bool reused = false;
@@ -150,6 +158,7 @@ TEST_F(FreeDBWindowTest, AShortRecordLeavesTheNodeHidesTheWindowAndTheNextLookup
         auto& w = static_cast<g_frmFreeDB&>(f);
         EXPECT_EQ(w.lblAlbumName->text(), "Album Name");
         EXPECT_EQ(w.lblArtist->text(), "Album Name");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return silent.received().filter("cddb query").size() == 1; }, 60000));
         w.cFreeDB1_TrackInfo("Someone", 1, "First");
         w.cmdAbort_Click();
     });
