@@ -395,6 +395,11 @@ private:
     // Layout helpers.
     void applyPanes(const MainPanes& panes);
     void placeStatusBar();
+    // Texts drawn whole in the fonts at hand: the tree as wide as its widest
+    // caption (up to a third of the window), the empty-list notice as large
+    // as its text and centred on the items grid.
+    void fitTreeToCaptions();
+    void fitEmptyNotice();
     void startSplitterDrag();
 
     // Exit (frmMainExit.cpp).
