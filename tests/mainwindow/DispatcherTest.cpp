@@ -511,6 +511,48 @@ TEST_F(DispatcherTest, VolumeHelpSupportAboutAndTheOptionsPages)
     EXPECT_EQ(boxes.count(), 0);
 }
 
+TEST_F(DispatcherTest, AProgramThatCannotStartOrAPageThatCannotOpenIsToldWithItsReason)
+{
+    auto& w = load();
+    starter.setAnswer(false);
+    shell.setAnswer(false);
+    struct Case {
+        const char* key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Master Volume", "The program cannot be started: pavucontrol\n\nNo such file or directory"},
+        {"HelpTopic", "The program cannot be started: xdg-open\n\nNo such file or directory"},
+        {"Support", "The page cannot be opened: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        boxes.answer(MsgResult::OK);
+        w.m_cMenu_Click(c.key);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_TRUE(boxes.last().text.startsWith(QString::fromLatin1(c.text))) << boxes.last().text.toStdString();
+        EXPECT_EQ(boxes.last().icon, MsgIcon::Exclamation);
+        boxes.clearShown();
+    }
+
+    // The production starter gives the system's reason.
+    starter.setAnswer(true);
+    ProgramStarter* recorder = setProgramStarter(nullptr);
+    RegistryRoutines store;
+    store.setHkey(HKEY_LOCAL_MACHINE);
+    store.setKeyRoot(SettingsKeyRoot());
+    store.setSubkey("General");
+    const QString missing = testenv::freshDir() + "/no-such-mixer";
+    ASSERT_TRUE(store.SetRegistryValue("VolumeControl", RegValue(missing), REG_SZ));
+    boxes.answer(MsgResult::OK);
+    w.m_cMenu_Click("Master Volume");
+    setProgramStarter(recorder);
+    ASSERT_EQ(boxes.count(), 1);
+    const QStringList parts = boxes.last().text.split("\n\n");
+    EXPECT_EQ(parts.value(0), "The program cannot be started: " + missing);
+    EXPECT_FALSE(parts.value(1).isEmpty()) << "the reason";
+}
+
 TEST(HelpPage, ShippedWithTheProgramFolderFilesAndNamesTheTools)
 {
     QFile help(QStringLiteral(TREVANTO_SOURCE_DIR) + "/install/share/Help.html");
