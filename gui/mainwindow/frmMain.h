@@ -399,6 +399,8 @@ private:
     // caption (up to a third of the window), the empty-list notice as large
     // as its text and centred on the items grid.
     void fitTreeToCaptions();
+    // The player's labels when the empty-list notice shows.
+    void showEmptyListLength();
     // Starts an outside program; when it cannot start, says why.
     void startProgramOrSay(const CommandLine& command);
     void fitEmptyNotice();
