@@ -5,13 +5,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMoveEvent>
-#include <QResizeEvent>
-#include <QShowEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <deque>
 
@@ -278,7 +278,6 @@ void Form::placeOnFirstShow()
     const QRect area = over->frameGeometry();
     const QRect frame = frameGeometry();
     move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
-    m_placed = true;
 }
 
 int Form::Left() const { return PixelsToTwips(frameGeometry().x()); }
