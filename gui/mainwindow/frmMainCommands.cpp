@@ -448,6 +448,17 @@ bool frmMain::cmdRowCommand(const QString& key)
 
 // --- program and help commands ------------------------------------------------------------------
 
+void frmMain::startProgramOrSay(const CommandLine& command)
+{
+    QString why;
+    if (StartProgram(command, &why))
+        return;
+    QString text = QStringLiteral("The program cannot be started: ") + command.program;
+    if (!why.isEmpty())
+        text += QStringLiteral("\n\n") + why;
+    MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
+}
+
 bool frmMain::cmdProgramCommand(const QString& key)
 {
     if (is(key, "Exit") || is(key, "RC Exit")) {
@@ -461,7 +472,7 @@ bool frmMain::cmdProgramCommand(const QString& key)
         store.setSubkey(QStringLiteral("General"));
         const QString command =
             store.GetRegistryValue(QStringLiteral("VolumeControl"), RegValue(QStringLiteral("pavucontrol"))).toText();
-        StartProgram(PrepareCommandLine(command));
+        startProgramOrSay(PrepareCommandLine(command));
         return true;
     }
     if (isOneOf(key, {"General", "Events", "View", "ID3 Tags", "Advanced"})) {
@@ -478,11 +489,14 @@ bool frmMain::cmdProgramCommand(const QString& key)
     }
     if (is(key, "HelpTopic")) {
         // The program's help page in the desktop's browser.
-        StartProgram({QStringLiteral("xdg-open"), {ProgramFolder() + QStringLiteral("/Help.html")}});
+        startProgramOrSay({QStringLiteral("xdg-open"), {ProgramFolder() + QStringLiteral("/Help.html")}});
         return true;
     }
     if (is(key, "Support")) {
-        ShellOpen(this, g_sSupportPage);
+        if (!ShellOpen(this, g_sSupportPage))
+            MsgBox(QStringLiteral("The page cannot be opened: ") + g_sSupportPage
+                       + QStringLiteral("\n\nThe desktop has no program for it (xdg-open)."),
+                   MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
         return true;
     }
     if (is(key, "About")) {

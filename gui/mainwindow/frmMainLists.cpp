@@ -91,6 +91,7 @@ void frmMain::setAddOrDrag(const QString& text)
 {
     m_sAddOrDrag = text;
     picEmptyMsg->setText(QStringLiteral("Empty list.\n\n") + text);
+    fitEmptyNotice();
 }
 
 void frmMain::cTreeView1_NodeClick(cTreeNode node)

@@ -216,22 +216,24 @@ TEST_F(LifeCycleTest, ExitYesRunsTheSequenceAndStoresTheNormalSize)
     g_bAppExiting = false;
 }
 
-TEST_F(LifeCycleTest, ExitWhileMaximisedStoresTheRestoredSize)
+TEST_F(LifeCycleTest, ExitWhileMaximisedStoresTheMaximisedSize)
 {
     auto& w = load();
     w.Show();
     w.Move(1500, 1500, 9000, 6000);
     QApplication::processEvents();
     const int width = w.Width();
-    const int height = w.Height();
     w.setWindowState(Form::vbMaximized);
     QApplication::processEvents();
-    ASSERT_NE(w.Width(), width) << "the maximised window is larger";
+    const int maxWidth = w.Width();
+    const int maxHeight = w.Height();
+    ASSERT_GT(maxWidth, width) << "the maximised window is larger";
     ASSERT_TRUE(w.Unload());
     const RegistryRoutines store = generalKey();
-    EXPECT_EQ(store.GetRegistryValue("lWidth").toText(), QString::number(width));
-    EXPECT_EQ(store.GetRegistryValue("lHeight").toText(), QString::number(height));
+    EXPECT_EQ(store.GetRegistryValue("lWidth").toText(), QString::number(maxWidth));
+    EXPECT_EQ(store.GetRegistryValue("lHeight").toText(), QString::number(maxHeight));
     g_bAppExiting = false;
+    // The next start's normal window of that size: ProgramTest, under a window manager.
 }
 
 TEST_F(LifeCycleTest, ExitWithoutQuestionClearsOnlyAList)

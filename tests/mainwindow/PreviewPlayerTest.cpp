@@ -450,6 +450,7 @@ TEST_F(PreviewPlayerTest, AClickInTheMarkColumnShowsTheLengthOnlyWhileIdle)
     setDeviceDelay("20");
     const QString a = wav(QStringLiteral("a.wav"), 2.6, 8000, 1);
     const QString b = wav(QStringLiteral("b.wav"), 10, 44100, 2, 2);
+    makeFile(listsFolder() + "Z Empty.flst");
     auto& w = loadList({a, b});
 
     // The info grid reads rate, bit rate and channels from the player.
@@ -483,6 +484,14 @@ TEST_F(PreviewPlayerTest, AClickInTheMarkColumnShowsTheLengthOnlyWhileIdle)
     QSignalSpy done(w.cPlayer1, &cPlayer::PlayDone);
     w.StopPreview();
     waitForDone(done, 1);
+
+    // An empty list has no length to show: the previous item's goes.
+    w.cGrid1_MouseUp(1, 0, 100, 10);
+    ASSERT_EQ(w.lbTotalLengthSec->text(), "0:00:03");
+    w.cTreeView1_NodeClick(w.cTreeView1->Nodes().Item(listsFolder() + "Z Empty.flst"));
+    ASSERT_EQ(w.cGrid1->Rows(), 0);
+    EXPECT_EQ(w.lbTotalLengthSec->text(), "0:00:00");
+    EXPECT_EQ(w.lblCurrentPositionSec->text(), "0:00:00");
 }
 
 TEST_F(PreviewPlayerTest, OpeningTheNodeClearingAndRemovingStopThePreview)
