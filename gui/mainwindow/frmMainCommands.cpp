@@ -167,10 +167,8 @@ bool frmMain::runCommand(const QString& key)
         return launchTool(key);
     if (is(key, "Save As"))
         return launchSaveAs();
-    if (is(key, "FreeDB")) {
-        LaunchFreeDB(cdSource());
-        return true;
-    }
+    if (is(key, "FreeDB"))
+        return LaunchFreeDB(cdSource()) != FreeDBLaunch::Refused;
     if (isOneOf(key, {"New Items List", "Rename Items List", "Remove Items List", "Items List Properties",
                       "Open Destination Folder", "Add Files"}))
         return cmdListCommand(key);

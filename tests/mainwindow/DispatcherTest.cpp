@@ -703,6 +703,39 @@ TEST_F(DispatcherTest, SaveAsCopiesTheRowsOwnFileWhereTheDialogSays)
     EXPECT_EQ(boxes.count(), 0);
 }
 
+TEST_F(DispatcherTest, ARefusedDiscLookupEndsWithoutTheTailALookupThatCannotStartHasIt)
+{
+    auto& w = load();
+    // A drive without listed tracks: nothing at all.
+    open(drive());
+    ASSERT_EQ(w.cGrid1->Rows(), 0);
+    ops().calls.clear();
+    w.m_cMenu_Click("FreeDB");
+    EXPECT_EQ(ops().calls, QStringList{"StopPreview"});
+    EXPECT_EQ(boxes.count(), 0);
+
+    // A list with rows: the message, no tail.
+    open(list("A.flst"));
+    fillRows(*w.cGrid1, {"one.mp3"});
+    ops().calls.clear();
+    boxes.answer(MsgResult::OK);
+    w.m_cMenu_Click("FreeDB");
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "Select the CD drive to get the information about." + blanks(18));
+    EXPECT_EQ(ops().calls, QStringList{"StopPreview"});
+
+    // A drive with rows whose lookup cannot start (no server here): the
+    // lookup tells the user, and the command ends with the tail.
+    open(drive());
+    fillRows(*w.cGrid1, {"Track01.cda"});
+    ops().calls.clear();
+    boxes.clearShown();
+    boxes.answer(MsgResult::OK);
+    w.m_cMenu_Click("FreeDB");
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(ops().calls, (QStringList{"StopPreview", "GetFileInfoToGridInfo"}));
+}
+
 TEST_F(DispatcherTest, AudioConverterGetsTheMarkedRowsCountsAndCrossedPanels)
 {
     auto& w = load();

@@ -462,6 +462,13 @@ TEST_F(PreviewPlayerTest, AClickInTheMarkColumnShowsTheLengthOnlyWhileIdle)
     EXPECT_EQ(w.cGridInfo->Cell(6, 2).Text(), "44100");
     EXPECT_EQ(w.cGridInfo->Cell(7, 2).Text(), "1411");
     EXPECT_EQ(w.cGridInfo->Cell(8, 2).Text(), "STEREO");
+    EXPECT_EQ(w.cGridInfo->Cell(9, 2).Text(), "2");
+    // No row selected: the values of no row, not those of row 1.
+    w.cGrid1->setSelectedRow(0);
+    w.GetFileInfoToGridInfo();
+    ASSERT_EQ(w.cGridInfo->Rows(), 9);
+    EXPECT_EQ(w.cGridInfo->Cell(1, 2).Text(), "");
+    EXPECT_EQ(w.cGridInfo->Cell(9, 2).Text(), "0");
 
     // Idle: a release in the mark column shows the item's length.
     w.cGrid1->setSelectedRow(1);
@@ -510,13 +517,21 @@ TEST_F(PreviewPlayerTest, OpeningTheNodeClearingAndRemovingStopThePreview)
     expectIdle(w);
     EXPECT_EQ(w.cGrid1->Rows(), 3);
 
+    // Opening no node at all still stops the preview first.
+    click(w, "Play");
+    expectPlaying(w, 1);
+    w.cTreeView1_NodeClick(cTreeNode());
+    EXPECT_FALSE(w.IsPreviewPlaying());
+    waitForDone(done, 2);
+    expectIdle(w);
+
     w.cGrid1->setSelectedRow(2);
     click(w, "Play");
     expectPlaying(w, 2);
     w.RemoveSelectedItems();
     EXPECT_FALSE(w.IsPreviewPlaying());
     EXPECT_EQ(boldRows(w), 0);
-    waitForDone(done, 2);
+    waitForDone(done, 3);
     expectIdle(w);
     EXPECT_EQ(w.cGrid1->Rows(), 2);
 
@@ -524,7 +539,7 @@ TEST_F(PreviewPlayerTest, OpeningTheNodeClearingAndRemovingStopThePreview)
     EXPECT_TRUE(w.IsPreviewPlaying());
     w.ClearList(true);
     EXPECT_FALSE(w.IsPreviewPlaying());
-    waitForDone(done, 3);
+    waitForDone(done, 4);
     expectIdle(w);
     EXPECT_EQ(w.cGrid1->Rows(), 0);
 }
