@@ -30,6 +30,12 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
 ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const std::atomic<bool>& abort,
                              const std::function<void(int)>& progress);
 
+// Test seam: called on the worker once a conversion's output is open, before
+// its first samples are read; may block until abort is set or the test lets
+// the conversion go on.
+using ConversionGate = std::function<void(const std::atomic<bool>& abort)>;
+void setConversionGate(ConversionGate gate);
+
 // A new hidden file beside destination, created empty, for output that takes
 // the destination's name only when complete. Empty with *code and *error set
 // when the folder cannot be written.
