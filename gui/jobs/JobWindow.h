@@ -2,14 +2,15 @@
 // The frame that every job window shares: title strip, the two progress bars
 // with the count, track and time-left labels, the Settings / Events / Log
 // tabs, the hidden job grid, the start, Abort and Exit buttons, the status bar
-// with its two panels, and the run that converts the job rows one after
-// another through the window's converter control.
+// with its two panels, and the drawing of its run (gui/jobs/JobRun.h), which
+// works through the window's job control one item after another.
 //
 // A job window derives from JobWindow and states only what differs: its
-// JobWindowSpec (texts, icon, size, which standard groups it has), its
-// controls beyond the frame (created in its constructor on TabSettings or
-// TabEvents), and the hooks it overrides. The Audio Converter is the plain
-// case and overrides nothing:
+// JobWindowSpec (texts, icon, size, which standard groups it has, the kind
+// of work), its control, its controls beyond the frame (created in its
+// constructor on TabSettings or TabEvents), and the few hooks it fills
+// (docs/design.md, "Job windows"). The Audio Converter is the plain case and
+// fills none:
 //
 //   class g_frmConverter : public JobWindow {
 //   public:
@@ -17,11 +18,10 @@
 //           : JobWindow(converterSpec(), owner) { setConverter(MakeAudioConverter()); }
 //   };
 //
-// The run (start button, ConvertTracks, ConvertTask, the converter events,
-// Abort, the time-left tick) runs on the user-interface thread as a chain
-// of control events: ConvertTask starts a row and returns; the control's
-// Done or Error event calls ConvertTracks again. The end of the run plays
-// the end-of-job events (base/jobs/EndEvents.h).
+// The run lives on the user-interface thread as a chain of control events:
+// an item starts and returns; the control's Done or Error event starts the
+// next. The end of a run takes the one end-of-job path (DoEndEvents over
+// base/jobs/EndEvents.h).
 #include <QString>
 #include <functional>
 #include <memory>
