@@ -3,7 +3,7 @@
 // prints the ratio of their median times (control / command line):
 //   WAV: the control, cd-paranoia (full checks, its default) and cd-paranoia -Z
 //        (plain reads, what the control does on an image), and a plain libcdio
-//        sector-read loop into a WAV file;
+//        sector-read loop into a WAV file synced once;
 //   MP3: the control against cd-paranoia -Z | lame with the same settings.
 //
 //   bench_cdrip_bench [rounds]
@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 using app::cAudioCDRipper;
@@ -121,7 +122,8 @@ double timePipeline(const QList<QStringList>& commands)
     return ok ? t.nsecsElapsed() / 1e9 : -1;
 }
 
-// libcdio's sector reads straight into a WAV file: the floor for the WAV case.
+// libcdio's sector reads straight into a WAV file, synced once as the
+// control syncs its file before the rename: the floor for the WAV case.
 double timeSectorLoop(const QString& cue, const QString& out)
 {
     QElapsedTimer t;
@@ -156,6 +158,8 @@ double timeSectorLoop(const QString& cue, const QString& out)
             return -1;
         f.write(buf.data(), qint64(n) * 2352);
     }
+    if (!f.flush() || ::fsync(f.handle()) != 0)
+        return -1;
     f.close();
     cdio_destroy(cd);
     return t.nsecsElapsed() / 1e9;
