@@ -49,8 +49,8 @@ public:
 
     // A flag that, once set, stops the encoding of the frames in flight (a
     // frame of the slow levels holds up to 27 s of audio); write() or
-    // finish() then fail and remove the file as cancel() does. Kept across
-    // files.
+    // finish() then fail and remove the file as cancel() does. Set it before
+    // open(); it is kept across files.
     void setAbortFlag(const std::atomic<bool>* abort);
 
     // Threads that encode frames, from the next open() on: 0 (the default)
