@@ -6,7 +6,7 @@
 //        sector-read loop into a WAV file synced once;
 //   MP3: the control against cd-paranoia -Z | lame with the same settings.
 //
-//   bench_cdrip_bench [rounds]
+//   bench_cdrip_bench [rounds] [wav]      (wav: the WAV cases only)
 #include "components/cdrip/cAudioCDRipper.h"
 
 #include <QCoreApplication>
@@ -177,6 +177,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const bool wavOnly = argc > 2 && QByteArray(argv[2]) == "wav";
     QTemporaryDir dir;
     const QString cue = dir.filePath(QStringLiteral("disc.cue"));
     std::printf("generating a 10-minute disc image...\n");
@@ -207,11 +208,15 @@ int main(int argc, char** argv)
     };
     std::printf("%-28s %10s %10s %8s\n", "case", "control s", "other s", "ratio");
     for (const Case& k : cases) {
+        if (wavOnly && !QByteArray(k.name).startsWith("wav"))
+            continue;
         std::vector<double> mine, theirs;
         for (int r = 0; r < rounds; ++r) {
+            ::sync(); // no run pays for the write-back of the one before
             mine.push_back(k.control());
             QFile::remove(wavOut);
             QFile::remove(mp3Out);
+            ::sync();
             theirs.push_back(k.other());
             QFile::remove(wavOut);
             QFile::remove(mp3Out);
