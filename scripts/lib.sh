@@ -20,10 +20,12 @@ ensure_packages() {
   fi
 }
 
-# build_project DIR TYPE [CMAKE ARGS...]: configures and builds the whole project.
+# build_project DIR TYPE [CMAKE ARGS...]: configures and builds the whole
+# project. Of the configure step's report only the tool switches in effect are
+# shown (name=value); its errors and warnings all.
 build_project() {
   local dir=$1 type=$2
   shift 2
-  cmake -S "$TOP" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake -S "$TOP" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" | sed -n 's/^-- \(g_[A-Za-z0-9]*=\)/\1/p'
   cmake --build "$dir" -j "$(nproc)"
 }

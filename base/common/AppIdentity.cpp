@@ -1,5 +1,8 @@
 #include "base/common/AppIdentity.h"
 
+// The tool switches and the featured tool chosen by the configure step.
+#include "AppBuildConfig.h"
+
 namespace app {
 
 void InitAppIdentity()
@@ -14,22 +17,22 @@ void InitAppIdentity()
     g_sHomePage = g_sWebSite + QStringLiteral("/");
     g_sSupportPage = g_sWebSite + QStringLiteral("/") + QStringLiteral("support.html");
 
-    g_lAppIncConverter = 0;
-    g_lAppIncJoin = 0;
-    g_lAppIncSplit = 0;
-    g_lAppIncMicRec = 0;
-    g_lAppIncEditor = 0;
-    g_lAppIncAudioBurner = 1;
-    g_lAppIncCDRipper = 1;
-    g_lAppIncTagsEditor = 0;
-    g_lAppIncMP3Burner = 1;
-    g_lAppIncWMABurner = 1;
-    g_lAppIncACMConverter = 0;
-    g_lAppIncItemsLists = 1;
-    g_lAppIncTree = 1;
-    g_lAppIncTTS = 0;
+    g_lAppIncConverter = build::kAppIncConverter;
+    g_lAppIncJoin = build::kAppIncJoin;
+    g_lAppIncSplit = build::kAppIncSplit;
+    g_lAppIncMicRec = build::kAppIncMicRec;
+    g_lAppIncEditor = build::kAppIncEditor;
+    g_lAppIncAudioBurner = build::kAppIncAudioBurner;
+    g_lAppIncCDRipper = build::kAppIncCDRipper;
+    g_lAppIncTagsEditor = build::kAppIncTagsEditor;
+    g_lAppIncMP3Burner = build::kAppIncMP3Burner;
+    g_lAppIncWMABurner = build::kAppIncWMABurner;
+    g_lAppIncACMConverter = build::kAppIncACMConverter;
+    g_lAppIncItemsLists = build::kAppIncItemsLists;
+    g_lAppIncTree = build::kAppIncTree;
+    g_lAppIncTTS = build::kAppIncTTS;
 
-    g_sFeaturedTool = QStringLiteral("lAppIncAudioBurner");
+    g_sFeaturedTool = QString::fromUtf8(build::kFeaturedTool);
 
     g_sAppBackColor = QStringLiteral("16777215");
     g_sSkinBackPicture.clear();

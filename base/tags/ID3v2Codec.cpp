@@ -267,6 +267,26 @@ QString userUrlFrameText(const QByteArray& data)
     return readStringImpl(data, pos, Latin1, state, nullptr);
 }
 
+bool readDescribedText(const QByteArray& data, bool hasLanguage, DescribedText& out)
+{
+    out = {};
+    if (data.isEmpty())
+        return false;
+    const uint8_t encoding = byteAt(data, 0);
+    qsizetype pos = hasLanguage ? 4 : 1;
+    if (!knownEncoding(encoding) || data.size() < pos)
+        return false;
+    if (hasLanguage)
+        out.language = QString::fromLatin1(data.mid(1, 3));
+    Utf16State state;
+    bool terminated = false;
+    out.description = readStringImpl(data, pos, encoding, state, &terminated);
+    if (!terminated)
+        return false;
+    out.text = readStringImpl(data, pos, encoding, state, nullptr);
+    return true;
+}
+
 QString urlFrameText(const QByteArray& data)
 {
     qsizetype pos = 0;

@@ -45,6 +45,16 @@ QByteArray encodeString(const QString& text, uint8_t encoding, bool terminate);
 QString textFrameText(const QByteArray& data);   // T***: values joined by "/"
 QString commentFrameText(const QByteArray& data); // COMM, USLT: the text behind language and description
 QString userUrlFrameText(const QByteArray& data); // WXXX: the URL behind the description
+
+// A frame that holds a described text: COMM (encoding, language, description,
+// text) or TXXX (encoding, description, text). False when the data does not
+// have that layout (no known encoding or no terminated description).
+struct DescribedText {
+    QString language;    // COMM only: the three characters as stored
+    QString description;
+    QString text;
+};
+bool readDescribedText(const QByteArray& data, bool hasLanguage, DescribedText& out);
 QString urlFrameText(const QByteArray& data);     // WOAF, WOAR, WCOM ...: the URL
 QString counterFrameText(const QByteArray& data); // PCNT: the counter in decimal
 // Every zero byte removed, one byte per character (frames of no known layout).

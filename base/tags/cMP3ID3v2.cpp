@@ -92,6 +92,14 @@ void cMP3ID3v2::AddTag(const QString& sFrame, const QString& sTag)
     addValue(sFrame, makeValueFrame(sFrame.toLatin1(), sTag));
 }
 
+QByteArray cMP3ID3v2::TagData(const QString& sFrame, int32_t tagIndex) const
+{
+    const StoredFrame* f = find(sFrame);
+    if (!f || tagIndex < 1 || static_cast<size_t>(tagIndex) > f->values.size())
+        return {};
+    return f->values[size_t(tagIndex - 1)];
+}
+
 void cMP3ID3v2::RemoveTag(const QString& sFrame, int32_t tagIndex)
 {
     StoredFrame* f = find(sFrame);

@@ -41,6 +41,9 @@ public:
     int32_t TagsInFrame(const QString& Frame) const;
     // Adds sTag as the next value of sFrame.
     void AddTag(const QString& sFrame, const QString& sTag);
+    // The data of the tagIndex-th value of sFrame (from 1), in its version 2.3
+    // form; empty when there is no such value.
+    QByteArray TagData(const QString& sFrame, int32_t tagIndex) const;
     // Removes the tagIndex-th value of sFrame and closes the gap; raises when
     // there is no such value.
     void RemoveTag(const QString& sFrame, int32_t tagIndex);

@@ -129,6 +129,8 @@ int SourceReader::Impl::setUpStream(const QString& path, QString* error)
             || info.formatName == QLatin1String("flac") || info.formatName == QLatin1String("ape")
             || info.formatName == QLatin1String("wv"));
     info.tags = tagsFromMetadata(fmt->metadata, st->metadata);
+    if (info.formatName == QLatin1String("mp3"))
+        overlayID3v2Tags(path, info.tags);
     return 0;
 }
 

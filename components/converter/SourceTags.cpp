@@ -1,5 +1,9 @@
 #include "components/converter/SourceTags.h"
 
+#include "base/tags/ID3v2Comment.h"
+#include "base/tags/TagError.h"
+#include "base/tags/cMP3ID3v2.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <cstring>
@@ -58,6 +62,35 @@ TagSet tagsFromMetadata(const AVDictionary* container, const AVDictionary* strea
     t.genre = lookUp(container, stream, {"genre"});
     t.track = lookUp(container, stream, {"track", "tracknumber"});
     return t;
+}
+
+bool overlayID3v2Tags(const QString& path, TagSet& tags)
+{
+    TagSet t;
+    try {
+        cMP3ID3v2 tag;
+        tag.setMP3File(path);
+        if (!tag.HasID3v2Tag())
+            return false;
+        t.title = tag.Title().trimmed();
+        t.artist = tag.Artist().trimmed();
+        t.album = tag.Album().trimmed();
+        t.year = yearOf(tag.Year().trimmed());
+        t.comment = ID3v2CommentText(tag);
+        // A genre of the table by its name; a genre of no number by its own text.
+        t.genre = cMP3ID3v2::GenreName(tag.Genre());
+        if (t.genre.isEmpty())
+            t.genre = tag.OtherGenreName().trimmed();
+        t.track = tag.Track().trimmed();
+    } catch (const TagError&) {
+        return false;
+    }
+    for (auto [from, to] : {std::pair{&t.title, &tags.title}, {&t.artist, &tags.artist}, {&t.album, &tags.album},
+                            {&t.year, &tags.year}, {&t.comment, &tags.comment}, {&t.genre, &tags.genre},
+                            {&t.track, &tags.track}})
+        if (!from->isEmpty())
+            *to = *from;
+    return true;
 }
 
 qint64 riffDeclaredDataBytes(const QString& path)
