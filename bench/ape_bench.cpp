@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -73,10 +74,20 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Encodes pcm with our writer; the time in seconds, or -1 with the error printed.
-double encodeOurs(const QString& path, const std::vector<int16_t>& pcm, int level, int workers)
+// CPU time of the process so far, in seconds.
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Encodes pcm with our writer; the time in seconds, or -1 with the error
+// printed. *cores: CPU time over that time, the cores the encoding kept busy.
+double encodeOurs(const QString& path, const std::vector<int16_t>& pcm, int level, int workers, double* cores)
 {
     const size_t frames = pcm.size() / kChannels;
+    const double cpuBefore = cpuSeconds();
     QElapsedTimer timer;
     timer.start();
     app::ape::ApeWriter writer;
@@ -91,7 +102,9 @@ double encodeOurs(const QString& path, const std::vector<int16_t>& pcm, int leve
         std::fprintf(stderr, "level %d: %s\n", level, qPrintable(error));
         return -1;
     }
-    return timer.nsecsElapsed() / 1e9;
+    const double wall = timer.nsecsElapsed() / 1e9;
+    *cores = (cpuSeconds() - cpuBefore) / wall;
+    return wall;
 }
 
 QByteArray fileBytes(const QString& path)
@@ -141,8 +154,9 @@ int main(int argc, char** argv)
     const QByteArray wantMd5 = ffmpegMd5(rawPath, {"-f", "s16le", "-ar", "44100", "-ac", "2"});
     std::printf("%d rounds, medians; every core = %d threads.\n", rounds, QThread::idealThreadCount());
 
-    std::printf("\n%-11s | %8s %8s %8s | %11s %6s %5s %6s | %11s %6s | %9s %9s\n", "level", "1 thr s", "all s",
-                "jmac s", "bytes", "ratio", "same", "decode", "jmac bytes", "ratio", "all/1thr", "all/jmac");
+    std::printf("\n%-11s | %8s %8s %5s %8s | %11s %6s %5s %6s | %11s %6s | %9s %9s\n", "level", "1 thr s",
+                "all s", "cores", "jmac s", "bytes", "ratio", "same", "decode", "jmac bytes", "ratio", "all/1thr",
+                "all/jmac");
     int failures = 0;
     for (int level = 0; level < 5; ++level) {
         if (onlyLevel >= 0 && level != onlyLevel)
@@ -150,14 +164,16 @@ int main(int argc, char** argv)
         const QString single = dir.filePath(QStringLiteral("single%1.ape").arg(level));
         const QString parallel = dir.filePath(QStringLiteral("parallel%1.ape").arg(level));
         const QString theirs = dir.filePath(QStringLiteral("jmac%1.ape").arg(level));
-        std::vector<double> singleTimes, parallelTimes, jmacTimes;
+        std::vector<double> singleTimes, parallelTimes, jmacTimes, busy;
         for (int r = 0; r < rounds; ++r) {
-            const double a = encodeOurs(single, pcm, level, 1);
-            const double b = encodeOurs(parallel, pcm, level, 0);
+            double cores = 0;
+            const double a = encodeOurs(single, pcm, level, 1, &cores);
+            const double b = encodeOurs(parallel, pcm, level, 0, &cores);
             if (a < 0 || b < 0)
                 return 1;
             singleTimes.push_back(a);
             parallelTimes.push_back(b);
+            busy.push_back(cores);
             if (withJmac) {
                 QProcess p;
                 QElapsedTimer timer;
@@ -173,12 +189,14 @@ int main(int argc, char** argv)
         failures += same && decodedOk ? 0 : 1;
         const qint64 jmacSize = withJmac ? QFileInfo(theirs).size() : 0;
         const double s = median(singleTimes), p = median(parallelTimes), j = median(jmacTimes);
-        std::printf("%-11s | %8.3f %8.3f %8.3f | %11lld %6.3f %5s %6s | %11lld %6.3f | %9.3f %9.3f\n",
-                    kLevelNames[level], s, p, j, static_cast<long long>(ours.size()), ours.size() / pcmBytes,
+        std::printf("%-11s | %8.3f %8.3f %5.1f %8.3f | %11lld %6.3f %5s %6s | %11lld %6.3f | %9.3f %9.3f\n",
+                    kLevelNames[level], s, p, median(busy), j, static_cast<long long>(ours.size()), ours.size() / pcmBytes,
                     same ? "yes" : "NO", decodedOk ? "exact" : "WRONG", static_cast<long long>(jmacSize),
                     jmacSize / pcmBytes, p / s, withJmac ? p / j : 0.0);
         std::fflush(stdout);
     }
-    std::printf("\nratio = compressed size / PCM size (%.0f bytes). jmac times include JVM start-up.\n", pcmBytes);
+    std::printf("\nratio = compressed size / PCM size (%.0f bytes). jmac times include JVM start-up.\n"
+                "cores = CPU time / wall time of the encoding on every core: how many cores it got.\n",
+                pcmBytes);
     return failures ? 1 : 0;
 }
