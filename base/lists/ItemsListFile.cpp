@@ -8,6 +8,7 @@
 
 #include "base/common/TimeSizeHelpers.h"
 #include "base/lists/ItemRow.h"
+#include "base/lists/ListFileText.h"
 
 namespace app {
 namespace {
@@ -146,23 +147,28 @@ QString BuildListText(const QVector<ListRecord>& records, const QStringList& kep
     return out;
 }
 
-QString ReadListFile(const QString& path)
+QByteArray ReadListFileBytes(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.isFile())
-        return QString();
+        return QByteArray();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
+        return QByteArray();
+    return file.readAll();
 }
 
-bool WriteListFile(const QString& path, const QString& text)
+QString ReadListFile(const QString& path)
+{
+    const QByteArray bytes = ReadListFileBytes(path);
+    return DecodeListBytes(bytes, DetectListEncoding(bytes));
+}
+
+bool WriteListBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
@@ -170,27 +176,40 @@ bool WriteListFile(const QString& path, const QString& text)
     return file.commit();
 }
 
-ParsedListFile ParseListText(const QString& text)
+bool WriteListFile(const QString& path, const QString& text) { return WriteListBytes(path, text.toUtf8()); }
+
+ParsedListFile ParseListBytes(const QByteArray& bytes)
 {
+    static const QByteArray tag = kItemTag.toLatin1();
     ParsedListFile out;
-    const QStringList pieces = text.split(kItemTag);
-    out.pieces = int(pieces.size()) - 1;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        QString piece = pieces[i];
+    out.encoding = DetectListEncoding(bytes);
+    // A piece starts at the beginning of the file and at every "<ITEM>".
+    QVector<qsizetype> starts{0};
+    for (qsizetype at = bytes.indexOf(tag); at >= 0; at = bytes.indexOf(tag, at + tag.size())) {
+        ++out.pieces;
+        if (at > 0)
+            starts.push_back(at);
+    }
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : bytes.size();
+        QByteArray piece = bytes.mid(starts[i], end - starts[i]);
+        // The file's final line end, and line ends between records, belong to no record.
+        while (piece.endsWith('\n') || piece.endsWith('\r'))
+            piece.chop(1);
         if (piece.isEmpty())
             continue;
         StoredRecord record;
-        record.file = UnescapeListValue(GetTagValue(QStringLiteral("COL_FILE"), piece));
-        if (record.file.isEmpty())
-            continue;
-        // The file's final line end belongs to no record.
-        while (piece.endsWith(QLatin1Char('\n')) || piece.endsWith(QLatin1Char('\r')))
-            piece.chop(1);
-        record.text = kItemTag + piece;
+        record.bytes = piece;
+        record.text = DecodeListBytes(piece, out.encoding);
+        if (!piece.startsWith(tag))
+            record.text.prepend(kItemTag);
+        record.file = UnescapeListValue(GetTagValue(QStringLiteral("COL_FILE"), record.text));
         out.records.push_back(record);
     }
     return out;
 }
+
+ParsedListFile ParseListText(const QString& text) { return ParseListBytes(text.toUtf8()); }
 
 PlainRow::PlainRow() : cells(ItemColumns().size()) {}
 
@@ -330,6 +349,23 @@ std::optional<PlainRow> RowFromRecord(const StoredRecord& stored, const SourceFa
         row.setCell(tags[i], facts.fileTags ? facts.fileTags->value(i)
                                             : UnescapeListValue(GetTagValue(tags[i], rec)));
     return row;
+}
+
+ListRecord StoredFields(const StoredRecord& stored)
+{
+    const QString& rec = stored.text;
+    auto value = [&rec](const QString& key) { return UnescapeListValue(GetTagValue(key, rec)); };
+    ListRecord r;
+    r.incIcon = wholeNumber(value(QStringLiteral("Inc"))).value_or(0);
+    r.itemName = value(QStringLiteral("Item Name"));
+    r.file = stored.file;
+    r.rangeAll = value(QStringLiteral("COL_RANGE_ALL"));
+    r.rangeStart = value(QStringLiteral("COL_RANGE_START_TIME"));
+    r.rangeLength = value(QStringLiteral("COL_RANGE_LENGTH_TIME"));
+    const QStringList& tags = TagColumnKeys();
+    for (int i = 0; i < tags.size(); ++i)
+        r.tags[i] = value(tags[i]);
+    return r;
 }
 
 ListRecord RecordFromRow(const PlainRow& row)

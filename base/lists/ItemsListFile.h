@@ -4,19 +4,24 @@
 // column keys, then CR LF. An empty list is CR LF alone; a new list is an
 // empty file.
 //
-//   QString text = BuildListText(records, kept);     // what SaveGridToFile writes
-//   ParsedListFile file = ParseListText(ReadListFile(path));
+//   ParsedListFile file = ParseListBytes(ReadListFileBytes(path));
+//   QString record = BuildListRecord(RecordFromRow(row));   // a row written anew
 //
 // Values are written with "&", "<" and ">" escaped as "&amp;", "&lt;",
 // "&gt;" and read back unescaped, so no value can end its field or split its
 // record. Reading takes the first opening and the first closing tag of each
-// field. Records whose source file cannot be opened, and malformed records,
-// are not shown but keep their text (KeptRecords), which is written back
-// after the shown rows, so a list loses no record the user did not remove.
+// field. A file is UTF-8 or, when it is not valid UTF-8, Windows-1252
+// (ListFileText.h). Every piece of the file keeps its bytes: records whose
+// source file cannot be opened, malformed records and junk are not shown but
+// are written back as they stand, in their places (ListFileLayout.h), so a
+// list loses no record the user did not remove.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <optional>
+
+#include "base/lists/ListFileText.h"
 
 namespace app {
 
@@ -55,30 +60,40 @@ struct ListRecord {
 // "</ITEM>". The type is always "Audio".
 QString BuildListRecord(const ListRecord& record);
 
-// The whole file's text: the shown records, then the kept records' texts,
-// joined with nothing between them, then CR LF.
+// The text of a file of these records alone: the records joined with
+// nothing between them, then the kept texts, then CR LF (a new file's text).
 QString BuildListText(const QVector<ListRecord>& records, const QStringList& keptRecords = {});
 
-// The text of a list file: UTF-8; empty when it is missing, a folder or unreadable.
+// The bytes of a list file; empty when it is missing, a folder or unreadable.
+QByteArray ReadListFileBytes(const QString& path);
+// Its text, decoded as the file's encoding is detected.
 QString ReadListFile(const QString& path);
-// Replaces the file with the text through a temporary file in its folder; on
+// Replaces the file with the bytes through a temporary file in its folder; on
 // failure the old file stays and the result is false.
+bool WriteListBytes(const QString& path, const QByteArray& bytes);
+// The same with the text in UTF-8.
 bool WriteListFile(const QString& path, const QString& text);
 
-// One piece of a file between two "<ITEM>"s.
+// One piece of a file: an "<ITEM>" and what follows up to the next one, or
+// the text in front of the first "<ITEM>". Line ends at its end belong to no
+// record and are dropped.
 struct StoredRecord {
-    QString text;    // "<ITEM>" + the piece, line ends at its end dropped
-    QString file;    // the COL_FILE value, unescaped; empty when there is none
+    QByteArray bytes; // the piece as the file holds it
+    QString text;     // "<ITEM>" and the piece decoded (the text in front of
+                      // the first "<ITEM>" gets one too): what fields are read from
+    QString file;     // the COL_FILE value, unescaped; empty when there is none
 };
 
 struct ParsedListFile {
-    QVector<StoredRecord> records;  // pieces with a COL_FILE value, in file order
+    ListEncoding encoding = ListEncoding::Utf8;
+    QVector<StoredRecord> records;  // every piece that holds more than line ends, in file order
     int pieces = 0;                 // number of "<ITEM>"s: the opening's progress maximum
 };
 
-// Splits the text at every "<ITEM>". Pieces without a COL_FILE value (the
-// text in front of the first record, the CR LF of an empty list, junk) are
-// left out.
+// Splits the file at every "<ITEM>" (an ASCII text, so the bytes split where
+// the decoded text would) and decodes each piece in the file's encoding.
+ParsedListFile ParseListBytes(const QByteArray& bytes);
+// The same for a text, taken as UTF-8.
 ParsedListFile ParseListText(const QString& text);
 
 // What the reading measures from a source file.
@@ -107,6 +122,11 @@ std::optional<PlainRow> RowFromRecord(const StoredRecord& stored, const SourceFa
 
 // The stored fields of a row.
 ListRecord RecordFromRow(const PlainRow& row);
+
+// The stored fields a record holds, as its row would write them back: the
+// "Inc" read as a whole number (0 when it is not one), every other value
+// unescaped as it stands.
+ListRecord StoredFields(const StoredRecord& stored);
 
 // Whole seconds of a length in milliseconds, an exact half going to the even neighbour.
 qint64 RoundedSeconds(qint64 milliseconds);

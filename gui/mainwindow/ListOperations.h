@@ -48,7 +48,8 @@ public:
     // m_sRemoveMode := removeMode ("Item" or "All"); tmrRemove enabled. The
     // timer's tick runs RemoveSelectedItems or ClearList(false).
     virtual void StartDeferredRemoval(const QString& removeMode) { (void)removeMode; }
-    // frmMain.DoClearTheList: the selected list emptied, file and grid.
+    // frmMain.DoClearTheList: the selected list's rows removed, file and
+    // grid (records the list does not show stay in its file).
     virtual void DoClearTheList() {}
     // SelectFirstAudioCD: opens the first drive holding a disc with tracks.
     virtual void SelectFirstAudioCD() {}

@@ -18,6 +18,7 @@
 
 #include "base/common/RegistryRoutines.h"
 #include "base/lists/ItemsListFile.h"
+#include "base/lists/ListFileLayout.h"
 #include "base/mainwindow/MainLayout.h"
 #include "base/settings/AppNotice.h"
 #include "base/settings/IMainWindowLink.h"
@@ -155,7 +156,7 @@ public:
 
     // --- items lists (frmMainLists.cpp, frmMainRows.cpp, frmMainCD.cpp) ------
     // Writes the grid into the selected list's file (list nodes only), the
-    // records kept hidden after the shown rows.
+    // hidden records in their places among the rows.
     void SaveGridToFile();
     void GetFileInfoToGridInfo();
     void DisplayGridInfoStatusBar();
@@ -207,8 +208,8 @@ public:
     // The text under "Empty list." on the empty-list panel.
     QString AddOrDragText() const { return m_sAddOrDrag; }
     // The records of the open list that are not shown (their source cannot
-    // be opened, or they are malformed); written back after the rows.
-    const QStringList& KeptRecords() const { return m_keptRecords; }
+    // be opened, or they are malformed), in file order; written back in place.
+    QStringList KeptRecords() const { return m_listLayout.hiddenTexts(); }
 
     QString m_sRemoveMode;
     cTimer* tmrRemove = nullptr;
@@ -374,7 +375,9 @@ private:
     void setAddOrDrag(const QString& text);
     void writeGridRow(int row, const PlainRow& cells);
     QString m_sAddOrDrag;
-    QStringList m_keptRecords;
+    // The open list file's hidden records, the records the rows came from
+    // and its encoding; kept in step with every removal and exchange of rows.
+    ListFileLayout m_listLayout;
     bool m_bAddingFiles = false;
 
     // Commands this window carries out itself (frmMainCommands.cpp). Each

@@ -111,7 +111,7 @@ void frmMain::cTreeView1_NodeClick(cTreeNode node)
     const QString key = node.Key();
     if (IsCDNode(key)) {
         tmrCDs->setEnabled(true);
-        m_keptRecords.clear();
+        m_listLayout = ListFileLayout();
         ListCDTracks(GetCDNameNode(key));
         GetFileInfoToGridInfo();
     } else {
@@ -124,14 +124,14 @@ void frmMain::openListNode(const QString& path)
 {
     setMousePointer(vbHourglass);
     cGrid1->Clear();
-    m_keptRecords.clear();
     cGrid1->setRedraw(false);
     cGrid1->setRedraw(true);
     cGrid1->setImageList(imgGrid);
     prgStatus->show();
     cGrid1->setRedraw(false);
 
-    const ParsedListFile parsed = ParseListText(ReadListFile(path));
+    const ParsedListFile parsed = ParseListBytes(ReadListFileBytes(path));
+    m_listLayout = ListFileLayout(parsed.encoding);
     prgStatus->setMin(0);
     prgStatus->setMax(parsed.pieces);
     prgStatus->setValue(0);
@@ -163,10 +163,11 @@ void frmMain::openListNode(const QString& path)
             cAudioConverter1->CloseSourceInfo();
         }
         if (!row) {
-            // Not shown, but not lost: written back after the rows.
-            m_keptRecords << record.text;
+            // Not shown, but not lost: written back in its place.
+            m_listLayout.addHidden(record);
             continue;
         }
+        m_listLayout.addShown(record);
         writeGridRow(++rows, *row);
         prgStatus->setValue(rows);
     }
@@ -243,7 +244,7 @@ void frmMain::SaveGridToFile()
     for (const PlainRow& row : GridRows())
         records.push_back(RecordFromRow(row));
     const QString path = node.Key();
-    if (!WriteListFile(path, BuildListText(records, m_keptRecords)))
+    if (!WriteListBytes(path, m_listLayout.fileBytes(records)))
         cStatusBar1->setPanelText(QStringLiteral("Main"), QStringLiteral("Cannot save the list ") + path);
 }
 

@@ -6,8 +6,6 @@
 #include "base/common/SupportedFormats.h"
 #include "base/lists/ListTotals.h"
 #include "base/lists/TreeNodeKey.h"
-#include "base/common/TextFiles.h"
-#include "base/common/FileHelpers.h"
 #include "base/settings/ProgramOptions.h"
 #include "components/dialogs/CommonDialogs.h"
 #include "components/platform/Messages.h"
@@ -17,6 +15,7 @@
 #include "components/winctl/cDataObject.h"
 #include "components/winctl/cGrid.h"
 #include "components/winctl/cMenu.h"
+#include "components/winctl/cStatusBar.h"
 #include "gui/lists/g_frmStat.h"
 #include "gui/mainwindow/frmMain.h"
 
@@ -52,14 +51,19 @@ void frmMain::ClearList(bool silent)
 void frmMain::DoClearTheList()
 {
     const cTreeNode node = cTreeView1->SelectedNode();
+    bool failed = false;
     if (node && IsListNode(node.Key())) {
-        m_keptRecords.clear();
-        KillFile(node.Key());
-        WriteTextFile(QString(), node.Key());
+        // The rows go; the records that are not shown stay (an emptied list
+        // without any is CR LF alone).
+        m_listLayout.clearRows();
+        failed = !WriteListBytes(node.Key(), m_listLayout.fileBytes({}));
     }
     cGrid1->Clear();
     cGrid1->setRedraw(true);
     cTreeView1_NodeClick(node);
+    // The opening shows the rows the file still holds; the panel says why.
+    if (failed)
+        cStatusBar1->setPanelText(QStringLiteral("Main"), QStringLiteral("Cannot save the list ") + node.Key());
 }
 
 void frmMain::RemoveSelectedItems()
@@ -85,6 +89,7 @@ void frmMain::RemoveSelectedItems()
         for (int i = 1; i <= count; ++i) {
             if (cGrid1->RowSelected(i - removed)) {
                 cGrid1->RemoveRow(i - removed);
+                m_listLayout.removeRow(i - removed);
                 ++removed;
             }
         }
@@ -163,6 +168,7 @@ void frmMain::ReplaceRow(int move)
     if (s < 1 || t < 1 || s > cGrid1->Rows() || t > cGrid1->Rows())
         return;
     cGrid1->setRedraw(false);
+    m_listLayout.swapRows(s, t);
     for (int c = 2; c <= cGrid1->Columns(); ++c) {
         const QString kept = cGrid1->Cell(t, c).Text();
         cGrid1->SetCell(t, c, cGrid1->Cell(s, c).Value());

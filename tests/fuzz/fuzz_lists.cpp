@@ -1,8 +1,13 @@
-// libFuzzer target for the items-list file reader. Each input is the text of
-// a list file: it is parsed, every record is opened as a row, and the checks
-// are that writing the rows and the kept records and reading that text again
-// gives the same records, and that the rows' stored fields come back equal.
+// libFuzzer target for the items-list file. Each input is the bytes of a list
+// file. It is opened as the main window opens it (a record whose file name
+// has a length divisible by 3 counts as missing and stays hidden; on odd
+// input lengths the rows take their tags from the "source file", so they
+// are written anew), saved
+// without a change, opened and saved again. The checks: the second opening
+// gives the same records in the same order (the same rows, and hidden
+// records of the same text), and the second save gives the first one's bytes.
 #include "base/lists/ItemsListFile.h"
+#include "base/lists/ListFileLayout.h"
 
 #include <QString>
 #include <cstdio>
@@ -28,41 +33,62 @@ QStringList storedFields(const app::PlainRow& row)
     return out;
 }
 
+// One opening: what each record became, and the save without a change.
+struct Opened {
+    QStringList records; // "row:" and its fields, or "hidden:" and its text
+    QByteArray saved;
+};
+
+Opened openList(const QByteArray& bytes, const app::SourceFacts& facts)
+{
+    const app::ParsedListFile parsed = app::ParseListBytes(bytes);
+    check(parsed.records.size() <= parsed.pieces + 1, "more records than pieces");
+    app::ListFileLayout layout(parsed.encoding);
+    QVector<app::ListRecord> rows;
+    Opened out;
+    for (const app::StoredRecord& r : parsed.records) {
+        check(!r.bytes.isEmpty(), "an empty record");
+        const QString decoded = app::DecodeListBytes(r.bytes, parsed.encoding);
+        check(r.text == decoded || r.text == QStringLiteral("<ITEM>") + decoded, "a record's text is not its bytes");
+        std::optional<app::PlainRow> row;
+        if (!r.file.isEmpty() && r.file.size() % 3 != 0)
+            row = app::RowFromRecord(r, facts);
+        if (row) {
+            layout.addShown(r);
+            rows.push_back(app::RecordFromRow(*row));
+            out.records << QStringLiteral("row:") + storedFields(*row).join(QChar(0));
+        } else {
+            layout.addHidden(r);
+            out.records << QStringLiteral("hidden:") + r.text;
+        }
+    }
+    out.saved = layout.fileBytes(rows);
+    check(out.saved.endsWith("\r\n"), "a save without its line end");
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    const app::ParsedListFile parsed = app::ParseListText(text);
-    check(parsed.records.size() <= parsed.pieces + 1, "more records than pieces");
-
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     app::SourceFacts facts;
     facts.durationMs = qint64(size) * 37;
     facts.bytes = qint64(size);
-    QVector<app::ListRecord> shown;
-    QVector<QStringList> shownFields;
-    QStringList kept;
-    for (const app::StoredRecord& r : parsed.records) {
-        check(!r.file.isEmpty(), "record without a file");
-        const std::optional<app::PlainRow> row = app::RowFromRecord(r, facts);
-        if (row) {
-            shown.push_back(app::RecordFromRow(*row));
-            shownFields.push_back(storedFields(*row));
-        } else {
-            kept << r.text;
-        }
-    }
+    // Tags the code page has (ï, €) and one it lacks (☃): the second makes a
+    // Windows-1252 file UTF-8.
+    if (size % 2 != 0)
+        facts.fileTags = QStringList{"Alb", "Art <&>", "Com", "Gen", "1999", size % 4 == 1 ? "☃" : "Tït€", "7"};
 
-    // Written and read again: the shown rows come back with the same fields,
-    // then the kept records, each with its file.
-    const app::ParsedListFile again = app::ParseListText(app::BuildListText(shown, kept));
-    check(again.records.size() == parsed.records.size(), "record count changed");
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const std::optional<app::PlainRow> row = app::RowFromRecord(again.records[i], facts);
-        check(row.has_value(), "a written row does not read back");
-        check(storedFields(*row) == shownFields[i], "a written row reads back different");
-    }
-    for (qsizetype i = 0; i < kept.size(); ++i)
-        check(again.records[shown.size() + i].text == kept[i], "a kept record changed");
+    const Opened first = openList(bytes, facts);
+    const Opened second = openList(first.saved, facts);
+    check(second.records == first.records, "a save changed the records or their order");
+    check(second.saved == first.saved, "a second save gave other bytes");
+    // A file saved without a change keeps the bytes of every record (only
+    // line ends between records, and rows read in another form, are rewritten).
+    if (app::DetectListEncoding(first.saved) == app::DetectListEncoding(bytes))
+        for (const app::StoredRecord& r : app::ParseListBytes(bytes).records)
+            if (r.file.isEmpty() || r.file.size() % 3 == 0)
+                check(first.saved.contains(r.bytes), "a hidden record lost bytes");
     return 0;
 }

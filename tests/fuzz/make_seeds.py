@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Writes the seed corpora of the fuzz targets into OUT/tags and OUT/settings:
-small MP3-like files with ID3v1 records and ID3v2.2, 2.3 and 2.4 tags in their
-different layouts, two crafted tags that once made the reader slow or huge,
-and settings store files in the registry export format."""
+"""Writes the seed corpora of the fuzz targets into OUT/tags, OUT/settings and
+OUT/lists: small MP3-like files with ID3v1 records and ID3v2.2, 2.3 and 2.4 tags
+in their different layouts, two crafted tags that once made the reader slow or
+huge, settings store files in the registry export format, and items-list files
+in UTF-8 and Windows-1252."""
 import os
 import struct
 import sys
@@ -129,10 +130,18 @@ def lists_seeds():
            "<COL_RANGE_LENGTH_TIME>45</COL_RANGE_LENGTH_TIME><COL_TAG_ALBUM>x</COL_TAG_ALBUM>"
            "<COL_TAG_ARTIST></COL_TAG_ARTIST><COL_TAG_COMMENT></COL_TAG_COMMENT><COL_TAG_GEN></COL_TAG_GEN>"
            "<COL_TAG_YEAR></COL_TAG_YEAR><COL_TAG_TITLE></COL_TAG_TITLE><COL_TAG_TRACK></COL_TAG_TRACK></ITEM>")
+    accented = rec.replace("/m/a.mp3", "/m/café/Motörhead €.mp3")
     return {
         "two.flst": (rec + rec.replace("<Inc>1", "<Inc>0") + "\r\n").encode(),
         "empty.flst": b"\r\n",
         "damaged.flst": (rec.replace("<Inc>1</Inc>", "") + "\n" + rec.replace("COL_RANGE_ALL>0", "COL_RANGE_ALL>1")).encode(),
+        # The earlier program's code page, its five undefined bytes, a file both
+        # UTF-8 and Latin-1, a byte-order mark, junk in front and between.
+        "cp1252.flst": (accented + rec.replace("/m/a.mp3", "/media/usb/café/song.wav") + "\r\n").encode("cp1252"),
+        "undefined-bytes.flst": rec.encode().replace(b"<COL_TAG_ALBUM>x", b"<COL_TAG_ALBUM>\x81\x8d\x8f\x90\x9d") + b"\r\n",
+        "mixed.flst": accented.encode() + rec.encode().replace(b"a &amp; b", b"caf\xe9") + b"\r\n",
+        "bom.flst": b"\xef\xbb\xbf" + (accented + rec + "\r\n").encode(),
+        "junk.flst": b"junk\r\n" + rec.encode() + b"<ITEM>no file</ITEM>\r\n" + accented.encode() + b"\n",
     }
 
 

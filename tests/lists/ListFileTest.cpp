@@ -185,9 +185,10 @@ TEST(ListFile, DamagedFilesGiveTheirReadableRecords)
         {good + good2 + "\r\n", {"/a.wav", "/b.wav"}, 2},
         {good + "\n" + good2 + "\n", {"/a.wav", "/b.wav"}, 2},            // LF line ends
         {good + "\r" + good2 + "\r", {"/a.wav", "/b.wav"}, 2},            // CR line ends
-        {"junk\x01\x02" + good + "<ITEM>no file here</ITEM>" + good2, {"/a.wav", "/b.wav"}, 3},
+        // Pieces without a file are records too (never shown, never lost).
+        {"junk\x01\x02" + good + "<ITEM>no file here</ITEM>" + good2, {"", "/a.wav", "", "/b.wav"}, 3},
         {"<ITEM><Unknown>x</Unknown><COL_FILE>/c.wav</COL_FILE><Inc>1</Inc>", {"/c.wav"}, 1},
-        {QString(200000, QLatin1Char('x')) + good, {"/a.wav"}, 1},       // a huge single line
+        {QString(200000, QLatin1Char('x')) + good, {"", "/a.wav"}, 1},   // a huge single line
     };
     for (const auto& c : cases) {
         const ParsedListFile parsed = ParseListText(c.text);

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 
 #include "base/lists/ItemsListFile.h"
+#include "base/lists/ListFileText.h"
 #include "base/lists/TreeNodeKey.h"
 #include "components/platform/Timer.h"
 #include "components/winctl/cDataObject.h"
@@ -68,13 +69,15 @@ protected:
     }
 
     // A list "L" holding the records, opened by the load as the first list.
-    class frmMain& loadList(const QString& records)
+    class frmMain& loadList(const QString& records) { return loadListBytes((records + "\r\n").toUtf8()); }
+    // The same with the file's bytes as they are given.
+    class frmMain& loadListBytes(const QByteArray& bytes)
     {
         listPath = listsFolder() + "L.flst";
         QDir().mkpath(listsFolder());
         QFile f(listPath);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write((records + "\r\n").toUtf8());
+        f.write(bytes);
         f.close();
         auto& w = loadMain();
         g_bDisplayMSGWhenErase = false;
@@ -130,12 +133,151 @@ TEST_F(ListWindowTest, OpeningHidesUnopenableRecordsButSavingKeepsThem)
     EXPECT_EQ(w.cGridInfo->Cell(6, 2).Text(), "8000");
     EXPECT_EQ(w.cGridInfo->Cell(8, 2).Text(), "MONO");
 
-    // A save writes the shown rows, then the hidden records as they stood.
+    // A save without a change writes every record back in its place.
     w.SaveGridToFile();
-    const QString expected = record(a, 1, "30", "45") + record(b, 0) + record(missing) + record(junk) + malformed + "\r\n";
-    EXPECT_EQ(QString::fromUtf8(readBytes(listPath)).toStdString(), expected.toStdString());
-    w.SaveGridToFile();
-    EXPECT_EQ(readBytes(listPath), expected.toUtf8()) << "a second save is identical";
+    EXPECT_EQ(readBytes(listPath), before);
+    EXPECT_EQ(w.KeptRecords(), (QStringList{record(missing), record(junk), malformed}));
+}
+
+TEST_F(ListWindowTest, Windows1252ListsOpenAndSaveByteForByte)
+{
+    const QString cafe = wav("café.wav");
+    const QString band = wav("Motörhead.wav");
+    const QString gone = media + "/usb/café/song.wav";
+    // A list of the earlier program: the Western code page, one byte per letter.
+    const QByteArray file = (record(cafe) + record(gone) + record(band, 0)).toLatin1() + "\r\n";
+    ASSERT_TRUE(file.contains("caf\xE9/song.wav"));
+    auto& w = loadListBytes(file);
+    g_bCopyID3FromSource = false;
+    w.cTreeView1_NodeClick(w.cTreeView1->SelectedNode());
+
+    EXPECT_EQ(column(w, "Item Name"), (QStringList{"café.wav", "Motörhead.wav"}));
+    EXPECT_EQ(column(w, "COL_FILE"), (QStringList{cafe, band}));
+    ASSERT_EQ(w.KeptRecords().size(), 1);
+    EXPECT_TRUE(w.KeptRecords().first().contains("<COL_FILE>" + gone + "</COL_FILE>"));
+
+    // The mark of the second row toggled twice, each time saved.
+    w.cGrid1->setSelectedRow(2);
+    w.cGrid1->setSelectedCol(1);
+    w.cGrid1_MouseUp(1, 0, 100, 10);
+    EXPECT_EQ(readBytes(listPath), (record(cafe) + record(gone) + record(band, 1)).toLatin1() + "\r\n");
+    w.cGrid1_MouseUp(1, 0, 100, 10);
+    EXPECT_EQ(readBytes(listPath), file);
+}
+
+TEST_F(ListWindowTest, AMixedListLosesNoByte)
+{
+    const QString a = wav("a.wav");
+    // One record holds a UTF-8 "é" and a Latin-1 one; so does a hidden one.
+    const QByteArray shown = record(a).toUtf8().replace("<COL_TAG_COMMENT></COL_TAG_COMMENT>",
+                                                        "<COL_TAG_COMMENT>caf\xC3\xA9 caf\xE9</COL_TAG_COMMENT>");
+    const QByteArray hidden =
+        record(media + "/gone.wav").toUtf8().replace("gone.wav</Item Name>", "gone \xC3\xA9 \xE9\x81.wav</Item Name>");
+    const QByteArray file = shown + hidden + "\r\n";
+    auto& w = loadListBytes(file);
+    g_bCopyID3FromSource = false;
+    w.cTreeView1_NodeClick(w.cTreeView1->SelectedNode());
+    ASSERT_EQ(w.cGrid1->Rows(), 1);
+    EXPECT_EQ(column(w, "COL_TAG_COMMENT"), QStringList{"cafÃ© café"}) << "read as the code page";
+
+    w.cGrid1->setSelectedRow(1);
+    w.cGrid1->setSelectedCol(1);
+    w.cGrid1_MouseUp(1, 0, 100, 10);
+    EXPECT_EQ(readBytes(listPath), QByteArray(shown).replace("<Inc>1</Inc>", "<Inc>0</Inc>") + hidden + "\r\n");
+    w.cGrid1_MouseUp(1, 0, 100, 10);
+    EXPECT_EQ(readBytes(listPath), file);
+
+    // A file whose name the code page cannot hold makes the list UTF-8: every
+    // record is transcoded from the text it was read as, none replaced.
+    const QString snow = wav("☃.wav");
+    w.AddPathsToList({snow});
+    const QByteArray saved = readBytes(listPath);
+    EXPECT_FALSE(saved.contains("\xEF\xBF\xBD"));
+    const ParsedListFile again = ParseListBytes(saved);
+    ASSERT_EQ(again.encoding, ListEncoding::Utf8);
+    ASSERT_EQ(again.records.size(), 3);
+    EXPECT_EQ(again.records[0].text, DecodeWindows1252(shown));
+    EXPECT_EQ(again.records[1].text, DecodeWindows1252(hidden));
+    EXPECT_EQ(again.records[2].file, snow);
+}
+
+TEST_F(ListWindowTest, HiddenRecordsStayBetweenTheirNeighbours)
+{
+    const QString a0 = wav("a0.wav");
+    const QString a1 = wav("a1.wav");
+    const QString a2 = wav("a2.wav");
+    const QString gone = record(media + "/gone.wav");
+    const QString bad = record(wav("bad.wav")).replace("<Inc>1</Inc>", "<Inc>x</Inc>");
+    const QByteArray file = (record(a0) + gone + record(a1) + bad + record(a2) + "\r\n").toUtf8();
+    auto& w = loadListBytes(file);
+    g_bCopyID3FromSource = false;
+    testsupport::ScriptedMessages boxes;
+
+    auto removeRow = [&](int row) {
+        w.cGrid1->setSelectedRow(row);
+        w.RequestRemoval("Item");
+        w.tmrRemove->fire();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> op;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"save", [&] { w.SaveGridToFile(); }, {"*a0", "*gone", "*a1", "bad", "*a2"}},
+        {"Move Down on row 1", [&] { w.cGrid1->setSelectedRow(1); w.MoveSelectedItem("Move Down"); },
+         {"*a1", "*gone", "*a0", "bad", "*a2"}},
+        {"Move To Last on row 1", [&] { w.cGrid1->setSelectedRow(1); w.MoveSelectedItem("Move To Last"); },
+         {"*a2", "*gone", "*a1", "bad", "*a0"}},
+        {"remove row 2", [&] { removeRow(2); }, {"*a0", "*gone", "bad", "*a2"}},
+        {"remove row 1", [&] { removeRow(1); }, {"*gone", "*a1", "bad", "*a2"}},
+        {"remove row 2, then move the last row up", [&] {
+             removeRow(2);
+             w.cGrid1->setSelectedRow(2);
+             w.MoveSelectedItem("Move Up");
+         },
+         {"*a2", "*gone", "bad", "*a0"}},
+        {"add a file", [&] { w.AddPathsToList({wav("a3.wav")}); }, {"*a0", "*gone", "*a1", "bad", "*a2", "*a3"}},
+        {"Clear the List", [&] {
+             boxes.answer(MsgResult::Yes);
+             w.RequestRemoval("All");
+             w.tmrRemove->fire();
+         },
+         {"*gone", "bad"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(listPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        w.cTreeView1_NodeClick(w.cTreeView1->SelectedNode());
+        ASSERT_EQ(column(w, "Item Name"), (QStringList{"a0.wav", "a1.wav", "a2.wav"}));
+        c.op();
+        EXPECT_EQ(fileItems(), c.items);
+        const QByteArray saved = readBytes(listPath);
+        EXPECT_TRUE(saved.contains(gone.toUtf8()) && saved.contains(bad.toUtf8())) << "hidden records byte for byte";
+    }
+    EXPECT_EQ(w.cGrid1->Rows(), 0) << "the cleared list shows no row";
+    w.cTreeView1_NodeClick(w.cTreeView1->SelectedNode());
+    EXPECT_EQ(w.cGrid1->Rows(), 0);
+    EXPECT_EQ(w.KeptRecords(), (QStringList{gone, bad}));
+}
+
+TEST_F(ListWindowTest, AFailedSaveSaysSo)
+{
+    auto& w = loadList(record(wav("a.wav")) + record(media + "/gone.wav"));
+    ASSERT_EQ(w.cGrid1->Rows(), 1);
+    // Where the file was stands a folder now: neither a save nor a clear can replace it.
+    ASSERT_TRUE(QFile::remove(listPath));
+    ASSERT_TRUE(QDir().mkpath(listPath));
+    const QString message = "Cannot save the list " + listPath;
+    w.MarkAllItems(false);
+    EXPECT_EQ(w.cStatusBar1->PanelText("Main"), message);
+    w.cStatusBar1->setPanelText("Main", "");
+    w.ClearList(true);
+    EXPECT_EQ(w.cStatusBar1->PanelText("Main"), message);
+    EXPECT_TRUE(QFileInfo(listPath).isDir());
 }
 
 TEST_F(ListWindowTest, RowOperationsLeaveTheirListFiles)
