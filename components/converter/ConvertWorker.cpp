@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <mutex>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,21 @@
 
 namespace app::conv {
 namespace {
+
+std::mutex g_gateMutex;
+ConversionGate g_gate;
+
+void passGate(const std::atomic<bool>& abort)
+{
+    ConversionGate gate;
+    {
+        const std::lock_guard<std::mutex> lock(g_gateMutex);
+        gate = g_gate;
+    }
+    if (gate)
+        gate(abort);
+}
+
 
 ConvertOutcome failed(int code, const QString& text)
 {
@@ -102,6 +118,12 @@ QString createTempFile(const QString& destination, int* code, QString* error)
     return {};
 }
 
+void setConversionGate(ConversionGate gate)
+{
+    const std::lock_guard<std::mutex> lock(g_gateMutex);
+    g_gate = std::move(gate);
+}
+
 ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abort,
                              const std::function<void(int)>& progress)
 {
@@ -151,6 +173,7 @@ ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const 
     };
     if ((code = sink->open(temp, job.tags, &error)) != 0)
         return fail(code, error);
+    passGate(abort);
 
     const qint64 expected = reader.framesExpected();
     int lastPercent = -1;

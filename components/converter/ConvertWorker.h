@@ -38,6 +38,12 @@ int checkDestination(const ConvertJob& job, QString* error);
 // destination: 0 or the errno of the failure.
 int syncToDisk(const QString& path);
 
+// Test seam: called on the worker once a conversion's output is open, before
+// its first samples are read; may block until abort is set or the test lets
+// the conversion go on.
+using ConversionGate = std::function<void(const std::atomic<bool>& abort)>;
+void setConversionGate(ConversionGate gate);
+
 // A new hidden file beside destination, created empty, for output that takes
 // the destination's name only when complete. Empty with *code and *error set
 // when the folder cannot be written.

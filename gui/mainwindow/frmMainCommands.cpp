@@ -167,10 +167,8 @@ bool frmMain::runCommand(const QString& key)
         return launchTool(key);
     if (is(key, "Save As"))
         return launchSaveAs();
-    if (is(key, "FreeDB")) {
-        LaunchFreeDB(cdSource());
-        return true;
-    }
+    if (is(key, "FreeDB"))
+        return LaunchFreeDB(cdSource()) != FreeDBLaunch::Refused;
     if (isOneOf(key, {"New Items List", "Rename Items List", "Remove Items List", "Items List Properties",
                       "Open Destination Folder", "Add Files"}))
         return cmdListCommand(key);
@@ -448,6 +446,17 @@ bool frmMain::cmdRowCommand(const QString& key)
 
 // --- program and help commands ------------------------------------------------------------------
 
+void frmMain::startProgramOrSay(const CommandLine& command)
+{
+    QString why;
+    if (StartProgram(command, &why))
+        return;
+    QString text = QStringLiteral("The program cannot be started: ") + command.program;
+    if (!why.isEmpty())
+        text += QStringLiteral("\n\n") + why;
+    MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
+}
+
 bool frmMain::cmdProgramCommand(const QString& key)
 {
     if (is(key, "Exit") || is(key, "RC Exit")) {
@@ -461,7 +470,7 @@ bool frmMain::cmdProgramCommand(const QString& key)
         store.setSubkey(QStringLiteral("General"));
         const QString command =
             store.GetRegistryValue(QStringLiteral("VolumeControl"), RegValue(QStringLiteral("pavucontrol"))).toText();
-        StartProgram(PrepareCommandLine(command));
+        startProgramOrSay(PrepareCommandLine(command));
         return true;
     }
     if (isOneOf(key, {"General", "Events", "View", "ID3 Tags", "Advanced"})) {
@@ -478,11 +487,14 @@ bool frmMain::cmdProgramCommand(const QString& key)
     }
     if (is(key, "HelpTopic")) {
         // The program's help page in the desktop's browser.
-        StartProgram({QStringLiteral("xdg-open"), {ProgramFolder() + QStringLiteral("/Help.html")}});
+        startProgramOrSay({QStringLiteral("xdg-open"), {ProgramFolder() + QStringLiteral("/Help.html")}});
         return true;
     }
     if (is(key, "Support")) {
-        ShellOpen(this, g_sSupportPage);
+        if (!ShellOpen(this, g_sSupportPage))
+            MsgBox(QStringLiteral("The page cannot be opened: ") + g_sSupportPage
+                       + QStringLiteral("\n\nThe desktop has no program for it (xdg-open)."),
+                   MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
         return true;
     }
     if (is(key, "About")) {

@@ -58,28 +58,28 @@ void LaunchCDRipper(ICDSource& main)
         [&main](Form& window) { WriteCDRipperLaunch(static_cast<g_frmCDRipper&>(window), main); });
 }
 
-bool LaunchFreeDB(ICDSource& main)
+FreeDBLaunch LaunchFreeDB(ICDSource& main)
 {
     main.leaveTopMost();
     if (main.itemsGrid().Rows() == 0)
-        return false;
+        return FreeDBLaunch::Refused;
     if (!IsCDNode(main.selectedNodeKey())) {
         MsgBox(QStringLiteral("Select the CD drive to get the information about.") + QString(18, QLatin1Char(' ')),
                MsgButtons::OK, MsgIcon::Information, QString(), main.ownerWindow());
-        return false;
+        return FreeDBLaunch::Refused;
     }
     main.setBusy(true);
     g_frmFreeDB& window = g_frmFreeDB::instance(main.ownerWindow());
     if (!window.IsLoaded())
         window.Load();
-    bool shown = false;
+    FreeDBLaunch outcome = FreeDBLaunch::NotStarted;
     if (window.GetFreeDB(main)) {
         main.setBusy(false);
-        shown = true;
+        outcome = FreeDBLaunch::Shown;
         window.ShowModal();
     }
     main.setBusy(false);
-    return shown;
+    return outcome;
 }
 
 bool AutoDiscLookupAfterListing(const std::function<void(const QString&)>& runCommand)

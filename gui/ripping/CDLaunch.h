@@ -48,11 +48,16 @@ void WriteCDRipperLaunch(g_frmCDRipper& window, ICDSource& main);
 // window has closed (and is gone).
 void LaunchCDRipper(ICDSource& main);
 
+// How the "FreeDB" command ended: refused by its checks (the dispatcher then
+// runs no tail), the lookup did not start (the window has told the user), or
+// the window was shown until the lookup ended.
+enum class FreeDBLaunch { Refused, NotStarted, Shown };
+
 // The "FreeDB" command: leaves always-on-top; nothing more on an empty
 // items grid; a message when the selected node is no drive; else loads the
 // lookup window (or reuses the hidden one), starts the lookup and shows the
-// window modally while it runs. Returns whether the window was shown.
-bool LaunchFreeDB(ICDSource& main);
+// window modally while it runs.
+FreeDBLaunch LaunchFreeDB(ICDSource& main);
 
 // After the main window has listed the tracks of a disc: runs the "FreeDB"
 // command through the dispatcher (runCommand, e.g. frmMain::RunMenuCommand)

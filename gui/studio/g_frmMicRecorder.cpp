@@ -22,7 +22,6 @@
 #include "components/platform/Skin.h"
 #include "components/platform/Timer.h"
 #include "components/platform/Twips.h"
-#include "components/platform/WindowHelpers.h"
 #include "components/wave/cWave.h"
 #include "components/winctl/cProgressBar.h"
 #include "components/winctl/cSlider.h"
@@ -267,8 +266,6 @@ class frmMain& g_frmMicRecorder::mainWindow() const
 
 void g_frmMicRecorder::Form_Load()
 {
-    SetFormIcon(this, QStringLiteral("microphone2"), true);
-
     // 1. Skin: title strip, window, slider and meter colours, pictures.
     ApplyTitleStrip(picTitle, lblTitle, uint32_t(g_lAppColor), uint32_t(g_lAppTextColor));
     ApplySkin();

@@ -25,7 +25,6 @@
 #include "components/platform/Messages.h"
 #include "components/platform/Skin.h"
 #include "components/platform/Twips.h"
-#include "components/platform/WindowHelpers.h"
 #include "components/tts/cWaveTTS.h"
 #include "components/winctl/cImageList.h"
 #include "components/winctl/cSlider.h"
@@ -224,7 +223,6 @@ void g_frmWaveTTS::Form_Load()
         }
     }
     // 2: skin.
-    SetFormIcon(this, QStringLiteral("user_comment"), true);
     ApplyTitleStrip(picTitle, lblTitle, uint32_t(AppTitleColor()), uint32_t(AppTitleTextColor()));
     ApplySkin();
     bool numeric = false;

@@ -558,3 +558,56 @@ TEST_F(DataBurnerTest, AWritersErrorEndsTheBurnWithoutTheEndEvents)
         w.reset();
     }
 }
+
+// The image reads back other than written (a byte of the copied file changed
+// between the write and the read-back), on each engine: the burn ends in the
+// read-back's error, without "Done.", Finished or BurnerCompleted, and no end
+// event runs.
+TEST_F(DataBurnerTest, AnImageThatReadsBackWrongEndsInTheErrorOnEachEngine)
+{
+    for (int engine = 0; engine <= 1; ++engine) {
+        SCOPED_TRACE(engine);
+        storeEngine(QString::number(engine));
+        open();
+        ASSERT_EQ(w->cmbEngine->currentIndex(), engine);
+        EndSteps end(drive, w.get());
+        balloons.clear();
+        for (QCheckBox* b : {w->chkPlaySound, w->chkOpenDestFolder, w->chkTurnOffComputer, w->chkNoticeApp,
+                             w->chkOpenCDdrive})
+            b->setChecked(true);
+        w->chkDoNotConvertSource->setChecked(true);
+        const QString file = wav("a.wav", 1.0, 5);
+        QFile source(file);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray near = source.readAll().mid(10000, 64);
+        addRow(file);
+        drive->insertMedium(burn::MediumKind::CdR);
+        int finished = 0;
+        QObject::connect(&w->cAudioDataBurner1, &cAudioDataBurner::Finished, [&] { ++finished; });
+        QObject::connect(&w->cBurner1, &cBurner::BurnerCompleted, [&] { ++finished; });
+        std::atomic<bool> changed{false};
+        burn::VirtualDrive::setReadBackGate([&](const QString& image) {
+            changed = burntest::changeImageAt(image, near);
+        });
+        ScriptedMessages boxes;
+        boxes.answer(MsgResult::OK);
+        w->cmdConvert->click();
+        const bool idle = waitIdle();
+        burn::VirtualDrive::setReadBackGate({});
+        ASSERT_TRUE(idle) << log().join('\n').toStdString();
+        ASSERT_TRUE(changed.load());
+        const QString last = log().last();
+        EXPECT_TRUE(last.contains("differs")) << last.toStdString();
+        if (engine == 1) {
+            EXPECT_TRUE(last.endsWith(" (11)")) << last.toStdString();
+        }
+        EXPECT_FALSE(log().contains("Done.")) << log().join('\n').toStdString();
+        EXPECT_EQ(finished, 0);
+        EXPECT_TRUE(end.steps.isEmpty()) << end.steps.join('|').toStdString();
+        EXPECT_TRUE(balloons.isEmpty());
+        EXPECT_FALSE(drive->medium().trayOpen);
+        EXPECT_TRUE(isos().isEmpty()) << "a failed image is removed";
+        w->Unload();
+        w.reset();
+    }
+}

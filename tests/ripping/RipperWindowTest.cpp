@@ -9,7 +9,10 @@
 
 #include "RipFixture.h"
 #include "base/ripping/DriveCheck.h"
+#include "base/common/RegistryImport.h"
 #include "base/settings/TargetFormatSettings.h"
+#include "gui/settings/frmOptions.h"
+#include "gui/settings/g_frmAudioProp.h"
 #include "components/winctl/cStatusBar.h"
 #include "support/AudioFixtures.h"
 
@@ -263,6 +266,57 @@ TEST_F(RipperWindowTest, RipsTheMarkedTracksToWavSampleForSample)
     EXPECT_EQ(w->lblFilesToConvert->text(), "Files: 3/3");
     EXPECT_FALSE(w->Timer1.Enabled());
     EXPECT_EQ(ends.steps, QStringList({"eject"}));
+}
+
+TEST_F(RipperWindowTest, AFreshInstallationRipsItsFirstTrackToStereoWavAsTheFormatWindowShows)
+{
+    // What the set-up step leaves: the shipped settings, read by the two
+    // settings windows as start-up loads them.
+    QString error;
+    ASSERT_TRUE(ImportRegFile(QStringLiteral(TREVANTO_SOURCE_DIR "/install/trevanto.reg"), &error)) << qPrintable(error);
+    g_bAppExiting = true;
+    for (Form* f : std::initializer_list<Form*>{&frmOptions(), &g_frmAudioProp()}) {
+        f->Unload();
+        delete f;
+    }
+    g_bAppExiting = false;
+    g_lWavSamples = g_lWavBits = g_lWavChannels = 0;
+    g_sTargetFormat.clear();
+    frmOptions().Load();
+    g_frmAudioProp().Load();
+    EXPECT_EQ(g_frmAudioProp().cboChannelsWAV->currentText(), "Stereo");
+
+    const QByteArray pcm = cdimage::makePcm(44100, 31);
+    const QString disc = drives.add("disc", {cdimage::audio(pcm)});
+    source.selectDrive(disc);
+    source.listTracks(disc, 1, 1, {1});
+    w = std::make_unique<g_frmCDRipper>();
+    w->Load();
+    WriteCDRipperLaunch(*w, source);
+    EXPECT_EQ(w->cboTargetFormat->currentText(), kWav) << "the shipped target format";
+    w->txtToPath->setEditText(dest + "/");
+    w->cboFileName->setCurrentIndex(0);
+    for (QCheckBox* b : {w->chkPlaySound, w->chkOpenDestFolder, w->chkTurnOffComputer, w->chkNoticeApp})
+        b->setChecked(false);
+    runToEnd();
+
+    QFile file(out("Track01.wav"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype fmt = bytes.indexOf("fmt ");
+    ASSERT_GE(fmt, 12);
+    ASSERT_GE(bytes.size(), fmt + 24);
+    auto le = [&](qsizetype at, int n) {
+        quint32 v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = (v << 8) | quint8(bytes[at + i]);
+        return v;
+    };
+    EXPECT_EQ(le(fmt + 8, 2), 1u) << "PCM";
+    EXPECT_EQ(le(fmt + 10, 2), 2u) << "stereo";
+    EXPECT_EQ(le(fmt + 12, 4), 44100u);
+    EXPECT_EQ(le(fmt + 22, 2), 16u);
+    EXPECT_EQ(wavData(out("Track01.wav")), cdimage::sectorPadded(pcm)) << "the disc's samples as they are";
 }
 
 TEST_F(RipperWindowTest, RipsToMp3AndOggWithTheRowsTags)

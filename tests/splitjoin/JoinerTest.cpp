@@ -315,7 +315,7 @@ TEST_F(JoinerTest, TheLaunchWritesCountPanelsFolderAndTheMarkedRows)
         j.cmdExit->click();
     });
     LaunchAudioJoiner(main);
-    EXPECT_EQ(seen, QStringList({"3 items to join.", LaunchTimeText(185), "Total Size: 3 MB", "My-List",
+    EXPECT_EQ(seen, QStringList({"3 items to join.", "Total Time: 0:03:05", "Total Size: 3 MB", "My-List",
                                  "one.wav", "two.wav", "three.wav", "1"}));
     EXPECT_EQ(main.busy, QStringList({"busy", "idle"}));
 }

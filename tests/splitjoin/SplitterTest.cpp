@@ -330,6 +330,8 @@ TEST_F(SplitterTest, AbortStopsThePartInWork)
     w->cboTargetFormat->setCurrentIndex(w->cboTargetFormat->findText(kMp3));
     w->cmdConvert_Click();
     ASSERT_TRUE(w->IsJobRunning());
+    // A part is being written (its temporary file is there) when the abort comes.
+    ASSERT_TRUE(waitFor([&] { return !QDir(dest).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty(); }));
     w->cmdExit->click();
     EXPECT_TRUE(w->IsLoaded());
     boxes.answer(MsgResult::Yes);
@@ -339,6 +341,12 @@ TEST_F(SplitterTest, AbortStopsThePartInWork)
     EXPECT_EQ(w->lblCurrentTrack->text(), "Aborted.");
     EXPECT_EQ(balloons, QStringList({"Aborted."}));
     EXPECT_TRUE(end.steps.isEmpty());
+    // The part in work is gone, its hidden temporary file too: whatever is
+    // left is a whole part of 60 s.
+    for (const QString& name : QDir(dest).entryList(QDir::Files | QDir::Hidden)) {
+        const double seconds = double(fixtures::decodedFrames(dest + "/" + name)) / 44100;
+        EXPECT_NEAR(seconds, 60.0, 0.1) << name.toStdString() << " is a partial part";
+    }
 }
 
 TEST_F(SplitterTest, TheLaunchTakesTheSelectedRowMarkedOrNot)
