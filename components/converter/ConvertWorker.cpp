@@ -49,6 +49,16 @@ ConvertOutcome aborted()
     return o;
 }
 
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+} // namespace
+
 // Puts the finished file's data on the disk before it is renamed over the
 // destination, so a crash or power cut never leaves a destination that is
 // renamed but empty. 0 or the errno of the failure.
@@ -62,15 +72,6 @@ int syncToDisk(const QString& path)
     return rc;
 }
 
-bool sameFile(const QString& a, const QString& b)
-{
-    struct stat sa {}, sb {};
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// Checks the destination before any work is done.
 int checkDestination(const ConvertJob& job, QString* error)
 {
     if (job.destination.trimmed().isEmpty()) {
@@ -93,8 +94,6 @@ int checkDestination(const ConvertJob& job, QString* error)
     }
     return 0;
 }
-
-} // namespace
 
 // A new hidden file beside the destination, created empty.
 QString createTempFile(const QString& destination, int* code, QString* error)
