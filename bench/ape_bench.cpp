@@ -1,9 +1,12 @@
 // APE encoder benchmark: encodes a generated music-like recording at every
-// level with our encoder and with the Java encoder (jmac, if installed) and
-// prints times, sizes and compression ratios. Each of our files is decoded
-// back with ffmpeg to make sure the figures belong to correct output.
+// level with our encoder on one thread and on every core, and with the Java
+// encoder (jmac, if installed), alternating the three for a few rounds, and
+// prints the medians, sizes, compression ratios and the ratios of the times
+// (ours on every core / ours on one thread, ours on every core / jmac). The
+// two files of ours must be byte for byte the same, and each is decoded back
+// with ffmpeg to make sure the figures belong to correct output.
 //
-// Usage: bench_ape_bench [seconds=180] [--no-jmac]
+// Usage: bench_ape_bench [seconds=180] [--rounds N=3] [--level L] [--no-jmac]
 #include "components/apeenc/ApeWriter.h"
 #include "tests/support/ApeSignals.h"
 
@@ -14,9 +17,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -61,18 +68,70 @@ QByteArray ffmpegMd5(const QString& input, const QStringList& inputOptions = {})
     return p.readAllStandardOutput().trimmed();
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// CPU time of the process so far, in seconds.
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Encodes pcm with our writer; the time in seconds, or -1 with the error
+// printed. *cores: CPU time over that time, the cores the encoding kept busy.
+double encodeOurs(const QString& path, const std::vector<int16_t>& pcm, int level, int workers, double* cores)
+{
+    const size_t frames = pcm.size() / kChannels;
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer timer;
+    timer.start();
+    app::ape::ApeWriter writer;
+    writer.setWorkers(workers);
+    QString error;
+    bool ok = writer.open(path, kRate, kChannels, 16, level, &error);
+    constexpr size_t kBlock = 4096;
+    for (size_t pos = 0; ok && pos < frames; pos += kBlock)
+        ok = writer.write(pcm.data() + pos * kChannels, std::min(kBlock, frames - pos), &error);
+    ok = ok && writer.finish(app::ape::ApeTags{}, &error);
+    if (!ok) {
+        std::fprintf(stderr, "level %d: %s\n", level, qPrintable(error));
+        return -1;
+    }
+    const double wall = timer.nsecsElapsed() / 1e9;
+    *cores = (cpuSeconds() - cpuBefore) / wall;
+    return wall;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     double seconds = 180;
+    int rounds = 3;
+    int onlyLevel = -1;
     bool withJmac = QFileInfo::exists(kJmac);
     for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--no-jmac")
+        const QByteArray arg(argv[i]);
+        if (arg == "--no-jmac")
             withJmac = false;
+        else if (arg == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, QByteArray(argv[++i]).toInt());
+        else if (arg == "--level" && i + 1 < argc)
+            onlyLevel = QByteArray(argv[++i]).toInt();
         else
-            seconds = QByteArray(argv[i]).toDouble();
+            seconds = arg.toDouble();
     }
 
     QTemporaryDir dir;
@@ -93,45 +152,51 @@ int main(int argc, char** argv)
             return 1;
     }
     const QByteArray wantMd5 = ffmpegMd5(rawPath, {"-f", "s16le", "-ar", "44100", "-ac", "2"});
+    std::printf("%d rounds, medians; every core = %d threads.\n", rounds, QThread::idealThreadCount());
 
-    std::printf("\n%-11s | %9s %11s %6s %8s | %9s %11s %6s | %7s\n", "level", "ours s", "bytes", "ratio",
-                "decode", "jmac s", "bytes", "ratio", "speedup");
+    std::printf("\n%-11s | %8s %8s %5s %8s | %11s %6s %5s %6s | %11s %6s | %9s %9s\n", "level", "1 thr s",
+                "all s", "cores", "jmac s", "bytes", "ratio", "same", "decode", "jmac bytes", "ratio", "all/1thr",
+                "all/jmac");
     int failures = 0;
     for (int level = 0; level < 5; ++level) {
-        const QString ours = dir.filePath(QStringLiteral("ours%1.ape").arg(level));
-        QElapsedTimer timer;
-        timer.start();
-        app::ape::ApeWriter writer;
-        QString error;
-        bool ok = writer.open(ours, kRate, kChannels, 16, level, &error);
-        constexpr size_t kBlock = 4096;
-        for (size_t pos = 0; ok && pos < frames; pos += kBlock)
-            ok = writer.write(pcm.data() + pos * kChannels, std::min(kBlock, frames - pos), &error);
-        ok = ok && writer.finish(app::ape::ApeTags{}, &error);
-        const double ourTime = timer.nsecsElapsed() / 1e9;
-        if (!ok) {
-            std::fprintf(stderr, "level %d: %s\n", level, qPrintable(error));
-            return 1;
+        if (onlyLevel >= 0 && level != onlyLevel)
+            continue;
+        const QString single = dir.filePath(QStringLiteral("single%1.ape").arg(level));
+        const QString parallel = dir.filePath(QStringLiteral("parallel%1.ape").arg(level));
+        const QString theirs = dir.filePath(QStringLiteral("jmac%1.ape").arg(level));
+        std::vector<double> singleTimes, parallelTimes, jmacTimes, busy;
+        for (int r = 0; r < rounds; ++r) {
+            double cores = 0;
+            const double a = encodeOurs(single, pcm, level, 1, &cores);
+            const double b = encodeOurs(parallel, pcm, level, 0, &cores);
+            if (a < 0 || b < 0)
+                return 1;
+            singleTimes.push_back(a);
+            parallelTimes.push_back(b);
+            busy.push_back(cores);
+            if (withJmac) {
+                QProcess p;
+                QElapsedTimer timer;
+                timer.start();
+                p.start(QStringLiteral("java"), {"-jar", kJmac, QStringLiteral("c%1").arg(level + 1), wav, theirs});
+                p.waitForFinished(-1);
+                jmacTimes.push_back(timer.nsecsElapsed() / 1e9);
+            }
         }
-        const qint64 ourSize = QFileInfo(ours).size();
-        const bool decodedOk = ffmpegMd5(ours) == wantMd5;
-        failures += decodedOk ? 0 : 1;
-
-        double jmacTime = 0;
-        qint64 jmacSize = 0;
-        if (withJmac) {
-            const QString theirs = dir.filePath(QStringLiteral("jmac%1.ape").arg(level));
-            QProcess p;
-            timer.restart();
-            p.start(QStringLiteral("java"), {"-jar", kJmac, QStringLiteral("c%1").arg(level + 1), wav, theirs});
-            p.waitForFinished(-1);
-            jmacTime = timer.nsecsElapsed() / 1e9;
-            jmacSize = QFileInfo(theirs).size();
-        }
-        std::printf("%-11s | %9.3f %11lld %6.3f %8s | %9.3f %11lld %6.3f | %6.1fx\n", kLevelNames[level], ourTime,
-                    static_cast<long long>(ourSize), ourSize / pcmBytes, decodedOk ? "exact" : "WRONG", jmacTime,
-                    static_cast<long long>(jmacSize), jmacSize / pcmBytes, withJmac ? jmacTime / ourTime : 0.0);
+        const QByteArray ours = fileBytes(parallel);
+        const bool same = !ours.isEmpty() && ours == fileBytes(single);
+        const bool decodedOk = ffmpegMd5(parallel) == wantMd5 && ffmpegMd5(single) == wantMd5;
+        failures += same && decodedOk ? 0 : 1;
+        const qint64 jmacSize = withJmac ? QFileInfo(theirs).size() : 0;
+        const double s = median(singleTimes), p = median(parallelTimes), j = median(jmacTimes);
+        std::printf("%-11s | %8.3f %8.3f %5.1f %8.3f | %11lld %6.3f %5s %6s | %11lld %6.3f | %9.3f %9.3f\n",
+                    kLevelNames[level], s, p, median(busy), j, static_cast<long long>(ours.size()), ours.size() / pcmBytes,
+                    same ? "yes" : "NO", decodedOk ? "exact" : "WRONG", static_cast<long long>(jmacSize),
+                    jmacSize / pcmBytes, p / s, withJmac ? p / j : 0.0);
+        std::fflush(stdout);
     }
-    std::printf("\nratio = compressed size / PCM size (%.0f bytes). jmac times include JVM start-up.\n", pcmBytes);
+    std::printf("\nratio = compressed size / PCM size (%.0f bytes). jmac times include JVM start-up.\n"
+                "cores = CPU time / wall time of the encoding on every core: how many cores it got.\n",
+                pcmBytes);
     return failures ? 1 : 0;
 }

@@ -3,7 +3,9 @@
 // prints the ratio of their median times (control / command line):
 //   data:  a 600 MB tree as an ISO 9660 + Joliet image through
 //          cAudioDataBurner (libisofs, libburn "stdio:", read-back check)
-//          against "xorriso -as mkisofs -J -o image tree";
+//          against "xorriso -as mkisofs -J -o image tree", once with the
+//          read-back and once up to the end of the writing (the control's
+//          ClosingSession event); xorriso neither reads back nor syncs;
 //   audio: 74 minutes of WAV tracks as a BIN/CUE image through cAudioBurner
 //          (decode, write, libcdio read-back check) against sox turning each
 //          track into raw CD audio plus a plain copy of the pieces into one file.
@@ -26,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -96,7 +99,7 @@ bool waitEnd(Control& c)
 void report(const char* name, const std::vector<double>& ours, const std::vector<double>& theirs)
 {
     const double a = median(ours), b = median(theirs);
-    std::printf("%-6s control %.2f s, command line %.2f s, ratio %.2f (rounds:", name, a, b, b > 0 ? a / b : 0);
+    std::printf("%s: control %.2f s, command line %.2f s, ratio %.2f (rounds:", name, a, b, b > 0 ? a / b : 0);
     for (size_t i = 0; i < ours.size(); ++i)
         std::printf(" %.2f/%.2f", ours[i], theirs[i]);
     std::printf(")\n");
@@ -136,7 +139,7 @@ int main(int argc, char** argv)
                     return 2;
             }
         }
-        std::vector<double> ours, theirs;
+        std::vector<double> ours, written, theirs;
         for (int r = 0; r < rounds; ++r) {
             clearFolder(burnDir);
             clearFolder(outDir);
@@ -145,6 +148,7 @@ int main(int argc, char** argv)
             for (const QString& t : std::as_const(top))
                 c.AddFile(t);
             c.setVolumeName(QStringLiteral("BENCH"));
+            ::sync(); // no run pays for the write-back of the one before
             QElapsedTimer t;
             t.start();
             double closing = 0;
@@ -153,9 +157,11 @@ int main(int argc, char** argv)
             if (!waitEnd(c))
                 return 1;
             ours.push_back(t.nsecsElapsed() / 1e9);
+            written.push_back(closing);
             std::printf("  data round %d: written after %.2f s, checked after %.2f s\n", r + 1, closing, ours.back());
             clearFolder(burnDir);
 
+            ::sync();
             t.restart();
             if (!runTool(QStringLiteral("xorriso"), {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-J"),
                                                      QStringLiteral("-quiet"), QStringLiteral("-V"), QStringLiteral("BENCH"),
@@ -164,6 +170,7 @@ int main(int argc, char** argv)
             theirs.push_back(t.nsecsElapsed() / 1e9);
         }
         report("data", ours, theirs);
+        report("data written (no read-back)", written, theirs);
         QDir(tree).removeRecursively();
     }
 

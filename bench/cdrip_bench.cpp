@@ -3,10 +3,10 @@
 // prints the ratio of their median times (control / command line):
 //   WAV: the control, cd-paranoia (full checks, its default) and cd-paranoia -Z
 //        (plain reads, what the control does on an image), and a plain libcdio
-//        sector-read loop into a WAV file;
+//        sector-read loop into a WAV file synced once;
 //   MP3: the control against cd-paranoia -Z | lame with the same settings.
 //
-//   bench_cdrip_bench [rounds]
+//   bench_cdrip_bench [rounds] [wav]      (wav: the WAV cases only)
 #include "components/cdrip/cAudioCDRipper.h"
 
 #include <QCoreApplication>
@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 using app::cAudioCDRipper;
@@ -121,7 +122,8 @@ double timePipeline(const QList<QStringList>& commands)
     return ok ? t.nsecsElapsed() / 1e9 : -1;
 }
 
-// libcdio's sector reads straight into a WAV file: the floor for the WAV case.
+// libcdio's sector reads straight into a WAV file, synced once as the
+// control syncs its file before the rename: the floor for the WAV case.
 double timeSectorLoop(const QString& cue, const QString& out)
 {
     QElapsedTimer t;
@@ -156,6 +158,8 @@ double timeSectorLoop(const QString& cue, const QString& out)
             return -1;
         f.write(buf.data(), qint64(n) * 2352);
     }
+    if (!f.flush() || ::fsync(f.handle()) != 0)
+        return -1;
     f.close();
     cdio_destroy(cd);
     return t.nsecsElapsed() / 1e9;
@@ -173,6 +177,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const bool wavOnly = argc > 2 && QByteArray(argv[2]) == "wav";
     QTemporaryDir dir;
     const QString cue = dir.filePath(QStringLiteral("disc.cue"));
     std::printf("generating a 10-minute disc image...\n");
@@ -203,11 +208,15 @@ int main(int argc, char** argv)
     };
     std::printf("%-28s %10s %10s %8s\n", "case", "control s", "other s", "ratio");
     for (const Case& k : cases) {
+        if (wavOnly && !QByteArray(k.name).startsWith("wav"))
+            continue;
         std::vector<double> mine, theirs;
         for (int r = 0; r < rounds; ++r) {
+            ::sync(); // no run pays for the write-back of the one before
             mine.push_back(k.control());
             QFile::remove(wavOut);
             QFile::remove(mp3Out);
+            ::sync();
             theirs.push_back(k.other());
             QFile::remove(wavOut);
             QFile::remove(mp3Out);

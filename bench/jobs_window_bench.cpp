@@ -189,7 +189,7 @@ RunResult runWindow(const QStringList& sources, const QString& out)
         g.SetCell(r, g.ColumnIndex(QStringLiteral("COL_FILE")), s);
         g.SetCell(r, g.ColumnIndex(QStringLiteral("COL_RANGE_ALL")), QStringLiteral("1"));
     }
-    w.g_ltmrItemSecsTotal = 60 * int(sources.size());
+    w.run().setTotalSeconds(60 * int(sources.size()));
     // The window is on the screen before the user clicks: its first paint is
     // not part of the run.
     if (!qEnvironmentVariableIsSet("JOBS_BENCH_HIDDEN"))
@@ -214,11 +214,11 @@ RunResult runWindow(const QStringList& sources, const QString& out)
     poll.start(1);
     loop.exec();
     RunResult r;
-    r.seconds = w.l_bRunError ? -1 : t.nsecsElapsed() / 1e9;
+    r.seconds = w.run().hadErrors() ? -1 : t.nsecsElapsed() / 1e9;
     r.uiCpu = threadCpuSeconds() - cpu0;
     r.maxBlockMs = probe.stopMs();
     r.blockAt = probe.atSeconds();
-    if (w.l_bRunError)
+    if (w.run().hadErrors())
         std::fprintf(stderr, "window: %s\n", qPrintable(w.logText()));
     w.Unload();
     return r;

@@ -6,7 +6,7 @@
 
 function(trevanto_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-    -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual -Wno-missing-field-initializers)
+    -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual -Wsuggest-override -Wno-missing-field-initializers)
   if(TREVANTO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -10,14 +10,10 @@
 #include "base/common/FileHelpers.h"
 
 namespace app {
-namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
-// The locale's long time format without its time zone.
-QString logTimeFormat()
+QString LongTimeFormatWithoutZone(const QLocale& locale)
 {
-    const QString format = QLocale().timeFormat(QLocale::LongFormat);
+    const QString format = locale.timeFormat(QLocale::LongFormat);
     QString out;
     bool quoted = false;
     for (QChar c : format) {
@@ -28,8 +24,6 @@ QString logTimeFormat()
     }
     return out.trimmed();
 }
-
-} // namespace
 
 std::optional<QStringList> readTextLines(const QString& path)
 {
@@ -102,7 +96,7 @@ void LoadFileNameFormats(IComboBox& box)
 
 QString LogTimeText()
 {
-    return QLocale().toString(QTime::currentTime(), logTimeFormat());
+    return QLocale().toString(QTime::currentTime(), LongTimeFormatWithoutZone(QLocale()));
 }
 
 void AddToLog(const QString& message, ILogBox& box)

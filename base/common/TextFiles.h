@@ -7,7 +7,15 @@
 
 #include "base/common/Boxes.h"
 
+class QLocale;
+
 namespace app {
+
+// The line end of every text the program writes and shows in its boxes.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
+// The locale's long time format without its time zone.
+QString LongTimeFormatWithoutZone(const QLocale& locale);
 
 // The patterns every output file-name pattern box starts with.
 inline const QStringList kBuiltInFileNamePatterns = {

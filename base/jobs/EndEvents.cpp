@@ -8,10 +8,14 @@ void DoEndEvents(const EndEventChoices& choices, JobEndActions& actions)
 {
     if (choices.playSound)
         actions.playSound(choices.soundFile);
+    if (choices.afterSound)
+        choices.afterSound();
     if (choices.openFolder)
         actions.openFolder(choices.folder);
     if (choices.noticeApp && !choices.command.program.isEmpty())
         actions.startProgram(choices.command);
+    if (choices.beforeCountdown)
+        choices.beforeCountdown();
     if (!choices.runError && choices.turnOff)
         actions.showCountdown(kEndCountdownSeconds);
 }

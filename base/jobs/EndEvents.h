@@ -1,9 +1,11 @@
 #pragma once
 // The end-of-job events of every job window (DoEndEvents): play the sound,
-// open the destination folder, start the external program, and, only when
-// the run had no error, the turn-off countdown. Four independent steps,
-// always in this order; none waits for another and a failing one does not
-// stop the next.
+// the window's own steps after it, open the destination folder, start the
+// external program (never when its command is empty), the window's steps
+// before the countdown (ejecting the disc among them), and, only when the
+// run had no error, the turn-off countdown. Independent steps, always in
+// this order; none waits for another and a failing one does not stop the
+// next.
 //
 // The window fills the choices from its Events boxes and hands the steps to
 // a JobEndActions; the production actions play through the sound player,
@@ -25,6 +27,8 @@ struct EndEventChoices {
     QString soundFile;            // g_sPlayAtEnd
     QString folder;               // destination and sub-folder
     CommandLine command;          // the external program, filled in
+    std::function<void()> afterSound;       // the window's steps (optional)
+    std::function<void()> beforeCountdown;  // the window's steps (optional)
 };
 
 class JobEndActions {
@@ -35,7 +39,7 @@ public:
     virtual void startProgram(const CommandLine& command) = 0;
     virtual void showCountdown(int32_t seconds) = 0;
     // Opens the disc tray of the window's drive (the ripper's "Eject the CD
-    // door"); the window hands over how.
+    // door", the disc makers' "Open the CD drive"); the window hands over how.
     virtual void ejectDisc(const std::function<bool()>& eject) { eject(); }
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/common/PathHelpers.h"
+#include "base/common/TextFiles.h"
 #include "base/common/SupportedFormats.h"
 
 namespace app {
@@ -15,21 +16,6 @@ std::function<QDateTime()>& clockSlot()
 {
     static std::function<QDateTime()> clock;
     return clock;
-}
-
-// The locale's long time format without the time zone.
-QString timeFormatWithoutZone(const QLocale& locale)
-{
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString out;
-    bool quoted = false;
-    for (QChar c : format) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (quoted || c != QLatin1Char('t'))
-            out += c;
-    }
-    return out.trimmed();
 }
 
 QString twoDigits(int64_t v)
@@ -190,7 +176,7 @@ QString CreateID3TagsString(const QString& tagTemplate, const TagTemplateInput& 
 {
     QString s = tagTemplate;
     s.replace(QStringLiteral("[DATE]"), in.locale.toString(in.now.date(), QLocale::ShortFormat));
-    s.replace(QStringLiteral("[TIME]"), in.locale.toString(in.now.time(), timeFormatWithoutZone(in.locale)));
+    s.replace(QStringLiteral("[TIME]"), in.locale.toString(in.now.time(), LongTimeFormatWithoutZone(in.locale)));
     s.replace(QStringLiteral("[TRACK_NUM]"), QString::number(in.trackNumber));
     s.replace(QStringLiteral("[PROG_NAME]"), in.productName);
     s.replace(QStringLiteral("[PROG_VERSION]"), in.version);

@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "base/common/PathHelpers.h"
 
 namespace app {
@@ -32,6 +34,10 @@ QStringList NormalFilesOf(const QString& folder)
             continue;
         out << name;
     }
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        const int byCase = QString::compare(a, b, Qt::CaseInsensitive);
+        return byCase != 0 ? byCase < 0 : a < b;
+    });
     return out;
 }
 

@@ -16,8 +16,9 @@ bool IsListFileName(const QString& fileName);
 QString ListCaption(const QString& fileName);
 
 // The normal files of a folder (no folders, no hidden files: names starting
-// with "."), in the order the file system returns them. Empty when the
-// folder does not exist.
+// with "."), sorted by name without regard to case (names equal but for
+// case keep a fixed order), so the tree lists the lists the same way on every
+// start. Empty when the folder does not exist.
 QStringList NormalFilesOf(const QString& folder);
 
 // "New Items List " + n + ".flst" for the first n from 1 with no file of that

@@ -28,4 +28,12 @@ WindowSizeTwips ReadWindowSize(const RegistryRoutines& store)
         store.GetRegistryValue(QStringLiteral("lHeight"), RegValue(QString::number(kDefaultWindowHeight))));
 }
 
+QSize StoredOuterSize(bool maximised, QSize frame, QSize normalInside, QSize inside, QSize frameExtra)
+{
+    if (maximised && !frame.isEmpty())
+        return frame;
+    const QSize normal = normalInside.isEmpty() ? inside : normalInside;
+    return normal + frameExtra;
+}
+
 } // namespace app

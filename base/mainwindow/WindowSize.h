@@ -1,6 +1,8 @@
 #pragma once
 // The main window's size as it is restored at load from the values lWidth
 // and lHeight under General (twips, stored as text).
+#include <QSize>
+
 #include "base/common/RegistryValue.h"
 
 namespace app {
@@ -28,5 +30,10 @@ WindowSizeTwips RestoredWindowSize(const RegValue& width, const RegValue& height
 // Reads lWidth (default 13140) and lHeight (default 7440) through the store
 // object, which must address the key General, and applies the rule above.
 WindowSizeTwips ReadWindowSize(const RegistryRoutines& store);
+
+// The outer size (pixels) the exit stores: a maximised window its frame as it
+// stands; any other its normal inside size (the current one when the normal
+// geometry is unknown) plus the frame's extra.
+QSize StoredOuterSize(bool maximised, QSize frame, QSize normalInside, QSize inside, QSize frameExtra);
 
 } // namespace app

@@ -4,6 +4,17 @@
 
 namespace app {
 
+namespace {
+QString g_unstoredHost;
+int32_t g_unstoredPort = 0;
+} // namespace
+
+void SetUnstoredDiscDatabaseServer(const QString& host, int32_t port)
+{
+    g_unstoredHost = host;
+    g_unstoredPort = port;
+}
+
 DiscDatabaseSettings ReadDiscDatabaseSettings()
 {
     DiscDatabaseSettings s;
@@ -20,6 +31,10 @@ DiscDatabaseSettings ReadDiscDatabaseSettings()
     const int port = ReadStoredText(store, QStringLiteral("FreeDBServerPort")).trimmed().toInt(&ok);
     if (ok && port > 0 && port <= 65535)
         s.serverPort = port;
+    if (!g_unstoredHost.isEmpty() && ReadStoredText(store, QStringLiteral("FreeDBServerHost")).trimmed().isEmpty()) {
+        s.serverHost = g_unstoredHost;
+        s.serverPort = g_unstoredPort;
+    }
     return s;
 }
 

@@ -20,4 +20,9 @@ struct DiscDatabaseSettings {
 // gives its default.
 DiscDatabaseSettings ReadDiscDatabaseSettings();
 
+// Test seam: the server (host and port) to use when the store names no host,
+// in place of the public one (the tests point it at a closed port of this machine, so no test
+// can reach the internet). An empty host gives the public one back.
+void SetUnstoredDiscDatabaseServer(const QString& host, int32_t port);
+
 } // namespace app

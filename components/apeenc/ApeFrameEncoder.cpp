@@ -27,7 +27,7 @@ constexpr FilterSpec kFilters[kLevelCount][3] = {
     {{16, 11}, {256, 13}, {1280, 15}},
 };
 
-bool aborted(const std::atomic<bool>* abort) { return abort && abort->load(std::memory_order_relaxed); }
+bool isSet(const std::atomic<bool>* flag) { return flag && flag->load(std::memory_order_relaxed); }
 
 void putBigEndian(std::vector<uint8_t>& v, uint32_t x)
 {
@@ -92,13 +92,17 @@ void FrameEncoder::runFilters(int channel, int32_t* data, int count)
         f->encode(data, count);
 }
 
-bool FrameEncoder::encodeMono(const int16_t* pcm, int blocks, int stride, ValueEncoder& values,
-                              const std::atomic<bool>* abort)
+bool FrameEncoder::stopped() const
+{
+    return isSet(m_abort) || isSet(m_stop);
+}
+
+bool FrameEncoder::encodeMono(const int16_t* pcm, int blocks, int stride, ValueEncoder& values)
 {
     int32_t* in = m_work.data();
     int32_t* res = in + kChunk;
     for (int start = 0; start < blocks; start += kChunk) {
-        if (aborted(abort))
+        if (stopped())
             return false;
         const int n = std::min(kChunk, blocks - start);
         const int16_t* p = pcm + static_cast<size_t>(start) * stride;
@@ -112,15 +116,14 @@ bool FrameEncoder::encodeMono(const int16_t* pcm, int blocks, int stride, ValueE
     return true;
 }
 
-bool FrameEncoder::encodeStereo(const int16_t* pcm, int blocks, ValueEncoder& values,
-                                const std::atomic<bool>* abort)
+bool FrameEncoder::encodeStereo(const int16_t* pcm, int blocks, ValueEncoder& values)
 {
     int32_t* y = m_work.data();
     int32_t* x = y + kChunk;
     int32_t* ry = x + kChunk;
     int32_t* rx = ry + kChunk;
     for (int start = 0; start < blocks; start += kChunk) {
-        if (aborted(abort))
+        if (stopped())
             return false;
         const int n = std::min(kChunk, blocks - start);
         const int16_t* p = pcm + static_cast<size_t>(start) * 2;
@@ -143,8 +146,10 @@ bool FrameEncoder::encodeStereo(const int16_t* pcm, int blocks, ValueEncoder& va
 }
 
 bool FrameEncoder::encode(const int16_t* pcm, int blocks, std::vector<uint8_t>& out,
-                          const std::atomic<bool>* abort)
+                          const std::atomic<bool>* abort, const std::atomic<bool>* stop)
 {
+    m_abort = abort;
+    m_stop = stop;
     const size_t samples = static_cast<size_t>(blocks) * m_channels;
     const bool silent = std::all_of(pcm, pcm + samples, [](int16_t s) { return s == 0; });
     bool pseudoStereo = false;
@@ -168,8 +173,8 @@ bool FrameEncoder::encode(const int16_t* pcm, int blocks, std::vector<uint8_t>& 
     RangeEncoder rc(out);
     if (!silent) {
         ValueEncoder values(rc);
-        const bool whole = m_channels == 1 || pseudoStereo ? encodeMono(pcm, blocks, m_channels, values, abort)
-                                                           : encodeStereo(pcm, blocks, values, abort);
+        const bool whole = m_channels == 1 || pseudoStereo ? encodeMono(pcm, blocks, m_channels, values)
+                                                           : encodeStereo(pcm, blocks, values);
         if (!whole)
             return false;
     }

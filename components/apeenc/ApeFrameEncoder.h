@@ -24,17 +24,18 @@ public:
     // pcm: blocks sample frames, channels interleaved. Appends the frame's
     // bytes in stream order to out. (The file stores the stream of all frames
     // as 32-bit big-endian words in little-endian order; see ApeWriter.)
-    // False when abort was set while encoding: out then holds a partial frame.
+    // False when abort or stop was set while encoding: out then holds a
+    // partial frame.
     bool encode(const int16_t* pcm, int blocks, std::vector<uint8_t>& out,
-                const std::atomic<bool>* abort = nullptr);
+                const std::atomic<bool>* abort = nullptr, const std::atomic<bool>* stop = nullptr);
 
 private:
     static constexpr int kChunk = 4096;
 
     void reset();
-    bool encodeMono(const int16_t* pcm, int blocks, int stride, ValueEncoder& values,
-                    const std::atomic<bool>* abort);
-    bool encodeStereo(const int16_t* pcm, int blocks, ValueEncoder& values, const std::atomic<bool>* abort);
+    bool stopped() const;
+    bool encodeMono(const int16_t* pcm, int blocks, int stride, ValueEncoder& values);
+    bool encodeStereo(const int16_t* pcm, int blocks, ValueEncoder& values);
     void runFilters(int channel, int32_t* data, int count);
 
     int m_channels;
@@ -44,6 +45,8 @@ private:
     RiceState m_riceY;
     RiceState m_riceX;
     std::vector<int32_t> m_work; // 4 * kChunk
+    const std::atomic<bool>* m_abort = nullptr;
+    const std::atomic<bool>* m_stop = nullptr;
 };
 
 // CRC stored in a frame header: CRC-32 (IEEE) of the frame's PCM as 16-bit

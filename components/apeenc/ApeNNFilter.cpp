@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define APE_WIDE_FILTERS 1
+#endif
 
 namespace app::ape::detail {
 
@@ -56,10 +60,64 @@ inline int32_t updateAndDot(int16_t* c, const int16_t* a, const int16_t* d, int 
 #endif
 }
 
+#if defined(APE_WIDE_FILTERS)
+// The same pass 16 values at a time, for processors with AVX2. The sums are
+// the same pairs as above added in another order, which wrapping 32-bit
+// arithmetic does not notice: the results are identical.
+template <int Update>
+__attribute__((target("avx2"))) inline __m256i wideStep(__m256i acc, int16_t* c, const int16_t* a, const int16_t* d)
+{
+    auto* pc = reinterpret_cast<__m256i*>(c);
+    __m256i c0 = _mm256_load_si256(pc);
+    if constexpr (Update != 0) {
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+        c0 = Update > 0 ? _mm256_add_epi16(c0, a0) : _mm256_sub_epi16(c0, a0);
+        _mm256_store_si256(pc, c0);
+    }
+    return _mm256_add_epi32(acc, _mm256_madd_epi16(c0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d))));
+}
+
+template <int Update>
+__attribute__((target("avx2"))) int32_t updateAndDotWide(int16_t* c, const int16_t* a, const int16_t* d, int n)
+{
+    __m256i acc0 = _mm256_setzero_si256();
+    __m256i acc1 = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        acc0 = wideStep<Update>(acc0, c + i, a + i, d + i);
+        acc1 = wideStep<Update>(acc1, c + i + 16, a + i + 16, d + i + 16);
+    }
+    if (i < n)
+        acc0 = wideStep<Update>(acc0, c + i, a + i, d + i);
+    const __m256i acc = _mm256_add_epi32(acc0, acc1);
+    __m128i sum = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtsi128_si32(sum);
+}
+
+__attribute__((target("avx2"))) int32_t wideDot(int update, int16_t* c, const int16_t* a, const int16_t* d, int n)
+{
+    return update > 0 ? updateAndDotWide<1>(c, a, d, n)
+         : update < 0 ? updateAndDotWide<-1>(c, a, d, n)
+                      : updateAndDotWide<0>(c, a, d, n);
+}
+
+bool hasWideFilters()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 } // namespace
 
 NNFilter::NNFilter(int order, int shift) : m_order(order), m_shift(shift)
 {
+#if defined(APE_WIDE_FILTERS)
+    // Short filters gain nothing from a call that cannot be inlined.
+    m_wide = order >= 256 && hasWideFilters();
+#endif
     // coeffs | delay | adapt, with room to align the start to 32 bytes.
     const size_t total = static_cast<size_t>(order) + 2 * static_cast<size_t>(order + 1 + kHistory) + 16;
     m_storage = std::make_unique<int16_t[]>(total);
@@ -95,9 +153,16 @@ void NNFilter::encode(int32_t* data, int count)
     for (int i = 0; i < count; ++i) {
         const int16_t* window = m_adapt + m_pos - 1 - order; // the previous sample's
         const int16_t* delay = m_delay + m_pos - order;
+#if defined(APE_WIDE_FILTERS)
+        const int32_t dot = m_wide                 ? wideDot(m_pendingUpdate, m_coeffs, window, delay, order)
+                            : m_pendingUpdate > 0 ? updateAndDot<1>(m_coeffs, window, delay, order)
+                            : m_pendingUpdate < 0 ? updateAndDot<-1>(m_coeffs, window, delay, order)
+                                                  : updateAndDot<0>(m_coeffs, window, delay, order);
+#else
         const int32_t dot = m_pendingUpdate > 0   ? updateAndDot<1>(m_coeffs, window, delay, order)
                             : m_pendingUpdate < 0 ? updateAndDot<-1>(m_coeffs, window, delay, order)
                                                   : updateAndDot<0>(m_coeffs, window, delay, order);
+#endif
         int16_t* prev = m_adapt + m_pos - 1;
         prev[-1] = static_cast<int16_t>(prev[-1] >> 1);
         prev[-2] = static_cast<int16_t>(prev[-2] >> 1);

@@ -29,6 +29,7 @@ private:
     int32_t m_avg = 0;
     int m_pos = 0;
     int m_pendingUpdate = 0; // sign of the coefficient update still to apply
+    bool m_wide = false;     // the AVX2 pass (long filters, where the processor has it)
     int16_t* m_coeffs = nullptr; // 32-byte aligned, m_order entries
     int16_t* m_delay = nullptr;  // m_order + 1 + kHistory entries
     int16_t* m_adapt = nullptr;  // m_order + 1 + kHistory entries

@@ -1,12 +1,13 @@
 #include "components/apeenc/ApeWriter.h"
 
 #include "components/apeenc/ApeFormat.h"
-#include "components/apeenc/ApeFrameEncoder.h"
+#include "components/apeenc/ApeFramePool.h"
 #include "components/apeenc/ApeTag.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
@@ -62,7 +63,7 @@ struct ApeWriter::Impl {
     int sampleRate = 0;
     int level = 0;
     uint32_t blocksPerFrame = 0;
-    std::unique_ptr<FrameEncoder> encoder;
+    std::unique_ptr<FramePool> pool;
     std::vector<int16_t> pending; // one frame of interleaved samples
     size_t pendingBlocks = 0;
     // Frames form one byte stream, stored as 32-bit big-endian words in
@@ -78,7 +79,9 @@ struct ApeWriter::Impl {
 
     quint64 dataStart() const { return kDescriptorBytes + kHeaderBytes + quint64(seekEntries) * 4; }
     bool writeAll(const char* data, qint64 size, QString* error);
-    bool flushFrame(const std::atomic<bool>* abort, QString* error);
+    bool flushFrame(QString* error);
+    bool drain(bool all, QString* error);
+    bool store(const EncodedFrame& frame, QString* error);
     bool writeStream(bool final, QString* error);
     bool growSeekTable(uint32_t entries, QString* error);
     QByteArray headerBlock() const;
@@ -95,22 +98,46 @@ bool ApeWriter::Impl::writeAll(const char* data, qint64 size, QString* error)
     return true;
 }
 
-bool ApeWriter::Impl::flushFrame(const std::atomic<bool>* abort, QString* error)
+// Hands the pending frame to the encoders, then writes what they have
+// finished, waiting while the window of frames in flight is full.
+bool ApeWriter::Impl::flushFrame(QString* error)
 {
-    const size_t before = stream.size();
-    if (!encoder->encode(pending.data(), static_cast<int>(pendingBlocks), stream, abort)) {
+    pool->submit(pending, pendingBlocks);
+    pendingBlocks = 0;
+    return drain(false, error);
+}
+
+// Writes finished frames in order: all of them when all, else those done and,
+// while the window is full, the oldest even if it has to be waited for.
+bool ApeWriter::Impl::drain(bool all, QString* error)
+{
+    for (;;) {
+        const bool wait = all || pool->inFlight() >= pool->window();
+        std::unique_ptr<EncodedFrame> frame = pool->takeOldest(wait);
+        if (!frame)
+            return true;
+        const bool ok = store(*frame, error);
+        pool->recycle(std::move(frame));
+        if (!ok)
+            return false;
+    }
+}
+
+bool ApeWriter::Impl::store(const EncodedFrame& frame, QString* error)
+{
+    if (!frame.ok) {
         setError(error, QStringLiteral("Writing \"%1\" was aborted.").arg(file.fileName()));
         return false;
     }
-    const quint64 size = stream.size() - before;
+    const quint64 size = frame.bytes.size();
     if (dataStart() + streamBytes + size + 4 + 4ull * (frameOffsets.size() + 1) > kMaxFileBytes) {
         setError(error, QStringLiteral("The recording is too long for an APE file (over 4 GiB)."));
         return false;
     }
     frameOffsets.push_back(streamBytes);
     streamBytes += size;
-    lastFrameBlocks = static_cast<uint32_t>(pendingBlocks);
-    pendingBlocks = 0;
+    lastFrameBlocks = static_cast<uint32_t>(frame.blocks);
+    stream.insert(stream.end(), frame.bytes.begin(), frame.bytes.end());
     return writeStream(false, error);
 }
 
@@ -222,7 +249,8 @@ bool ApeWriter::open(const QString& path, int sampleRate, int channels, int bits
     // Room for descriptor, header and seek table, filled in by finish().
     const QByteArray placeholder(static_cast<qsizetype>(d->dataStart()), '\0');
     const bool written = d->writeAll(placeholder.constData(), placeholder.size(), error);
-    d->encoder = std::make_unique<FrameEncoder>(channels, level);
+    const int workers = m_workers > 0 ? m_workers : std::max(1, QThread::idealThreadCount());
+    d->pool = std::make_unique<FramePool>(channels, level, workers, m_abort);
     d->pending.resize(size_t(d->blocksPerFrame) * size_t(channels));
     m_d = std::move(d);
     if (!written)
@@ -251,7 +279,7 @@ bool ApeWriter::write(const int16_t* interleaved, size_t frames, QString* error)
         d.pendingBlocks += n;
         interleaved += n * ch;
         frames -= n;
-        if (d.pendingBlocks == d.blocksPerFrame && !d.flushFrame(m_abort, error)) {
+        if (d.pendingBlocks == d.blocksPerFrame && !d.flushFrame(error)) {
             m_fileFailed = d.fileFailed;
             cancel();
             return false;
@@ -273,7 +301,9 @@ bool ApeWriter::finish(const ApeTags& tags, QString* error)
         cancel();
         return false;
     };
-    if (d.pendingBlocks > 0 && !d.flushFrame(m_abort, error))
+    if (d.pendingBlocks > 0 && !d.flushFrame(error))
+        return fail();
+    if (!d.drain(true, error))
         return fail();
     if (d.frameOffsets.empty()) {
         setError(error, QStringLiteral("There is no audio to write: an APE file needs at least one sample."));
@@ -331,6 +361,8 @@ bool ApeWriter::finish(const ApeTags& tags, QString* error)
 
 void ApeWriter::cancel()
 {
+    if (m_d->pool)
+        m_d->pool->stop();
     if (m_d->file.isOpen()) {
         m_d->file.close();
         // Only ever a file this writer created; never a device or the like.

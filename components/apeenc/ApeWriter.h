@@ -47,15 +47,22 @@ public:
     // disk, say) rather than in the encoder.
     bool fileFailed() const { return m_fileFailed; }
 
-    // A flag that, once set, stops write() or finish() inside the frame they
-    // are encoding (a frame of the slow levels holds up to 27 s of audio);
-    // they then fail and remove the file as cancel() does. Kept across files.
+    // A flag that, once set, stops the encoding of the frames in flight (a
+    // frame of the slow levels holds up to 27 s of audio); write() or
+    // finish() then fail and remove the file as cancel() does. Set it before
+    // open(); it is kept across files.
     void setAbortFlag(const std::atomic<bool>* abort);
+
+    // Threads that encode frames, from the next open() on: 0 (the default)
+    // for one per core, 1 to encode in the calling thread. The file's bytes
+    // are the same whatever the count.
+    void setWorkers(int workers) { m_workers = workers; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> m_d;
     const std::atomic<bool>* m_abort = nullptr;
+    int m_workers = 0;
     bool m_fileFailed = false;
 };
 

@@ -15,6 +15,11 @@ BurnControl::BurnControl(QObject* parent) : QObject(parent), m_timer(new QTimer(
 
 BurnControl::~BurnControl() = default;
 
+bool BurnControl::workFinished() const
+{
+    return !m_running && !m_timer->isActive();
+}
+
 void BurnControl::endRun()
 {
     ++m_serial;

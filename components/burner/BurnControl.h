@@ -22,6 +22,11 @@ class BurnControl : public QObject
 public:
     ~BurnControl() override;
 
+    // True when no run is going on and its polling has stopped: nothing
+    // further can come from the control on its own (a queued event of an
+    // ended run is dropped when it comes).
+    bool workFinished() const;
+
 protected:
     explicit BurnControl(QObject* parent);
 

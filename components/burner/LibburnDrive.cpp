@@ -11,6 +11,10 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -278,8 +282,9 @@ std::unique_ptr<WriteSession> startWrite(GrabbedDrive drive, burn_disc* disc, bo
     ::burn::burn_write_opts_set_multi(opts, 0);
     ::burn::burn_write_opts_set_simulate(opts, 0);
     ::burn::burn_write_opts_set_underrun_proof(opts, 1);
-    // An image file is synced once, when it is complete, not every 16 MB.
-    ::burn::burn_write_opts_set_stdio_fsync(opts, 1);
+    // libburn never syncs an image file (the only kind of drive this
+    // concerns): writeImageFile puts it on the disk while it is read back.
+    ::burn::burn_write_opts_set_stdio_fsync(opts, -1);
     char reasons[BURN_REASONS_LEN] = {};
     if (audio) {
         ::burn::burn_write_opts_set_write_type(opts, ::burn::BURN_WRITE_SAO, ::burn::BURN_BLOCK_SAO);
@@ -623,6 +628,21 @@ std::unique_ptr<WriteSession> RealDrive::writeAudio(const AudioTrackList& files,
 
 } // namespace
 
+namespace {
+
+// Puts a written file's data on the disk: 0, or the errno of the failure.
+int syncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int rc = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return rc;
+}
+
+} // namespace
+
 void releaseImageSource(::burn_source* source)
 {
     if (source && burnBackendUp())
@@ -684,7 +704,23 @@ std::unique_ptr<WriteSession> writeImageFile(const QString& imagePath, std::uniq
     drive.drive = drive.ownList[0].drive;
     ::burn::burn_source* src = reinterpret_cast<::burn::burn_source*>(image->takeSource());
     burn_disc* disc = makeDisc({src}, false);
-    return startWrite(drive, disc, false, speedKBs, 1, std::move(verifier), std::move(onDone), error);
+    // The finished image goes to the disk while the verifier reads it back
+    // (from memory either way), so the two overlap rather than add up; the
+    // run is done when both are.
+    const QString absolute = QFileInfo(imagePath).absoluteFilePath();
+    Verifier syncAndVerify = [absolute, verifier = std::move(verifier)](const std::atomic<bool>* abort, QString* e) {
+        int syncError = 0;
+        std::thread sync([&] { syncError = syncFile(absolute); });
+        bool good = !verifier || verifier(abort, e);
+        sync.join();
+        if (good && syncError != 0) {
+            *e = QStringLiteral("The image file %1 cannot be written to the disk (%2).")
+                     .arg(absolute, QString::fromLocal8Bit(std::strerror(syncError)));
+            good = false;
+        }
+        return good;
+    };
+    return startWrite(drive, disc, false, speedKBs, 1, std::move(syncAndVerify), std::move(onDone), error);
 }
 
 } // namespace app::burn

@@ -27,8 +27,8 @@ void releaseImageSource(::burn_source* source);
 using Verifier = std::function<bool(const std::atomic<bool>* abort, QString* error)>;
 
 // Writes the image through libburn into an image file (libburn's "stdio:"
-// pseudo-drive), then runs the verifier. onDone is called on the polling
-// thread when the run has ended well.
+// pseudo-drive), then runs the verifier while the file is synced to the
+// disk. onDone is called on the polling thread when the run has ended well.
 std::unique_ptr<WriteSession> writeImageFile(const QString& imagePath, std::unique_ptr<IsoBuild> image,
                                              int speedKBs, Verifier verifier, std::function<void()> onDone,
                                              QString* error);

@@ -16,6 +16,7 @@ namespace {
 
 QMutex g_gateMutex;
 VirtualDrive::TrackGate g_gate;
+VirtualDrive::ReadBackGate g_readBackGate;
 
 // Stages posted by a writing thread and taken by the polling thread; runs
 // of progress within one stage are folded into their newest value.
@@ -365,6 +366,12 @@ void VirtualDrive::setTrackGate(TrackGate gate)
     g_gate = std::move(gate);
 }
 
+void VirtualDrive::setReadBackGate(ReadBackGate gate)
+{
+    QMutexLocker lock(&g_gateMutex);
+    g_readBackGate = std::move(gate);
+}
+
 QString VirtualDrive::nextImageBase() const
 {
     const QDir dir(m_folder);
@@ -435,6 +442,11 @@ std::unique_ptr<WriteSession> VirtualDrive::writeData(std::unique_ptr<IsoBuild> 
     lock.unlock();
     const qint64 size = image->size();
     Verifier verify = [path, plan](const std::atomic<bool>* abort, QString* e) {
+        {
+            QMutexLocker gateLock(&g_gateMutex);
+            if (g_readBackGate)
+                g_readBackGate(path);
+        }
         return verifyIsoImage(path, plan, abort, e);
     };
     auto done = [this, path, size] { written(path, size); };

@@ -47,6 +47,10 @@ public:
     // may block until abort is set.
     using TrackGate = std::function<void(int track, const std::atomic<bool>& abort)>;
     static void setTrackGate(TrackGate gate);
+    // Test seam: called on the writing thread with the path of a data disc's
+    // image once it is written, before it is read back.
+    using ReadBackGate = std::function<void(const QString& image)>;
+    static void setReadBackGate(ReadBackGate gate);
 
 private:
     friend class VirtualAudioSession;

@@ -1,5 +1,6 @@
 #include "components/cdrip/CdDisc.h"
 
+#include <atomic>
 #include <mutex>
 
 #include <QDir>
@@ -64,10 +65,16 @@ bool CdToc::hasAudio() const
 
 bool isImageDrive(const QString& drive) { return hasImageSuffix(drive); }
 
+namespace {
+std::atomic<bool> g_machineDrivesListed{true};
+} // namespace
+
+void setMachineDrivesListed(bool listed) { g_machineDrivesListed = listed; }
+
 QStringList cdDrivePaths()
 {
     quietLibcdio();
-    QStringList drives = realDrives();
+    QStringList drives = g_machineDrivesListed ? realDrives() : QStringList();
     const QString images = qEnvironmentVariable("TREVANTO_CD_IMAGES");
     for (const QString& entry : images.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         if (!hasImageSuffix(entry))

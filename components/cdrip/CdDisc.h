@@ -18,6 +18,9 @@ namespace app::cdrip {
 // drives in the order $TREVANTO_CD_IMAGES lists them (colon-separated; entries
 // that are not .cue or .toc files are left out, and so are repeats).
 QStringList cdDrivePaths();
+// Test seam: leaves the machine's own drives out of cdDrivePaths, so a test
+// sees only the disc images it lists, on any machine.
+void setMachineDrivesListed(bool listed);
 
 // True for a drive that is a disc image (.cue or .toc), not a device.
 bool isImageDrive(const QString& drive);

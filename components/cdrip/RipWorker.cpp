@@ -2,9 +2,13 @@
 
 #include "components/cdrip/CdRipTypes.h"
 #include "components/cdrip/CdTrackStream.h"
+#include "components/converter/SinkFactory.h"
 #include "components/converter/SourceReader.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace app::cdrip {
 namespace {
@@ -15,6 +19,116 @@ conv::ConvertOutcome failed(int code, const QString& text)
     o.kind = conv::ConvertOutcome::Kind::Failed;
     o.code = code;
     o.text = text;
+    return o;
+}
+
+conv::ConvertOutcome aborted()
+{
+    conv::ConvertOutcome o;
+    o.kind = conv::ConvertOutcome::Kind::Aborted;
+    return o;
+}
+
+// A WAVE file of the disc's own format stores the sectors' samples as they
+// are, so they go from the reads straight to the file.
+bool storesSectorsAsTheyAre(const conv::ConvertJob& job)
+{
+    return job.target == conv::kTargetWav && job.wav.SamplesPerSec == kCdSampleRate
+        && job.wav.Channels == kCdChannels && job.wav.BitsPerSample == 16;
+}
+
+// Sectors read at a time on the straight path.
+constexpr qint64 kStraightRunFrames = 128 * kCdFramesPerSector;
+// The decoding path reports progress after every 1024 sample frames it
+// reads; the straight path reports at the same points, so both give the
+// same events.
+constexpr qint64 kReportFrames = 1024;
+
+// The rip of an open track without a decoder or an encoder: sector reads into
+// one buffer, written to the file as they are. Otherwise as runConversion
+// (checks, temporary file, range, progress, abort, sync before the rename).
+conv::ConvertOutcome ripStraight(CdTrackStream& stream, const conv::ConvertJob& job,
+                                 const std::atomic<bool>& abort, const std::function<void(int)>& progress)
+{
+    QString error;
+    int code = conv::checkDestination(job, &error);
+    if (code != 0)
+        return failed(code, error);
+    const qint64 frames = stream.frames();
+    const qint64 start = job.ranged ? job.rangeStartSecs * kCdSampleRate : 0;
+    const bool bounded = job.ranged && job.rangeLengthSecs > 0;
+    const qint64 end = bounded ? std::min(frames, start + job.rangeLengthSecs * kCdSampleRate) : frames;
+    const qint64 expected = bounded ? job.rangeLengthSecs * kCdSampleRate : frames - start;
+
+    conv::SourceInfo info;
+    info.sampleRate = kCdSampleRate;
+    info.channels = kCdChannels;
+    info.bitsPerSample = 16;
+    info.durationMs = frames * 1000 / kCdSampleRate;
+    info.declaredFrames = frames;
+    info.exactLength = true;
+    std::unique_ptr<conv::AudioSink> sink = conv::makeSink(job, info, &code, &error);
+    if (!sink)
+        return failed(code, error);
+    sink->setAbortFlag(&abort);
+    if (abort.load())
+        return aborted();
+
+    const QString temp = conv::createTempFile(job.destination, &code, &error);
+    if (temp.isEmpty())
+        return failed(code, error);
+    auto fail = [&](int c, const QString& text) {
+        sink->cancel();
+        QFile::remove(temp);
+        return abort.load() ? aborted() : failed(c, text);
+    };
+    if ((code = sink->open(temp, job.tags, &error)) != 0)
+        return fail(code, error);
+    if (!stream.seek(start))
+        return fail(kErrBadRange, QStringLiteral("The range starts after the end of the source"));
+
+    std::vector<int16_t> buffer(size_t(kStraightRunFrames) * kCdChannels);
+    qint64 done = 0;
+    qint64 nextReport = kReportFrames;
+    int lastPercent = -1;
+    auto report = [&](qint64 consumed) {
+        const int percent = int(std::min<qint64>(99, consumed * 100 / expected));
+        if (percent > lastPercent) {
+            lastPercent = percent;
+            progress(percent);
+        }
+    };
+    while (start + done < end) {
+        if (abort.load()) {
+            sink->cancel();
+            QFile::remove(temp);
+            return aborted();
+        }
+        const qint64 n = stream.read(buffer.data(), std::min(kStraightRunFrames, end - start - done));
+        if (n <= 0)
+            return fail(kErrReadError, stream.failed() ? stream.errorText()
+                                                       : QStringLiteral("Track %1 ended early").arg(job.source));
+        if ((code = sink->writePacked(reinterpret_cast<const uint8_t*>(buffer.data()), int(n), &error)) != 0)
+            return fail(code, error);
+        done += n;
+        for (; nextReport <= done; nextReport += kReportFrames)
+            report(nextReport);
+    }
+    if (done % kReportFrames != 0)
+        report(done);
+    if ((code = sink->finish(&error)) != 0)
+        return fail(code, error);
+    if (const int err = conv::syncToDisk(temp); err != 0)
+        return fail(kErrDestinationUnwritable, QStringLiteral("Writing the destination file failed (%1)")
+                                                   .arg(QString::fromLocal8Bit(std::strerror(err))));
+    if (abort.load()) {
+        QFile::remove(temp);
+        return aborted();
+    }
+    progress(100);
+    conv::ConvertOutcome o;
+    o.kind = conv::ConvertOutcome::Kind::Done;
+    o.tempPath = temp;
     return o;
 }
 
@@ -38,6 +152,8 @@ conv::ConvertOutcome runRip(const QString& drive, int track, const conv::Convert
                                             .arg(track)
                                             .arg(seconds));
     }
+    if (storesSectorsAsTheyAre(job))
+        return ripStraight(stream, job, abort, progress);
     AVFormatContext* fmt = stream.openFormatContext(&error);
     if (!fmt)
         return failed(kErrReadError, error);

@@ -1,6 +1,8 @@
 #pragma once
 // One rip from the disc to a finished file under a temporary name: the track
-// is read as a source and goes through the converter's own encoding path.
+// is read as a source and goes through the converter's own encoding path,
+// or, for a WAVE file of the disc's own format, straight from the sector
+// reads to the file.
 // Runs on the ripper control's worker thread and touches no Qt object.
 #include "components/converter/ConvertJob.h"
 #include "components/converter/ConvertWorker.h"

@@ -90,6 +90,11 @@ public:
     // the control can be used again afterwards.
     void Release();
 
+    // True when no rip is at work and every event it queued has been raised:
+    // with both, no further event can come from the control on its own.
+    using EncodingControl::workFinished;
+    using EncodingControl::pendingEvents;
+
 signals:
     void Progress(int percent);
 

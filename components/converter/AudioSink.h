@@ -22,6 +22,15 @@ public:
     // frames sample frames in format(): one pointer per plane, or one for packed samples.
     virtual int write(const uint8_t* const* data, int frames, QString* error) = 0;
 
+    // The same for packed samples in format(); a sink that stores such samples
+    // exactly as they are (16-bit PCM into a WAVE file) may skip its encoder
+    // and write bytes straight from the caller's buffer.
+    virtual int writePacked(const uint8_t* samples, int frames, QString* error)
+    {
+        const uint8_t* const planes[1] = {samples};
+        return write(planes, frames, error);
+    }
+
     // Flushes the encoder, completes the file and closes it.
     virtual int finish(QString* error) = 0;
 

@@ -49,6 +49,7 @@ struct AvEncoderSink::Impl {
     AVPacket* pkt = nullptr;
     AVAudioFifo* fifo = nullptr;
     int frameSize = 0;      // 0: the encoder takes any number of samples
+    bool storesAsIs = false; // the encoder's packets are its input's bytes
     qint64 pts = 0;
     bool headerWritten = false;
 
@@ -170,6 +171,7 @@ std::unique_ptr<AvEncoderSink> AvEncoderSink::create(const AvEncoderSpec& spec, 
     }
     const bool variable = (s.codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) || s.enc->frame_size <= 0;
     s.frameSize = variable ? 0 : s.enc->frame_size;
+    s.storesAsIs = s.codec->id == AV_CODEC_ID_PCM_S16LE && Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
     return sink;
 }
 
@@ -271,6 +273,29 @@ int AvEncoderSink::write(const uint8_t* const* data, int frames, QString* error)
             return r;
     }
     return 0;
+}
+
+// Plain 16-bit PCM: the samples go to the muxer as they are, in one packet
+// with the times the encoder would have given it.
+int AvEncoderSink::writePacked(const uint8_t* samples, int frames, QString* error)
+{
+    Impl& s = *d;
+    if (!s.storesAsIs)
+        return AudioSink::writePacked(samples, frames, error);
+    if (frames <= 0)
+        return 0;
+    s.pkt->data = const_cast<uint8_t*>(samples);
+    s.pkt->size = frames * s.enc->ch_layout.nb_channels * 2;
+    s.pkt->stream_index = s.st->index;
+    s.pkt->pts = s.pkt->dts = av_rescale_q(s.pts, s.enc->time_base, s.st->time_base);
+    s.pkt->duration = av_rescale_q(frames, s.enc->time_base, s.st->time_base);
+    s.pkt->flags = AV_PKT_FLAG_KEY;
+    s.pts += frames;
+    const int r = av_write_frame(s.oc, s.pkt);
+    s.pkt->data = nullptr;
+    s.pkt->size = 0;
+    av_packet_unref(s.pkt);
+    return r < 0 ? s.failure(error, QStringLiteral("Writing the destination file failed"), r) : 0;
 }
 
 int AvEncoderSink::finish(QString* error)

@@ -27,6 +27,7 @@ public:
     PcmFormat format() const override;
     int open(const QString& path, const TagSet& tags, QString* error) override;
     int write(const uint8_t* const* data, int frames, QString* error) override;
+    int writePacked(const uint8_t* samples, int frames, QString* error) override;
     int finish(QString* error) override;
     void cancel() override;
 

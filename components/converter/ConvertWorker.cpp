@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <mutex>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,21 @@
 
 namespace app::conv {
 namespace {
+
+std::mutex g_gateMutex;
+ConversionGate g_gate;
+
+void passGate(const std::atomic<bool>& abort)
+{
+    ConversionGate gate;
+    {
+        const std::lock_guard<std::mutex> lock(g_gateMutex);
+        gate = g_gate;
+    }
+    if (gate)
+        gate(abort);
+}
+
 
 ConvertOutcome failed(int code, const QString& text)
 {
@@ -33,6 +49,16 @@ ConvertOutcome aborted()
     return o;
 }
 
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+} // namespace
+
 // Puts the finished file's data on the disk before it is renamed over the
 // destination, so a crash or power cut never leaves a destination that is
 // renamed but empty. 0 or the errno of the failure.
@@ -46,15 +72,6 @@ int syncToDisk(const QString& path)
     return rc;
 }
 
-bool sameFile(const QString& a, const QString& b)
-{
-    struct stat sa {}, sb {};
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// Checks the destination before any work is done.
 int checkDestination(const ConvertJob& job, QString* error)
 {
     if (job.destination.trimmed().isEmpty()) {
@@ -78,8 +95,6 @@ int checkDestination(const ConvertJob& job, QString* error)
     return 0;
 }
 
-} // namespace
-
 // A new hidden file beside the destination, created empty.
 QString createTempFile(const QString& destination, int* code, QString* error)
 {
@@ -101,6 +116,12 @@ QString createTempFile(const QString& destination, int* code, QString* error)
     *code = kErrDestinationUnwritable;
     *error = QStringLiteral("No temporary file could be created in %1").arg(dest.absolutePath());
     return {};
+}
+
+void setConversionGate(ConversionGate gate)
+{
+    const std::lock_guard<std::mutex> lock(g_gateMutex);
+    g_gate = std::move(gate);
 }
 
 ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abort,
@@ -152,6 +173,7 @@ ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const 
     };
     if ((code = sink->open(temp, job.tags, &error)) != 0)
         return fail(code, error);
+    passGate(abort);
 
     const qint64 expected = reader.framesExpected();
     int lastPercent = -1;

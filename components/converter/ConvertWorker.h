@@ -30,6 +30,20 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
 ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const std::atomic<bool>& abort,
                              const std::function<void(int)>& progress);
 
+// Checks job.destination (and that it is not job.source) before any work is
+// done: 0, or an ErrorCode with *error set.
+int checkDestination(const ConvertJob& job, QString* error);
+
+// Puts a finished file's data on the disk before it is renamed over the
+// destination: 0 or the errno of the failure.
+int syncToDisk(const QString& path);
+
+// Test seam: called on the worker once a conversion's output is open, before
+// its first samples are read; may block until abort is set or the test lets
+// the conversion go on.
+using ConversionGate = std::function<void(const std::atomic<bool>& abort)>;
+void setConversionGate(ConversionGate gate);
+
 // A new hidden file beside destination, created empty, for output that takes
 // the destination's name only when complete. Empty with *code and *error set
 // when the folder cannot be written.

@@ -14,6 +14,8 @@ public:
         connect(m_c, &cAudioConverter::Done, this, &IAudioConverter::Done);
         connect(m_c, &cAudioConverter::Aborted, this, &IAudioConverter::Aborted);
         connect(m_c, &cAudioConverter::Error, this, &IAudioConverter::Error);
+        connect(m_c, &cAudioConverter::ACMTagFound, this, &IAudioConverter::ACMTagFound);
+        connect(m_c, &cAudioConverter::ACMFormatFound, this, &IAudioConverter::ACMFormatFound);
     }
 
     void setDestinationFormat(qint32 code) override { m_c->setDestinationFormat(code); }
@@ -36,6 +38,14 @@ public:
     void setDestinationFile(const QString& p) override { m_c->setDestinationFile(p); }
     qint32 LoadSourceInfo(const QString& path) override { return m_c->LoadSourceInfo(path); }
     qint32 SrcDuration() const override { return m_c->SrcDuration(); }
+    qint32 SrcSamplesPerSec() const override { return m_c->SrcSamplesPerSec(); }
+    qint16 SrcChannels() const override { return m_c->SrcChannels(); }
+    qint32 SrcBitsPerSample() const override { return m_c->SrcBitsPerSample(); }
+    void EnumACMTags(qint32 tag, qint32 rate, qint32 channels, qint32 bits, qint32 flags) override
+    {
+        m_c->EnumACMTags(tag, rate, channels, bits, flags);
+    }
+    void EnumACMFormats(const QString& tagName) override { m_c->EnumACMFormats(tagName); }
     void StartConvert() override { m_c->StartConvert(); }
     void Abort() override { m_c->Abort(); }
     void Release() override { m_c->Release(); }

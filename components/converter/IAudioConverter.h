@@ -54,12 +54,30 @@ public:
         return -1;
     }
     virtual qint32 SrcDuration() const { return 0; }
+    // The open source's PCM facts (0 when none is open).
+    virtual qint32 SrcSamplesPerSec() const { return 0; }
+    virtual qint16 SrcChannels() const { return 0; }
+    virtual qint32 SrcBitsPerSample() const { return 0; }
+
+    // The compressed-WAV codecs (ACMTagFound once per codec) and a codec's
+    // formats (ACMFormatFound once per format), raised before returning; a
+    // scripted control lists none.
+    virtual void EnumACMTags(qint32 formatTag, qint32 samplesPerSec, qint32 channels, qint32 bitsPerSample,
+                             qint32 flags)
+    {
+        (void)formatTag;
+        (void)samplesPerSec;
+        (void)channels;
+        (void)bitsPerSample;
+        (void)flags;
+    }
+    virtual void EnumACMFormats(const QString& tagName) { (void)tagName; }
 
     virtual void StartConvert() = 0;
     virtual void Abort() = 0;
     virtual void Release() = 0;
 
-    // The control itself, for what only the real one offers (codec lists);
+    // The control itself, for tests that wait until its worker has stopped;
     // nullptr for a scripted control.
     virtual cAudioConverter* control() { return nullptr; }
 
@@ -68,6 +86,8 @@ signals:
     void Done();
     void Aborted();
     void Error(int code, const QString& text);
+    void ACMTagFound(const QString& tagName);
+    void ACMFormatFound(const QString& formatName);
 };
 
 // A new cAudioConverter behind the interface.

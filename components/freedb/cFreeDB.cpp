@@ -12,21 +12,6 @@ namespace app {
 
 namespace {
 
-// A greeting word must stay one word of the protocol line: blanks and
-// control characters would split it or start another command.
-QString greetingWord(const QString& text, const QString& fallback)
-{
-    QString word;
-    for (QChar c : text.trimmed()) {
-        if (c.isSpace() || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            word += QLatin1Char('_');
-        else
-            word += c;
-    }
-    word.truncate(64);
-    return word.isEmpty() ? fallback : word;
-}
-
 // The table of the disc in the drive as the database numbers it: frames from
 // the start of the disc (logical sector 0 is frame 150), every track of every
 // session, and the lead-out after the last one. Empty, with the reason in
@@ -71,6 +56,8 @@ cFreeDB::cFreeDB(QObject* parent)
     m_userHost = settings.greetingHost;
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &cFreeDB::onTimeOut);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &cFreeDB::onDeadline);
 }
 
 cFreeDB::~cFreeDB()
@@ -170,11 +157,7 @@ void cFreeDB::startWithToc(const CddbToc& toc)
         return;
     }
     m_toc = toc;
-    m_buffer.clear();
-    m_replyBytes = 0;
-    m_utf8 = false;
-    m_body.clear();
-    m_haveMatch = false;
+    m_exchange.reset();
     m_step = Step::Connecting;
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::connected, this, &cFreeDB::onConnected);
@@ -185,158 +168,49 @@ void cFreeDB::startWithToc(const CddbToc& toc)
     post([this, status]() { emit Status(status); });
     post([this]() { emit Progress(10); });
     m_timer.start(m_timeOut * 1000);
+    m_deadline.start(LookupDeadlineSeconds() * 1000);
     m_socket->connectToHost(m_serverHost, static_cast<quint16>(m_serverPort));
 }
 
 void cFreeDB::onConnected()
 {
-    m_step = Step::Banner;
+    m_step = Step::Exchange;
+    m_exchange = std::make_unique<CddbExchange>(
+        m_toc, CddbGreeting{m_userName, m_userHost, m_clientName, m_clientVersion});
     m_timer.start(m_timeOut * 1000);
     post([this]() { emit Status(QStringLiteral("Connected.")); });
 }
 
 void cFreeDB::onReadyRead()
 {
-    if (!m_socket)
+    if (!m_socket || !m_exchange)
         return;
-    const QByteArray data = m_socket->readAll();
-    m_replyBytes += data.size();
-    if (m_replyBytes > kCddbMaxReplyBytes) {
-        fail(3, QStringLiteral("The server's reply is larger than %1 bytes.").arg(kCddbMaxReplyBytes));
-        return;
-    }
-    m_buffer += data;
+    const QVector<CddbAction> actions = m_exchange->feed(m_socket->readAll());
     m_timer.start(m_timeOut * 1000);
-    const uint64_t run = m_run;
-    qsizetype end;
-    while (run == m_run && m_socket && (end = m_buffer.indexOf('\n')) >= 0) {
-        if (end > kCddbMaxLineBytes) {
-            fail(3, QStringLiteral("The server sent a line longer than %1 bytes.").arg(kCddbMaxLineBytes));
+    for (const CddbAction& action : actions) {
+        switch (action.kind) {
+        case CddbAction::Kind::Send:
+            m_socket->write(action.text.toUtf8() + "\r\n");
+            break;
+        case CddbAction::Kind::Status:
+            post([this, text = action.text]() { emit Status(text); });
+            break;
+        case CddbAction::Kind::Progress:
+            post([this, percent = action.value]() { emit Progress(percent); });
+            break;
+        case CddbAction::Kind::Fail:
+            fail(action.value, action.text);
+            return;
+        case CddbAction::Kind::Record:
+            finishWithRecord();
             return;
         }
-        QByteArray raw = m_buffer.left(end);
-        m_buffer.remove(0, end + 1);
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        handleLine(m_utf8 ? QString::fromUtf8(raw) : QString::fromLatin1(raw));
     }
-    if (run == m_run && m_buffer.size() > kCddbMaxLineBytes)
-        fail(3, QStringLiteral("The server sent a line longer than %1 bytes.").arg(kCddbMaxLineBytes));
-}
-
-void cFreeDB::sendCommand(const QString& command)
-{
-    m_replyBytes = 0;
-    m_socket->write(command.toUtf8() + "\r\n");
-    m_timer.start(m_timeOut * 1000);
-}
-
-void cFreeDB::handleLine(const QString& line)
-{
-    if (m_step == Step::MatchList || m_step == Step::Record) {
-        if (line == QLatin1String(".")) {
-            if (m_step == Step::Record) {
-                finishWithRecord();
-            } else if (m_haveMatch) {
-                askForRecord(m_firstMatch);
-            } else {
-                fail(2, QStringLiteral("The disc was not found in the database."));
-            }
-            return;
-        }
-        if (m_step == Step::Record) {
-            m_body.append(line);
-        } else if (!m_haveMatch) {
-            if (const auto match = ParseCddbMatch(line)) {
-                m_firstMatch = *match;
-                m_haveMatch = true;
-            }
-        }
-        return;
-    }
-
-    const auto status = ParseCddbStatus(line);
-    if (!status) {
-        fail(3, QStringLiteral("The server's reply is not of the disc-database protocol."));
-        return;
-    }
-    const int code = status->code;
-    switch (m_step) {
-    case Step::Banner:
-        if (code == 200 || code == 201) {
-            m_step = Step::Hello;
-            post([this]() { emit Status(QStringLiteral("Sending the greeting...")); });
-            post([this]() { emit Progress(20); });
-            sendCommand(QStringLiteral("cddb hello %1 %2 %3 %4")
-                            .arg(greetingWord(m_userName, QStringLiteral("user")),
-                                 greetingWord(m_userHost, QStringLiteral("localhost")),
-                                 greetingWord(m_clientName, QStringLiteral("client")),
-                                 greetingWord(m_clientVersion, QStringLiteral("1"))));
-        } else if (code >= 430 && code <= 434) {
-            fail(2, QStringLiteral("The server refused the connection: %1").arg(status->text));
-        } else {
-            fail(3, QStringLiteral("The server did not greet: %1").arg(status->text));
-        }
-        break;
-    case Step::Hello:
-        if (code == 200 || code == 402) {
-            m_step = Step::Proto;
-            sendCommand(QStringLiteral("proto 6"));
-        } else {
-            fail(3, QStringLiteral("The server refused the greeting: %1").arg(status->text));
-        }
-        break;
-    case Step::Proto:
-        // Level 6 sends texts in UTF-8; a server that cannot go there stays at
-        // its level, whose texts are Latin-1.
-        m_utf8 = (code == 200 || code == 201 || code == 502);
-        m_step = Step::Query;
-        post([this]() { emit Status(QStringLiteral("Looking up the disc...")); });
-        post([this]() { emit Progress(40); });
-        sendCommand(CddbQueryCommand(m_toc));
-        break;
-    case Step::Query:
-        if (code == 200) {
-            const auto match = ParseCddbMatch(status->text);
-            if (!match) {
-                fail(3, QStringLiteral("The server's match cannot be read: %1").arg(status->text));
-                return;
-            }
-            askForRecord(*match);
-        } else if (code == 210 || code == 211) {
-            m_step = Step::MatchList;
-        } else if (code == 202) {
-            fail(2, QStringLiteral("The disc was not found in the database."));
-        } else {
-            fail(3, QStringLiteral("The server refused the query: %1").arg(status->text));
-        }
-        break;
-    case Step::Read:
-        if (code == 210) {
-            m_step = Step::Record;
-            m_body.clear();
-        } else if (code == 401) {
-            fail(2, QStringLiteral("The disc was not found in the database."));
-        } else {
-            fail(3, QStringLiteral("The server refused to send the disc's record: %1").arg(status->text));
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void cFreeDB::askForRecord(const CddbMatch& match)
-{
-    m_step = Step::Read;
-    post([this]() { emit Status(QStringLiteral("Reading the disc's record...")); });
-    post([this]() { emit Progress(70); });
-    sendCommand(QStringLiteral("cddb read %1 %2").arg(match.category, match.discId));
 }
 
 void cFreeDB::finishWithRecord()
 {
-    const CddbRecord record = ParseCddbRecord(m_body, static_cast<int>(m_toc.trackOffsets.size()));
+    const CddbRecord record = m_exchange->record();
     m_step = Step::Done;
     if (m_socket) {
         m_socket->write("quit\r\n");
@@ -378,6 +252,12 @@ void cFreeDB::onTimeOut()
         fail(2, QStringLiteral("The server did not answer within %1 seconds.").arg(m_timeOut));
 }
 
+void cFreeDB::onDeadline()
+{
+    if (m_step != Step::Done && m_step != Step::Idle)
+        fail(2, QStringLiteral("The lookup did not end within %1 seconds.").arg(LookupDeadlineSeconds()));
+}
+
 void cFreeDB::fail(int32_t code, const QString& text)
 {
     stopConnection();
@@ -389,6 +269,7 @@ void cFreeDB::fail(int32_t code, const QString& text)
 void cFreeDB::stopConnection()
 {
     m_timer.stop();
+    m_deadline.stop();
     if (m_socket) {
         QTcpSocket* socket = m_socket;
         m_socket = nullptr;
@@ -396,7 +277,6 @@ void cFreeDB::stopConnection()
         socket->abort();
         socket->deleteLater();
     }
-    m_buffer.clear();
 }
 
 void cFreeDB::Abort()

@@ -14,7 +14,8 @@
 // Error codes:
 //   1  the drive holds no disc whose table of contents can be read
 //   2  the lookup is over: no match, the server cannot be reached, it closed
-//      the connection, or it did not answer within TimeOut seconds
+//      the connection, it did not answer within TimeOut seconds, or the
+//      whole lookup did not end within LookupDeadlineSeconds()
 //   3  the server's reply could not be used: not the protocol, a line or a
 //      reply over the limits, a refusal of the greeting or of a command
 #include <QByteArray>
@@ -26,6 +27,7 @@
 #include <memory>
 
 #include "base/ripping/CddbDisc.h"
+#include "base/ripping/CddbExchange.h"
 
 class QTcpSocket;
 
@@ -47,6 +49,10 @@ public:
 
     // Seconds to wait for the connection and for each reply.
     int32_t TimeOut() const { return m_timeOut; }
+    // The bound on a whole lookup, from the connection attempt to the record,
+    // however the server paces its bytes: TimeOut for the connection and twice
+    // TimeOut for the whole exchange.
+    int32_t LookupDeadlineSeconds() const { return 3 * m_timeOut; }
     void setTimeOut(int32_t seconds);
     QString ServerHost() const { return m_serverHost; }
     void setServerHost(const QString& host) { m_serverHost = host.trimmed(); }
@@ -84,7 +90,7 @@ signals:
     void TrackInfo(QString Artist, int16_t Track, QString Title);
 
 private:
-    enum class Step { Idle, Connecting, Banner, Hello, Proto, Query, MatchList, Read, Record, Done };
+    enum class Step { Idle, Connecting, Exchange, Done };
 
     void startWithToc(const CddbToc& toc);
     void onConnected();
@@ -92,9 +98,7 @@ private:
     void onDisconnected();
     void onSocketError();
     void onTimeOut();
-    void handleLine(const QString& line);
-    void sendCommand(const QString& command);
-    void askForRecord(const CddbMatch& match);
+    void onDeadline();
     void finishWithRecord();
     void fail(int32_t code, const QString& text);
     void stopConnection();
@@ -114,15 +118,11 @@ private:
     QString m_clientVersion = QStringLiteral("1.1");
 
     QTcpSocket* m_socket = nullptr;
-    QTimer m_timer;
+    QTimer m_timer;     // the connection or the next bytes
+    QTimer m_deadline;  // the whole lookup
     Step m_step = Step::Idle;
-    QByteArray m_buffer;
-    qint64 m_replyBytes = 0;
-    bool m_utf8 = false;
     CddbToc m_toc;
-    QStringList m_body;
-    bool m_haveMatch = false;
-    CddbMatch m_firstMatch;
+    std::unique_ptr<CddbExchange> m_exchange;
     uint64_t m_run = 0;  // changes whenever a lookup starts or stops
     bool m_released = false;
 };

@@ -3,11 +3,15 @@
 #include "components/platform/Skin.h"
 #include "components/platform/Twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <deque>
 
@@ -19,6 +23,8 @@ std::deque<std::function<void(Form&)>>& modalActions()
     static std::deque<std::function<void(Form&)>> actions;
     return actions;
 }
+
+bool hasFrame(QSize extra) { return extra.width() > 0 || extra.height() > 0; }
 
 int g_watchdogMs = 0;
 std::function<void(Form&)>& watchdogAction()
@@ -67,6 +73,8 @@ void Form::Show()
     Load();
     if (!m_loaded)
         return; // the window unloaded itself while loading
+    if (!isVisible())
+        placeOnFirstShow();
     QWidget::setVisible(true);
     raise();
 }
@@ -85,6 +93,9 @@ void Form::ShowModal()
         CentreOnScreen();
     else if (parentWidget() && !wasShown)
         CentreOnOwner();
+    else if (!wasShown)
+        placeOnFirstShow();
+    m_placed = true;
     QWidget::setVisible(true);
     raise();
     activateWindow();
@@ -176,7 +187,97 @@ void Form::closeEvent(QCloseEvent* event)
 void Form::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_outerPending && event->size() != m_pendingInside)
+        m_outerPending = false; // resized since by the user or the window manager
+    else
+        applyPendingOuterSize();
     Form_Resize();
+}
+
+void Form::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    applyPendingOuterSize();
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_outerPending)
+        return;
+    // The frame arrives with the window manager's answers, some time after
+    // the window is mapped; look again until it is known (offscreen and
+    // frameless windows keep the inside size they were given).
+    QPointer<Form> self(this);
+    for (int ms : {0, 50, 200, 500, 1000})
+        QTimer::singleShot(ms, this, [self] {
+            if (self)
+                self->applyPendingOuterSize();
+        });
+}
+
+QSize Form::FrameExtra() const
+{
+    const QSize now = frameGeometry().size() - geometry().size();
+    if (hasFrame(now) && isVisible())
+        m_lastFrameExtra = now;
+    return !hasFrame(now) && m_lastFrameExtra.isValid() ? m_lastFrameExtra : now;
+}
+
+void Form::resizeOuter(int widthPx, int heightPx)
+{
+    if (widthPx < 0 && heightPx < 0)
+        return;
+    const QSize extra = FrameExtra();
+    const int w = widthPx >= 0 ? widthPx - extra.width() : QWidget::width();
+    const int h = heightPx >= 0 ? heightPx - extra.height() : QWidget::height();
+    const QSize inside(qMax(0, w), qMax(0, h));
+    const bool frameKnown = hasFrame(extra) && testAttribute(Qt::WA_Mapped);
+    if (frameKnown) {
+        m_outerPending = false;
+    } else {
+        const QSize before = m_outerPending ? m_pendingOuter : QSize(-1, -1);
+        m_pendingOuter = QSize(widthPx >= 0 ? widthPx : before.width(), heightPx >= 0 ? heightPx : before.height());
+        m_pendingInside = inside;
+        m_outerPending = true;
+    }
+    resize(inside);
+}
+
+void Form::applyPendingOuterSize()
+{
+    if (!m_outerPending || !testAttribute(Qt::WA_Mapped) || !isVisible())
+        return;
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QSize extra = frameGeometry().size() - geometry().size();
+    if (!hasFrame(extra))
+        return;
+    m_lastFrameExtra = extra;
+    const QSize outer = m_pendingOuter;
+    m_outerPending = false;
+    const int w = outer.width() >= 0 ? outer.width() - extra.width() : QWidget::width();
+    const int h = outer.height() >= 0 ? outer.height() - extra.height() : QWidget::height();
+    resize(qMax(0, w), qMax(0, h));
+}
+
+void Form::placeOnFirstShow()
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    if (parentWidget()) {
+        CentreOnOwner();
+        return;
+    }
+    QWidget* over = QApplication::activeWindow();
+    if (over == this || !over || !over->isVisible()) {
+        CentreOnScreen();
+        return;
+    }
+    const QRect area = over->frameGeometry();
+    const QRect frame = frameGeometry();
+    move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 int Form::Left() const { return PixelsToTwips(frameGeometry().x()); }
@@ -188,19 +289,14 @@ int Form::ScaleHeight() const { return PixelsToTwips(height()); }
 
 void Form::setLeft(int twips) { Move(twips, Top()); }
 void Form::setTop(int twips) { Move(Left(), twips); }
-void Form::setWidth(int twips) { Move(Left(), Top(), twips, Height()); }
-void Form::setHeight(int twips) { Move(Left(), Top(), Width(), twips); }
+void Form::setWidth(int twips) { resizeOuter(TwipsToPixels(twips), -1); }
+void Form::setHeight(int twips) { resizeOuter(-1, TwipsToPixels(twips)); }
 
 void Form::Move(int left, int top, int width, int height)
 {
     move(TwipsToPixels(left), TwipsToPixels(top));
-    if (width >= 0 || height >= 0) {
-        const int extraW = frameGeometry().width() - QWidget::width();
-        const int extraH = frameGeometry().height() - QWidget::height();
-        const int w = width >= 0 ? TwipsToPixels(width) - extraW : QWidget::width();
-        const int h = height >= 0 ? TwipsToPixels(height) - extraH : QWidget::height();
-        resize(qMax(0, w), qMax(0, h));
-    }
+    m_placed = true;
+    resizeOuter(width >= 0 ? TwipsToPixels(width) : -1, height >= 0 ? TwipsToPixels(height) : -1);
 }
 
 void Form::CentreOnOwner()
@@ -214,6 +310,7 @@ void Form::CentreOnOwner()
         return;
     const QRect frame = frameGeometry();
     move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    m_placed = true;
 }
 
 void Form::CentreOnScreen()
@@ -224,6 +321,7 @@ void Form::CentreOnScreen()
         return;
     const QRect frame = frameGeometry();
     move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    m_placed = true;
 }
 
 int Form::WindowState() const

@@ -74,6 +74,10 @@ public:
     void setWidth(int twips);
     void setHeight(int twips);
     void Move(int left, int top, int width = -1, int height = -1);
+    // What the window manager's frame adds to the inside, in pixels: as
+    // measured now, or as last measured while the window was mapped (a
+    // hidden or not yet mapped window has no frame of its own).
+    QSize FrameExtra() const;
     // Centres the window on its owner (or on the screen without one).
     void CentreOnOwner();
     // Centres the window on the screen, whatever owns it.
@@ -119,9 +123,19 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void endModalLoop();
+    // Sets the outer size (pixels, -1 keeps that side). Before the window
+    // manager has framed the window the frame is unknown: the size asked
+    // for is kept and the frame taken off once it is known.
+    void resizeOuter(int widthPx, int heightPx);
+    void applyPendingOuterSize();
+    // A window shown for the first time at no place of its own opens
+    // centred over its owner (or the active window, or the screen).
+    void placeOnFirstShow();
 
     QEventLoop* m_modalLoop = nullptr;
     bool m_loaded = false;
@@ -129,6 +143,11 @@ private:
     bool m_unloading = false;
     bool m_deleteOnUnload = false;
     bool m_startCentredOnScreen = false;
+    bool m_placed = false;         // a position was set, or the window was shown
+    bool m_outerPending = false;   // an outer size waits for the frame
+    QSize m_pendingOuter;          // that size (-1: side kept)
+    QSize m_pendingInside;         // the inside size set meanwhile
+    mutable QSize m_lastFrameExtra;
     int m_mousePointer = vbDefault;
 };
 

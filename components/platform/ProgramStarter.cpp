@@ -13,7 +13,8 @@ ProgramStarter*& installed()
 
 bool DetachedProgramStarter::startProgram(const CommandLine& command)
 {
-    return StartCommandLine(command);
+    m_lastError.clear();
+    return StartCommandLine(command, &m_lastError);
 }
 
 ProgramStarter& programStarter()
@@ -32,6 +33,15 @@ ProgramStarter* setProgramStarter(ProgramStarter* starter)
 bool StartProgram(const CommandLine& command)
 {
     return programStarter().startProgram(command);
+}
+
+bool StartProgram(const CommandLine& command, QString* why)
+{
+    ProgramStarter& starter = programStarter();
+    const bool started = starter.startProgram(command);
+    if (!started && why)
+        *why = starter.lastError();
+    return started;
 }
 
 } // namespace app

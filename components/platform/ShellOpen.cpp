@@ -63,12 +63,12 @@ QUrl ShellTargetUrl(const QString& target)
     return QUrl::fromLocalFile(path);
 }
 
-void ShellOpen(QWidget* owner, const QString& target)
+bool ShellOpen(QWidget* owner, const QString& target)
 {
     const QUrl url = ShellTargetUrl(target);
     if (!url.isValid())
-        return;
-    shellService().openTarget(url, ProgramFolder(), owner);
+        return false;
+    return shellService().openTarget(url, ProgramFolder(), owner);
 }
 
 } // namespace app

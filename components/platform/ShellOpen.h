@@ -44,7 +44,8 @@ ShellService* setShellService(ShellService* service);
 QUrl ShellTargetUrl(const QString& target);
 
 // Asks the desktop to open the target, with the program folder as working
-// folder. Nothing is shown when it cannot be opened.
-void ShellOpen(QWidget* owner, const QString& target);
+// folder. Nothing is shown when it cannot be opened; the result says whether
+// the desktop accepted the request.
+bool ShellOpen(QWidget* owner, const QString& target);
 
 } // namespace app

@@ -213,7 +213,11 @@ void cToolbar::GetDropDownPosition(int index, int& x, int& y) const
     QToolButton* b = button(index);
     if (!b)
         return;
-    const QPoint p = b->mapTo(b->window(), QPoint(0, b->height()));
+    // Under the arrow of a drop-down button, else under the button.
+    int left = 0;
+    if (const auto* drop = dynamic_cast<const ToolbarButton*>(b); drop && drop->menu())
+        left = drop->arrowRect().left();
+    const QPoint p = b->mapTo(b->window(), QPoint(left, b->height()));
     x = PixelsToTwips(p.x());
     y = PixelsToTwips(p.y());
 }

@@ -47,8 +47,9 @@ public:
     int ButtonStyle(int index) const;
     QString ButtonCaption(int index) const;
 
-    // The point under the button at which its drop-down menu opens, in
-    // twips relative to the toolbar's window (what cMenu::ShowPopupMenu takes).
+    // The point at which the button's drop-down menu opens: under its arrow
+    // (under the button when it has none), in twips relative to the
+    // toolbar's window (what cMenu::ShowPopupMenu takes).
     void GetDropDownPosition(int index, int& x, int& y) const;
 
     QToolBar* toolBar() const { return m_bar; }

@@ -258,6 +258,12 @@ cTreeView::cTreeView(QWidget* parent)
     layout->addWidget(m_view);
     m_view->setColumnCount(1);
     m_view->header()->setVisible(false);
+    // Captions are drawn whole: the column is as wide as the widest caption
+    // and the tree scrolls sideways when it is narrower.
+    m_view->header()->setStretchLastSection(false);
+    m_view->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_view->setTextElideMode(Qt::ElideNone);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_view->setRootIsDecorated(true);
     m_view->setUniformRowHeights(true);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);

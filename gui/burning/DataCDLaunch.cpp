@@ -1,3 +1,4 @@
+#include "gui/common/SelectAsClicked.h"
 #include "gui/burning/DataCDLaunch.h"
 
 #include <QComboBox>
@@ -23,14 +24,6 @@ QString presetFormat(const QString& key)
                           : QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
 }
 
-void launch(IJobSource& main, const QString& key)
-{
-    RunJobLaunch(
-        main,
-        NewJobWindow<g_frmDataBurner3>(main),
-        [&main, &key](Form& window) { WriteDataCDMakerLaunch(static_cast<g_frmDataBurner3&>(window), main, key); });
-}
-
 } // namespace
 
 void WriteDataCDMakerLaunch(g_frmDataBurner3& window, IJobSource& main, const QString& key)
@@ -38,33 +31,13 @@ void WriteDataCDMakerLaunch(g_frmDataBurner3& window, IJobSource& main, const QS
     cGrid& items = main.itemsGrid();
     window.lblTitle->setText(key);
     window.setCaption(window.lblTitle->text());
-    window.lblFilesToConvert->setText(QString::number(CountMarkedRows(items)) + QStringLiteral(" items to burn."));
+    WriteLaunchHeader(window, main, QString::number(CountMarkedRows(items)) + QStringLiteral(" items to burn."));
     // Choosing the entry runs the list's handler, as the user's choice does.
     const int format = window.cboTargetFormat->findText(presetFormat(key), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (format >= 0) {
-        {
-            const QSignalBlocker block(window.cboTargetFormat);
-            window.cboTargetFormat->setCurrentIndex(format);
-        }
-        window.cboTargetFormat_Click();
-    }
-    const int32_t secs = LaunchSeconds(main.GetTotalTime(true));
-    window.g_ltmrItemSecsTotal = secs;
-    // The keys and the texts cross: the wider first panel shows the time.
-    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
-    window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(main.GetTotalSize(true)));
+    if (format >= 0)
+        SelectAsClicked(window.cboTargetFormat, format, [&window] { window.cboTargetFormat_Click(); });
     window.txtCDName->setText(MakeValidFileName(main.selectedNodeText()));
-    CopyJobRows(items, *window.cGrid1, true);
-}
-
-void LaunchMP3CDMaker(IJobSource& main)
-{
-    launch(main, kMP3Key);
-}
-
-void LaunchWMACDMaker(IJobSource& main)
-{
-    launch(main, kWMAKey);
+    CopyGridRows(items, *window.cGrid1, true);
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "components/platform/ShellOpen.h"
 #include "base/common/AppIdentity.h"
 #include "base/common/PathHelpers.h"
+#include "base/common/TextFiles.h"
 #include "base/common/UserSettings.h"
 
 namespace app {
@@ -27,7 +28,6 @@ struct DataDiscBurn::Texts {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 // The page that offers the disc writing libraries engine 2 stands on.
 const QString kEngine2PageDefault = QStringLiteral("https://packages.debian.org/stable/libburn4");
 

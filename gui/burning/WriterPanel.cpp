@@ -10,6 +10,7 @@
 #include "components/burner/cAudioBurner.h"
 #include "components/platform/Skin.h"
 #include "base/jobs/JobRules.h"
+#include "gui/common/SelectAsClicked.h"
 #include "gui/settings/frmSettingsControls.h"
 
 namespace app {
@@ -155,11 +156,7 @@ void WriterPanel::listWriters(const QList<burn::WriterEntry>& writers, burn::Wri
 
 void WriterPanel::selectWriter(int position)
 {
-    {
-        const QSignalBlocker block(cboDrv);
-        cboDrv->setCurrentIndex(position);
-    }
-    writerChosen();
+    SelectAsClicked(cboDrv, position, [this] { writerChosen(); });
 }
 
 void WriterPanel::writerChosen()

@@ -15,7 +15,10 @@
 #include "components/winctl/XP_ProgressBar.h"
 #include "components/winctl/cGrid.h"
 #include "components/winctl/cProgressBar.h"
+#include "components/winctl/cStatusBar.h"
 #include "components/winctl/cTabControl.h"
+#include <algorithm>
+#include "base/common/TextFiles.h"
 #include "base/common/AppIdentity.h"
 #include "base/common/PathHelpers.h"
 #include "base/common/UserSettings.h"
@@ -27,7 +30,6 @@ namespace app {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kGeneral = QStringLiteral("General");
 const QString kOpenCDdriveKey = QStringLiteral("chkOpenCDdrive");
 
@@ -41,6 +43,7 @@ JobWindowSpec g_frmCDBurner::burnerSpec()
     s.settingsTabCaption = QStringLiteral("Burner Options") + QString(3, QLatin1Char(' '));
     s.settingsTabImage = 73;
     s.startCaption = QStringLiteral("Burn");
+    s.jobVerb = QStringLiteral("burn");
     s.timeLeft = false;
     s.destinationGroup = false;
     s.fileNamePattern = false;
@@ -104,6 +107,10 @@ g_frmCDBurner::g_frmCDBurner(QWidget* owner) : JobWindow(burnerSpec(), owner)
         if (!cAudioBurner1.IsBurning())
             finishAbort();
     });
+    addEjectStep(EndPlace::BeforeCountdown, chkOpenCDdrive, [this] {
+        cmdOpenCD_Click();
+        return true;
+    });
 }
 
 // ============================================================================
@@ -120,17 +127,13 @@ void g_frmCDBurner::loadExtras()
     chkOpenCDdrive->setChecked(ok && stored == 1);
 }
 
-void g_frmCDBurner::releaseControl()
-{
-    m_abortWait.setEnabled(false);
-    cAudioBurner1.Release();
-}
-
 void g_frmCDBurner::Form_Unload(int& cancel)
 {
     JobWindow::Form_Unload(cancel);
     if (cancel)
         return;
+    m_abortWait.setEnabled(false);
+    cAudioBurner1.Release();
     UserSettings::save(g_sProductName, kGeneral, kOpenCDdriveKey,
                        QString::number(BoolToCheckValue(chkOpenCDdrive->isChecked())));
 }
@@ -170,15 +173,15 @@ void g_frmCDBurner::lblOpenDestinationDestinationFolder_Click()
 // The burn
 // ============================================================================
 
-void g_frmCDBurner::cmdConvert_Click()
+void g_frmCDBurner::ConvertTracks()
 {
-    if (!logText().isEmpty())
-        appendToLogText(kCrLf);
-    const int rows = cGrid1->Rows();
-    AddLog(QStringLiteral("Preparing to burn: ") + QString::number(rows) + QStringLiteral(" tracks."));
+    // The rows are the run's work; a row the writer does not take is failed.
+    QList<JobItem> items;
+    int barMaximum = 0;
+    jobItems(items, barMaximum);
+    run().prepare(items, JobRun::Options());
     m_lLastTrack = 0;
-    cTabControl1->SelectTab(QStringLiteral("Log"));
-    cTabControl1_TabClick(cTabControl1->TabIndex(QStringLiteral("Log")));
+    const int rows = cGrid1->Rows();
     AddLog(QStringLiteral("List the files to burn..."));
     for (int r = 1; r <= rows; ++r) {
         const JobRowCells cells = rowCells(r);
@@ -190,8 +193,10 @@ void g_frmCDBurner::cmdConvert_Click()
             added = cAudioBurner1.AddTrack(cells.file, *start, *length);
         else
             added = cAudioBurner1.AddTrack(cells.file);
-        if (!added)
+        if (!added) {
+            run().countFailure();
             AddLog(QStringLiteral("Cannot add ") + GetFileName(cells.file));
+        }
     }
     BurnDisk();
 }
@@ -276,9 +281,7 @@ void g_frmCDBurner::cmdAbort_Click()
 {
     if (!IsJobRunning())
         return;
-    if (MsgBox(QStringLiteral("Abort operation?") + QString(38, QLatin1Char(' ')), MsgButtons::YesNo,
-               MsgIcon::Information, QString(), this)
-        != MsgResult::Yes)
+    if (!confirmAbort())
         return;
     cAudioBurner1.Abort();
     // Burn comes back only once the writer has stopped.
@@ -299,26 +302,42 @@ void g_frmCDBurner::finishAbort()
 // End of job
 // ============================================================================
 
-void g_frmCDBurner::DoEndEvents()
+QString g_frmCDBurner::endFolder()
 {
-    JobEndActions& actions = endActions();
-    if (chkPlaySound->isChecked())
-        actions.playSound(g_sPlayAtEnd);
-    if (chkOpenDestFolder->isChecked()) {
-        const QString root = DriveRoot();
-        if (!root.isEmpty())
-            actions.openFolder(root);
+    // The writer's own folder (where the system mounted its disc).
+    return DriveRoot();
+}
+
+// ============================================================================
+// Launch
+// ============================================================================
+
+void WriteAudioCDMakerLaunch(g_frmCDBurner& window, IJobSource& main)
+{
+    cGrid& items = main.itemsGrid();
+    const int32_t secs = LaunchSeconds(main.GetTotalTime(true));
+    const int32_t n = CountMarkedRows(items);
+    const int32_t m = RoundHalfEven(double(secs) / 60.0);
+    const QString minutes = QString::number(m);
+    window.lblFilesToConvert->setText(QString::number(n) + QStringLiteral(" items to burn (") + minutes
+                                      + QStringLiteral(" minutes)."));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), minutes + QStringLiteral(" Min / 80 Min."));
+    window.prgSize->setMin(0);
+    window.prgSize->setMax(83);
+    // The bar stops at its end; the colour and the warning tell the rest.
+    window.prgSize->setValue(std::clamp(m, 0, 83));
+    QFont font = window.lblDataSize->font();
+    if (double(secs) / 60.0 > 80.0) {
+        window.prgSize->setBarColor(255);
+        window.lblDataSize->setText(QStringLiteral("Data is to big (more then 80 min). Please remove some tracks."));
+        font.setBold(true);
+    } else {
+        window.lblDataSize->setText(QStringLiteral("Data Size: ") + QString::number(n) + QStringLiteral(" files, ")
+                                    + minutes + QStringLiteral(" Min / 80 Min."));
+        font.setBold(false);
     }
-    if (chkNoticeApp->isChecked()) {
-        const Placeholders fill = host().noticeAppPlaceholders
-                                      ? host().noticeAppPlaceholders()
-                                      : NoticeAppPlaceholders(QString(), QString(), QString(), QString());
-        actions.startProgram(PrepareCommandLine(g_sAppNotice, fill));
-    }
-    if (chkOpenCDdrive->isChecked())
-        cmdOpenCD_Click();
-    if (chkTurnOffComputer->isChecked())
-        actions.showCountdown(kEndCountdownSeconds);
+    window.lblDataSize->setFont(font);
+    CopyGridRows(items, *window.cGrid1, true);
 }
 
 } // namespace app

@@ -13,6 +13,7 @@
 //   the disc) instead of a destination folder, open the tray, and show the
 //   turn-off countdown after every finished disc;
 // - Exit stays enabled while a burn runs; the close is refused.
+#include "gui/jobs/JobLaunch.h"
 #include "gui/jobs/JobWindow.h"
 
 #include "components/burner/cAudioBurner.h"
@@ -35,10 +36,9 @@ public:
     static JobWindowSpec burnerSpec();
 
     // ---- Run ---------------------------------------------------------------------
-    void cmdConvert_Click() override;
+    void ConvertTracks() override;
     void BurnDisk();
     void cmdAbort_Click() override;
-    void DoEndEvents() override;
 
     void cAudioBurner1_TrackProgress(qint16 trackPercent, qint16 trackNumber);
     void cAudioBurner1_Progress(qint16 percent, qint16 unused);
@@ -83,7 +83,7 @@ public:
 
 protected:
     void loadExtras() override;
-    void releaseControl() override;
+    QString endFolder() override;
     void Form_Unload(int& cancel) override;
 
 private:
@@ -92,5 +92,11 @@ private:
     // Waits for the writer to confirm an abort it could not confirm at once.
     cTimer m_abortWait{50, false};
 };
+
+// The Audio CD Maker's launch writes the marked items' minutes against an
+// 80-minute disc: the count label, the "Total Size" panel, the fill bar
+// (0 to 83, held at 83) and the data-size line, which turns into the bold
+// warning, with a red bar, beyond 80 minutes; then the marked rows.
+void WriteAudioCDMakerLaunch(g_frmCDBurner& window, IJobSource& main);
 
 } // namespace app

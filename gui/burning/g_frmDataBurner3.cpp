@@ -1,3 +1,4 @@
+#include "gui/common/SelectAsClicked.h"
 #include "gui/burning/g_frmDataBurner3.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include "components/winctl/XP_ProgressBar.h"
 #include "components/winctl/cGrid.h"
 #include "components/winctl/cTabControl.h"
+#include "base/common/TextFiles.h"
 #include "base/burning/DataCdTemp.h"
 #include "base/common/AppIdentity.h"
 #include "base/common/PathHelpers.h"
@@ -32,7 +34,6 @@ namespace app {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kEngineSection = QStringLiteral("BurnerEngine");
 const QString kEngineKey = QStringLiteral("cmbEngine");
 
@@ -57,6 +58,7 @@ JobWindowSpec g_frmDataBurner3::dataBurnerSpec()
     s.destinationGroup = false;
     s.overwriteBox = false;
     s.fullTagForm = false;
+    s.startLineOnLabel = true;
     return s;
 }
 
@@ -139,8 +141,19 @@ g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(),
     // Edit here stores no default format: the window has no "Set as default".
     disconnect(cmdEditTargetFormat, nullptr, this, nullptr);
     connect(cmdEditTargetFormat, &QPushButton::clicked, this, &g_frmDataBurner3::cmdEditTargetFormatData_Click);
-    // The erase link follows the Burn button: no erasing under a running job.
-    cmdConvert->installEventFilter(this);
+    // No erasing under a running job.
+    connect(&run(), &JobRun::runningChanged, lblErasetempfilesnow,
+            [this](bool running) { lblErasetempfilesnow->setEnabled(!running); });
+    // The end-of-job steps of its own: after the sound, the temporary files
+    // and the tray.
+    addEndStep(EndPlace::AfterSound, chkEraseTempfiles, [this] {
+        AddLog(QStringLiteral("Erase temp files..."));
+        EraseTempFiles();
+    });
+    addEjectStep(EndPlace::AfterSound, chkOpenCDdrive, [this] {
+        writerPanel->OpenTray();
+        return true;
+    });
 
     connect(&m_burn, &DataDiscBurn::Line, this, [this](const QString& log, const QString& status) {
         AddLog(log);
@@ -168,7 +181,7 @@ g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(),
     };
     connect(&m_copies, &CopyStage::Copied, this, [this](int row, const QString& path) { m_written.record(row, path); });
     connect(&m_copies, &CopyStage::Failed, this, [this](int, const QString& line) {
-        l_bRunError = true;
+        run().countFailure();
         AddLog(line);
     });
     connect(&m_copies, &CopyStage::RowDone, this, [this](int row) {
@@ -181,18 +194,7 @@ g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(),
     setConverter(MakeAudioConverter());
 }
 
-g_frmDataBurner3::~g_frmDataBurner3()
-{
-    if (cmdConvert)
-        cmdConvert->removeEventFilter(this);
-}
-
-bool g_frmDataBurner3::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == cmdConvert && event->type() == QEvent::EnabledChange)
-        lblErasetempfilesnow->setEnabled(cmdConvert->isEnabled());
-    return JobWindow::eventFilter(watched, event);
-}
+g_frmDataBurner3::~g_frmDataBurner3() = default;
 
 // ---- Load and unload -------------------------------------------------------
 
@@ -235,11 +237,7 @@ void g_frmDataBurner3::Form_Unload(int& cancel)
 
 void g_frmDataBurner3::setEnginePosition(int position)
 {
-    {
-        const QSignalBlocker block(cmbEngine);
-        cmbEngine->setCurrentIndex(position);
-    }
-    cmbEngine_Click();
+    SelectAsClicked(cmbEngine, position, [this] { cmbEngine_Click(); });
 }
 
 void g_frmDataBurner3::setDrivePosition(int position)
@@ -345,15 +343,11 @@ QString g_frmDataBurner3::preparingLogLine()
     return QStringLiteral("Preparing to burn: ") + QString::number(cGrid1->Rows()) + QStringLiteral(" tracks.");
 }
 
-void g_frmDataBurner3::cmdConvert_Click()
+bool g_frmDataBurner3::runCanStart()
 {
-    if (!logText().isEmpty())
-        appendToLogText(kCrLf);
     l_bAbortRequested = false;
     prgCurrnet->setValue(0);
     prgTotal->setValue(0);
-    AddLog(preparingLogLine());
-
     // The disc check (engine 1 checks before the run, engine 2 when it writes).
     const QString drive = writerPanel->driveName();
     using Check = burn::DataDiscWriter::DiscCheck;
@@ -364,37 +358,38 @@ void g_frmDataBurner3::cmdConvert_Click()
         MsgBox(QStringLiteral("Please insert an empty media into drive: ") + drive, MsgButtons::OK,
                MsgIcon::Information, QString(), this);
         AddLog(QStringLiteral("Aborted."));
-        return;
+        return false;
     }
+    return true;
+}
 
-    SetDestination();
+bool g_frmDataBurner3::prepareOutputFolder()
+{
     QString reason;
     if (!CreatePrivateFolder(GetTempFolder(), &reason)) {
         AddLog(QStringLiteral("Error: ") + reason);
         lblCurrentTrack->setText(QStringLiteral("Error: ") + reason);
         MsgBox(reason, MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
-        return;
+        return false;
     }
     EraseTempFiles();
-
-    l_lCurrentRow = 1;
-    l_bRunError = false;
-    l_ltmrFinishedSecs = 0;
-    cTabControl1->SelectTab(QStringLiteral("Log"));
-    cTabControl1_TabClick(cTabControl1->TabIndex(QStringLiteral("Log")));
-    l_ltmrElapsedSecs = 1;
-    ConvertTracks();
+    return true;
 }
 
 void g_frmDataBurner3::ConvertTracks()
 {
-    setRunning(true);
     lblCurrentTrack->setText(QStringLiteral("Ready."));
-    if (chkDoNotConvertSource->isChecked()) {
-        startCopies();
-    } else {
-        JobWindow::ConvertTracks();
-    }
+    if (!chkDoNotConvertSource->isChecked())
+        return JobWindow::ConvertTracks();
+    // The copy mode's rows are the run's work too.
+    QList<JobItem> items;
+    int barMaximum = 0;
+    jobItems(items, barMaximum);
+    JobRun::Options options;
+    options.destination = runDestination();
+    run().prepare(items, options);
+    setRunning(true);
+    startCopies();
 }
 
 // The copy mode: the rows are copied one by one on a worker thread, so the
@@ -419,34 +414,14 @@ void g_frmDataBurner3::copiesEnded()
     AbortedEnding();
 }
 
-void g_frmDataBurner3::abortControl()
-{
-    JobWindow::abortControl();
-    m_copies.cancel();
-}
-
-void g_frmDataBurner3::setRowSource(int row, const QString& sourceFile)
-{
-    JobWindow::setRowSource(row, sourceFile);
-    lblCurrentTrack->setText(QStringLiteral("Start to convert: ") + GetFileName(sourceFile) + QStringLiteral("..."));
-}
-
-void g_frmDataBurner3::startRow(int row, const QString& outputPath)
-{
-    m_pendingOutput = outputPath;
-    JobWindow::startRow(row, outputPath);
-}
-
 void g_frmDataBurner3::cAudioConverter1_Done()
 {
     if (!IsJobRunning())
         return;
-    if (!m_pendingOutput.isEmpty() && QFileInfo::exists(m_pendingOutput))
-        m_written.record(l_lCurrentRow, m_pendingOutput);
-    m_pendingOutput.clear();
-    l_ltmrFinishedSecs += l_ltmrItemSecs;
-    l_lCurrentRow += 1;
-    ConvertTracks();
+    lblCurrentTrack->setText(QStringLiteral("Ready."));
+    const QString output = run().outputPath();
+    if (run().currentItem() && !output.isEmpty() && QFileInfo::exists(output))
+        m_written.record(run().currentItem()->row, output);
 }
 
 void g_frmDataBurner3::DoneEnding()
@@ -469,9 +444,7 @@ void g_frmDataBurner3::cmdAbort_Click()
 {
     if (!IsJobRunning())
         return;
-    if (MsgBox(QStringLiteral("Abort operation?") + QString(38, QLatin1Char(' ')), MsgButtons::YesNo,
-               MsgIcon::Information, QString(), this)
-        != MsgResult::Yes)
+    if (!confirmAbort())
         return;
     if (m_burn.canAbort()) {
         m_burn.abort();
@@ -479,10 +452,13 @@ void g_frmDataBurner3::cmdAbort_Click()
         ShowBalloon(QStringLiteral("Aborted."));
         return;
     }
-    abortControl();
+    if (run().control())
+        run().control()->abort();
     ShowBalloon(QStringLiteral("Aborted."));
     Timer1.setEnabled(false);
     l_bAbortRequested = true;
+    // The copy mode's stage stops within its current block.
+    m_copies.cancel();
 }
 
 // ---- The burn --------------------------------------------------------------
@@ -527,8 +503,7 @@ void g_frmDataBurner3::startBurn()
 
 void g_frmDataBurner3::EnableBurnControls(bool enable)
 {
-    cmdConvert->setEnabled(enable);
-    cmdExit->setEnabled(enable);
+    run().setRunning(!enable);
     writerPanel->setTraysEnabled(enable);
 }
 
@@ -553,36 +528,21 @@ void g_frmDataBurner3::burnEnded(bool ok)
 
 // ---- End of job ------------------------------------------------------------
 
+QString g_frmDataBurner3::endFolder()
+{
+    // The drive's own folder (where its disc is mounted).
+    return writerPanel->DriveRoot();
+}
+
 void g_frmDataBurner3::DoEndEvents()
 {
-    JobEndActions& actions = endActions();
-    if (chkPlaySound->isChecked())
-        actions.playSound(g_sPlayAtEnd);
-    if (chkEraseTempfiles->isChecked()) {
-        AddLog(QStringLiteral("Erase temp files..."));
-        EraseTempFiles();
-    }
-    if (chkOpenCDdrive->isChecked())
-        writerPanel->OpenTray();
-    if (chkOpenDestFolder->isChecked()) {
-        // The drive's own folder (where its disc is mounted).
-        const QString root = writerPanel->DriveRoot();
-        if (!root.isEmpty())
-            actions.openFolder(root);
-    }
-    if (chkNoticeApp->isChecked()) {
-        const Placeholders fill = host().noticeAppPlaceholders
-                                      ? host().noticeAppPlaceholders()
-                                      : NoticeAppPlaceholders(QString(), QString(), QString(), QString());
-        actions.startProgram(PrepareCommandLine(g_sAppNotice, fill));
-    }
-    if (chkTurnOffComputer->isChecked() && !l_bRunError)
-        actions.showCountdown(kEndCountdownSeconds);
-    cmdConvert->setEnabled(true);
-    cmdExit->setEnabled(true);
+    JobWindow::DoEndEvents();
+    run().setRunning(false);
     ShowBalloon(QStringLiteral("Done."));
     AddLog(QStringLiteral("Done."));
-    lblCurrentTrack->setText(QStringLiteral("Done."));
+    // A run with failed rows says so (the title strip says it as well).
+    const QString failed = FailedItemsText(run().failedCount(), int(run().items().size()));
+    lblCurrentTrack->setText(failed.isEmpty() ? QStringLiteral("Done.") : failed);
 }
 
 } // namespace app

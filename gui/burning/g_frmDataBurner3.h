@@ -71,7 +71,6 @@ public:
     void UpdateFormatControls();
 
     // ---- Run ------------------------------------------------------------------------
-    void cmdConvert_Click() override;
     void ConvertTracks() override;
     void cmdAbort_Click() override;
     void cAudioConverter1_Done() override;
@@ -121,14 +120,13 @@ public:
 protected:
     void loadExtras() override;
     void Form_Unload(int& cancel) override;
-    void startRow(int row, const QString& outputPath) override;
-    void setRowSource(int row, const QString& sourceFile) override;
+    bool runCanStart() override;
+    bool prepareOutputFolder() override;
     QString preparingLogLine() override;
     void DoneEnding() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QString endFolder() override;
 
 private:
-    void abortControl() override;
     void cmdEditTargetFormatData_Click();
     void startCopies();
     void copiesEnded();
@@ -139,7 +137,6 @@ private:
     DataDiscBurn m_burn{cAudioDataBurner1, cBurner1};
     CopyStage m_copies;
     WrittenFiles m_written;
-    QString m_pendingOutput;
 };
 
 } // namespace app

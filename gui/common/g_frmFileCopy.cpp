@@ -1,3 +1,4 @@
+#include "gui/common/TitleStrip.h"
 #include "gui/common/g_frmFileCopy.h"
 
 #include "components/platform/Messages.h"
@@ -52,16 +53,10 @@ g_frmFileCopy::g_frmFileCopy(QWidget* owner)
     font.setPointSizeF(8.25);
     setFont(font);
 
-    picTitle = new QWidget(this);
+    lblTitle = MakeTitleStrip(this, QStringLiteral("File Copy"), picTitle);
     picTitle->setObjectName(QStringLiteral("picTitle"));
     picTitle->setFixedHeight(TwipsToPixels(375));
-    picTitle->setAutoFillBackground(true);
-    lblTitle = new QLabel(QStringLiteral("File Copy"), picTitle);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont titleFont(QStringLiteral("Tahoma"));
-    titleFont.setPointSizeF(9.75);
-    titleFont.setBold(true);
-    lblTitle->setFont(titleFont);
     auto* titleRow = new QHBoxLayout(picTitle);
     titleRow->setContentsMargins(8, 0, 8, 0);
     titleRow->addWidget(lblTitle);

@@ -1,12 +1,13 @@
 #pragma once
 // Opening a job window from the main window's dispatcher: load the window,
-// write the job into it (counts, totals, sub-folder name, job rows) and show
-// it modally.
+// write the job into it (the launch header: count, totals, sub-folder name;
+// then the job rows) and show it modally. Each tool's writes live beside its
+// window; the table of tools (gui/mainwindow/ToolWindows.h) names them:
+//
+//   LaunchTool("Audio Converter", mainWindowSource);  // returns when the window closed
 //
 // The launch reads the main window only through IJobSource, so the
-// dispatcher passes the main window and tests pass a plain items grid:
-//
-//   LaunchAudioConverter(mainWindowSource);   // returns when the window closed
+// dispatcher passes the main window and tests pass a plain items grid.
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -16,11 +17,6 @@
 namespace app {
 
 class cGrid;
-class g_frmCDBurner;
-class g_frmACMConverter;
-class g_frmConverter;
-class g_frmJoiner;
-class g_frmSplitter;
 
 // What a launch takes from the main window.
 class IJobSource {
@@ -52,7 +48,7 @@ int32_t CountMarkedRows(cGrid& grid);
 // the last; the target's "Inc" cells and icons stay empty unless copyMarks
 // (the ripper's job rows keep their marks); afterwards the target's
 // selected row is 1.
-void CopyJobRows(cGrid& source, cGrid& target, bool markedOnly, bool copyMarks = false);
+void CopyGridRows(cGrid& source, cGrid& target, bool markedOnly, bool copyMarks = false);
 
 // The total seconds a source gives (GetTotalTime's decimal text) as a 32-bit
 // count, clamped; 0 when the text is no number.
@@ -80,44 +76,19 @@ std::function<Form*()> NewJobWindow(IJobSource& main)
 QString LaunchTimeText(int32_t seconds);
 QString LaunchSizeText(const QString& size);
 
-// The Audio Converter's launch writes, in their order, into a loaded window:
-// the count label, g_ltmrItemSecsTotal, the two (crossed) status panels, the
-// sub-folder name; then the marked rows into the job grid.
-void WriteAudioConverterLaunch(g_frmConverter& window, IJobSource& main);
+// The launch header every job tool writes, in this order: the count label,
+// the run's total seconds, the two status panels (the keys and texts cross:
+// the wider first panel shows the time), the sub-folder name from the list's
+// name. Returns the total seconds.
+int32_t WriteLaunchHeader(JobWindow& window, IJobSource& main, const QString& countLabel);
 
-// The whole launch: hourglass, load, writes, rows, default pointer, modal
-// show; returns when the window has closed (and is gone).
-void LaunchAudioConverter(IJobSource& main);
-
-// The Audio CD Maker's launch writes the marked items' minutes against an
-// 80-minute disc: the count label, the "Total Size" panel, the fill bar
-// (0 to 83, held at 83) and the data-size line, which turns into the bold
-// warning, with a red bar, beyond 80 minutes; then the marked rows.
-void WriteAudioCDMakerLaunch(g_frmCDBurner& window, IJobSource& main);
-void LaunchAudioCDMaker(IJobSource& main);
-// The ACM Converter's launch writes, in their order, into a loaded window:
-// the count label, the two (crossed) status panels, the sub-folder name,
-// g_ltmrItemSecsTotal; the marked rows into the job grid; then
-// "All ACM Codecs" and the source file of every row of the items grid,
-// marked or not, into cboBestAccordItem, and the selection of the selected
-// row's file there (which refills the codec lists for that file; no match
-// keeps the list's selection).
-void WriteACMConverterLaunch(g_frmACMConverter& window, IJobSource& main);
-
-// The whole ACM Converter launch, as LaunchAudioConverter.
-void LaunchACMConverter(IJobSource& main);
-// The Audio Joiner's launch (after the dispatcher's gate, which wants two
-// marked rows): the count label, the two (crossed) status panels, the
-// sub-folder name, the marked rows in list order. No total seconds: the
-// joiner shows no time left.
-void WriteAudioJoinerLaunch(g_frmJoiner& window, IJobSource& main);
-void LaunchAudioJoiner(IJobSource& main);
-
-// The Audio Splitter's launch works on the items grid's selected row, marked
-// or not: "Split: " and its name, the whole item's time and size in the
-// (crossed) panels, the sub-folder name, the file to split, and the row's
-// columns 2 to the last as job row 1.
-void WriteAudioSplitterLaunch(g_frmSplitter& window, IJobSource& main);
-void LaunchAudioSplitter(IJobSource& main);
+// What a tool's launch writes from: the main window as a job source, the
+// CD source where the dispatcher has one, and the tool's key.
+class ICDSource;
+struct ToolLaunch {
+    IJobSource& main;
+    ICDSource* cd = nullptr;
+    QString key;
+};
 
 } // namespace app

@@ -2,14 +2,15 @@
 // The frame that every job window shares: title strip, the two progress bars
 // with the count, track and time-left labels, the Settings / Events / Log
 // tabs, the hidden job grid, the start, Abort and Exit buttons, the status bar
-// with its two panels, and the run that converts the job rows one after
-// another through the window's converter control.
+// with its two panels, and the drawing of its run (gui/jobs/JobRun.h), which
+// works through the window's job control one item after another.
 //
 // A job window derives from JobWindow and states only what differs: its
-// JobWindowSpec (texts, icon, size, which standard groups it has), its
-// controls beyond the frame (created in its constructor on TabSettings or
-// TabEvents), and the hooks it overrides. The Audio Converter is the plain
-// case and overrides nothing:
+// JobWindowSpec (texts, icon, size, which standard groups it has, the kind
+// of work), its control, its controls beyond the frame (created in its
+// constructor on TabSettings or TabEvents), and the few hooks it fills
+// (docs/design.md, "Job windows"). The Audio Converter is the plain case and
+// fills none:
 //
 //   class g_frmConverter : public JobWindow {
 //   public:
@@ -17,17 +18,17 @@
 //           : JobWindow(converterSpec(), owner) { setConverter(MakeAudioConverter()); }
 //   };
 //
-// The run (start button, ConvertTracks, ConvertTask, the converter events,
-// Abort, the time-left tick) runs on the user-interface thread as a chain
-// of control events: ConvertTask starts a row and returns; the control's
-// Done or Error event calls ConvertTracks again. The end of the run plays
-// the end-of-job events (base/jobs/EndEvents.h).
+// The run lives on the user-interface thread as a chain of control events:
+// an item starts and returns; the control's Done or Error event starts the
+// next. The end of a run takes the one end-of-job path (DoEndEvents over
+// base/jobs/EndEvents.h).
 #include <QString>
 #include <functional>
 #include <memory>
 
 #include "components/converter/IAudioConverter.h"
 #include "components/platform/Form.h"
+#include "gui/jobs/JobRun.h"
 #include "components/platform/Timer.h"
 #include "base/jobs/EndEvents.h"
 #include "base/jobs/JobRules.h"
@@ -79,6 +80,16 @@ struct JobWindowSpec {
     // zero; errors and the Abort button's abort show in the log only; the
     // Cancel ending still shows "Aborted.".
     bool titleCaptionDuringRun = false;
+    // With titleCaptionDuringRun: an error still shows in lblCurrentTrack.
+    bool errorOnLabel = false;
+    // The Cancel and stopped endings show "Aborted." in the caption.
+    bool abortedCaption = true;
+    // lblCurrentTrack shows the "Start to ..." line of a row rather than its name.
+    bool startLineOnLabel = false;
+    // The rows' tags go into the output files.
+    bool tags = true;
+    // What the run works on (gui/jobs/JobRun.h).
+    JobKind work = JobKind::Rows;
 };
 
 // What the main window lends every job window: its tray icon for the
@@ -103,6 +114,9 @@ public:
     // whose job uses another control.
     void setConverter(std::unique_ptr<IAudioConverter> converter);
     IAudioConverter* cAudioConverter1 = nullptr;
+    // The job control the run drives (owned); setConverter sets one over the
+    // converter control.
+    void setJobControl(std::unique_ptr<IJobControl> control);
 
     void setHost(const JobWindowHost& host) { m_host = host; }
     const JobWindowHost& host() const { return m_host; }
@@ -113,15 +127,11 @@ public:
     static JobEndActions& endActions();
 
     // ---- Run state -----------------------------------------------------------
-    int32_t g_ltmrItemSecsTotal = 0;
-    int32_t l_lCurrentRow = 0;
-    bool l_bRunError = false;
-    int32_t l_ltmrElapsedSecs = 0;
-    int32_t l_ltmrItemSecs = 0;
-    int32_t l_ltmrItemSecsDone = 0;
-    int32_t l_ltmrFinishedSecs = 0;
+    // The run: work list, counters, time left, state and abort.
+    JobRun& run() { return m_run; }
+    const JobRun& run() const { return m_run; }
 
-    // A job runs exactly while the start button is disabled.
+    // A job runs (the run's state).
     bool IsJobRunning() const;
 
     // The product name, a blank and the version.
@@ -135,16 +145,21 @@ public:
     void cmdExit_Click();
 
     // ---- Run -------------------------------------------------------------------
-    virtual void cmdConvert_Click();
-    // The row loop; a window whose job has another loop (the MP3/WMA CD
-    // Maker's copy mode) wraps it.
+    // The run's opening: log, destination, output folder, the Log page, then
+    // ConvertTracks.
+    void cmdConvert_Click();
+    // Starts the run's work (the row loop); a window whose job has another
+    // stage (the CD Maker's burn, the MP3/WMA CD Maker's copy mode) states it.
     virtual void ConvertTracks();
-    int ConvertTask(int row);
+    // Sets up and draws the item about to start: the grid row, its tags, the
+    // labels and the log line.
+    void ConvertTask(const JobItem& item);
+    // The abort question; a window with a stage of its own adds its stop.
     virtual void cmdAbort_Click();
-    void cAudioConverter1_Progress(int percent);
+    void cAudioConverter1_Progress(const JobItem& item, int percent, int entry);
     virtual void cAudioConverter1_Done();
     void cAudioConverter1_Aborted();
-    void cAudioConverter1_Error(int code, const QString& text);
+    void cAudioConverter1_Error(const JobItem& item, int code, const QString& text);
     void Timer1_Timer();
 
     // ---- Destination, format, names -----------------------------------------
@@ -172,11 +187,22 @@ public:
     void lblParameters_Click();
 
     // ---- Tags ----------------------------------------------------------------------
-    void SetID3Tags(int row);
+    // Writes the item's expanded tags into the job control.
+    void SetID3Tags(const JobItem& item);
     QString CreateID3TagsString(const QString& tagTemplate);
 
     // ---- End of job ----------------------------------------------------------------
+    // Sound, the window's steps after it, folder, external program (never
+    // when empty), the window's steps before the countdown (eject among
+    // them), countdown when the run had no error.
     virtual void DoEndEvents();
+    enum class EndPlace { AfterSound, BeforeCountdown };
+    // A step of the window's own at place, taken when its box is checked.
+    void addEndStep(EndPlace place, QCheckBox* box, std::function<void()> step);
+    // Ejecting the window's disc at place, through the recorded end action.
+    void addEjectStep(EndPlace place, QCheckBox* box, std::function<bool()> eject);
+    // The texts of the end of a run with failed items ("" when none failed).
+    static QString FailedItemsText(int failed, int items);
     void lblEventsSettings_Click();
 
     // The log line writer (AddToLog into txtLog), and the log as written
@@ -238,56 +264,47 @@ protected:
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Unload(int& cancel) override;
 
-    // ---- Hooks of the family ---------------------------------------------------
+    // ---- Hooks of the family (docs/design.md) -------------------------------------
     // After the frame's load steps (controls of the window's own).
     virtual void loadExtras() {}
-    // Hands the row's source file to the window's control (before the
-    // overwrite question).
-    virtual void setRowSource(int row, const QString& sourceFile);
-    // Starts the conversion of a prepared row into the output path: writes
-    // the range of a ranged row, the destination file, and starts the control.
-    virtual void startRow(int row, const QString& outputPath);
-    // Asks the window's control to stop (after Yes to the abort question).
-    virtual void abortControl();
-    // Frees the window's control when the window unloads.
-    virtual void releaseControl();
-    // Writes the expanded tag texts into the window's control.
-    virtual void applyTags(const QString& album, const QString& artist, const QString& comment,
-                           const QString& genre, const QString& title, const QString& track,
-                           const QString& year);
-    // Creates the output folder before a run; false (after telling the user)
+    // Whether a job row takes part in the run (default: every row).
+    virtual bool rowIncluded(int row) const { (void)row; return true; }
+    // The run's work list and the total bar's maximum; false (after telling
+    // the user) starts nothing. Default: one item per included row.
+    virtual bool jobItems(QList<JobItem>& items, int& barMaximum);
+    // Checks before anything of the run is set (false stops the opening).
+    virtual bool runCanStart() { return true; }
+    // Makes the folder the run writes into; false (after telling the user)
     // stops the run before it starts.
     virtual bool prepareOutputFolder();
-    // Whether the loop works on a row at all (the ripper passes over the
-    // rows of unmarked tracks).
-    virtual bool rowIncluded(int row) const { (void)row; return true; }
-    // The first step of a row's set-up, right before its tags.
-    virtual void prepareRow(int row) { (void)row; }
-    // The last step of the start button, right before the loop.
+    // The last step before the first item starts.
     virtual void beforeFirstRow() {}
-    // Sets the window's control to the run's target format and its settings.
-    virtual void applyTargetFormat(const QString& formatText);
-    // End-of-job steps of the window's own, after the external program and
-    // before the turn-off countdown.
-    virtual void endStepsBeforeTurnOff() {}
     // The log line that opens a run ("Preparing to convert: N tracks.").
     virtual QString preparingLogLine();
-    // Starts the prepared run (default: the row loop, ConvertTracks).
-    virtual void startJob();
-    // The number "[TRACK_NUM]" stands for in the tags (default: the job
-    // grid's selected row).
-    virtual int32_t tagTrackNumber();
+    // What follows the last item: the Done ending (texts, balloon, end events).
+    virtual void DoneEnding();
+    // The folder the end of a job opens (empty: none).
+    virtual QString endFolder();
 
     // Shows a balloon at the main window's tray icon, when there is one.
     void ShowBalloon(const QString& message);
     // The caption and time left when the row loop ends (titleCaptionDuringRun).
     void loopEndTexts();
-    // The Done ending (no row left) and the Aborted ending (Cancel).
-    virtual void DoneEnding();
-    virtual void AbortedEnding();
+    // The Aborted ending (Cancel, or a stopped run).
+    void AbortedEnding();
     void setRunning(bool running);
+    // The ending of a run with failed items: the title strip (and the status
+    // line) say how many; false when none failed.
+    bool showFailedItems(bool onStatusLine);
+    // The abort question, as every job window asks it.
+    bool confirmAbort();
 
 private:
+    class RunHandler;
+    void onRunEnded(JobRun::Ending ending);
+    void onItemRefused(const JobItem& item, const QString& reason);
+    void onItemStarted(const JobItem& item);
+    void onRunningChanged(bool running);
     void buildFrame();
     void buildSettingsPage();
     void buildEventsPage();
@@ -296,11 +313,22 @@ private:
     void selectComboText(QComboBox* box, const QString& text);
     void reloadPathHistory();
     int lastRow() const;
+    JobItem m_tagItem; // the item whose tags are being expanded
 
     JobWindowSpec m_spec;
     JobWindowHost m_host;
     std::unique_ptr<IAudioConverter> m_converter;
+    std::unique_ptr<IJobControl> m_ownControl;
     QString m_logText;
+    std::unique_ptr<RunHandler> m_handler;
+    JobRun m_run;
+    struct EndStep {
+        EndPlace place;
+        QCheckBox* box;
+        std::function<void()> step;
+    };
+    QList<EndStep> m_endSteps;
+    int32_t m_lastLoggedEntry = 0;
 };
 
 } // namespace app

@@ -1,3 +1,4 @@
+#include "gui/common/SelectAsClicked.h"
 #include "gui/jobs/g_frmACMConverter.h"
 
 #include <QCheckBox>
@@ -9,9 +10,9 @@
 #include <QSignalBlocker>
 
 #include "components/converter/AcmFormats.h"
-#include "components/converter/cAudioConverter.h"
 #include "components/platform/Twips.h"
 #include "components/winctl/XP_ProgressBar.h"
+#include "components/winctl/cGrid.h"
 #include "components/winctl/cStatusBar.h"
 #include "components/winctl/cTabControl.h"
 #include "gui/settings/frmSettingsControls.h"
@@ -54,6 +55,8 @@ JobWindowSpec g_frmACMConverter::acmConverterSpec()
     s.targetFormatList = false;
     s.busyPointer = false;
     s.titleCaptionDuringRun = true;
+    // The rows carry no tags into this window's files.
+    s.tags = false;
     return s;
 }
 
@@ -74,11 +77,9 @@ g_frmACMConverter::g_frmACMConverter(QWidget* owner) : JobWindow(acmConverterSpe
 
     connect(cboBestAccordItem, &QComboBox::activated, this, &g_frmACMConverter::cboBestAccordItem_Click);
     connect(cboTags, &QComboBox::activated, this, &g_frmACMConverter::cboTags_Click);
-    if (cAudioConverter* control = cAudioConverter1 ? cAudioConverter1->control() : nullptr) {
-        connect(control, &cAudioConverter::ACMTagFound, this, &g_frmACMConverter::cAudioConverter1_ACMTagFound);
-        connect(control, &cAudioConverter::ACMFormatFound, this,
-                &g_frmACMConverter::cAudioConverter1_ACMFormatFound);
-    }
+    connect(cAudioConverter1, &IAudioConverter::ACMTagFound, this, &g_frmACMConverter::cAudioConverter1_ACMTagFound);
+    connect(cAudioConverter1, &IAudioConverter::ACMFormatFound, this,
+            &g_frmACMConverter::cAudioConverter1_ACMFormatFound);
 }
 
 void g_frmACMConverter::layOutFrame()
@@ -140,8 +141,8 @@ void g_frmACMConverter::loadExtras()
         const QSignalBlocker block(cboTags);
         cboTags->clear();
     }
-    if (cAudioConverter* control = cAudioConverter1 ? cAudioConverter1->control() : nullptr)
-        control->EnumACMTags(kPcmTag, 44100, 2, 16, 0);
+    if (cAudioConverter1)
+        cAudioConverter1->EnumACMTags(kPcmTag, 44100, 2, 16, 0);
     if (cboTags->count() > 0) {
         {
             const QSignalBlocker block(cboTags);
@@ -172,17 +173,13 @@ bool g_frmACMConverter::SelectBestAccordItem(const QString& text)
     const int i = cboBestAccordItem->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i < 0)
         return false;
-    {
-        const QSignalBlocker block(cboBestAccordItem);
-        cboBestAccordItem->setCurrentIndex(i);
-    }
-    cboBestAccordItem_Click();
+    SelectAsClicked(cboBestAccordItem, i, [this] { cboBestAccordItem_Click(); });
     return true;
 }
 
 void g_frmACMConverter::listCodecs(qint32 flags)
 {
-    cAudioConverter* control = cAudioConverter1 ? cAudioConverter1->control() : nullptr;
+    IAudioConverter* control = cAudioConverter1;
     if (!control)
         return;
     control->EnumACMTags(kPcmTag, control->SrcSamplesPerSec(), control->SrcChannels(), control->SrcBitsPerSample(),
@@ -204,8 +201,8 @@ void g_frmACMConverter::cboBestAccordItem_Click()
         // The file's own format decides which codecs are recommended; the
         // result is not examined: a file that cannot be read leaves the
         // control's last source values.
-        if (cAudioConverter* control = cAudioConverter1 ? cAudioConverter1->control() : nullptr)
-            control->LoadSourceInfo(choice);
+        if (cAudioConverter1)
+            cAudioConverter1->LoadSourceInfo(choice);
         listCodecs(conv::kAcmFormatEnumConvert);
     }
     if (cboTags->count() == 0)
@@ -223,8 +220,8 @@ void g_frmACMConverter::cboTags_Click()
         const QSignalBlocker block(cboFormats);
         cboFormats->clear();
     }
-    if (cAudioConverter* control = cAudioConverter1 ? cAudioConverter1->control() : nullptr)
-        control->EnumACMFormats(cboTags->currentText());
+    if (cAudioConverter1)
+        cAudioConverter1->EnumACMFormats(cboTags->currentText());
     if (cboFormats->count() > 0) {
         const QSignalBlocker block(cboFormats);
         cboFormats->setCurrentIndex(0);
@@ -255,9 +252,21 @@ int g_frmACMConverter::SetDestination()
     return 0;
 }
 
-void g_frmACMConverter::applyTags(const QString&, const QString&, const QString&, const QString&, const QString&,
-                                  const QString&, const QString&)
+void WriteACMConverterLaunch(g_frmACMConverter& window, IJobSource& main)
 {
+    cGrid& items = main.itemsGrid();
+    WriteLaunchHeader(window, main, QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
+    CopyGridRows(items, *window.cGrid1, true);
+
+    const int fileColumn = items.ColumnIndex(QStringLiteral("COL_FILE"));
+    g_frmACMConverter::AddSorted(window.cboBestAccordItem, g_frmACMConverter::allCodecsEntry());
+    if (fileColumn <= 0)
+        return;
+    for (int r = 1; r <= items.Rows(); ++r)
+        g_frmACMConverter::AddSorted(window.cboBestAccordItem, items.Cell(r, fileColumn).Text());
+    const int selected = items.SelectedRow();
+    if (selected >= 1 && selected <= items.Rows())
+        window.SelectBestAccordItem(items.Cell(selected, fileColumn).Text());
 }
 
 } // namespace app

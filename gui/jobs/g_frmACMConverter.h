@@ -9,7 +9,8 @@
 //
 // The codec list can be narrowed to the codecs that suit one source file:
 // cboBestAccordItem holds "All ACM Codecs" and the source files of the list
-// (the launch fills it, LaunchACMConverter in gui/jobs/JobLaunch.h).
+// (the launch fills it, WriteACMConverterLaunch below).
+#include "gui/jobs/JobLaunch.h"
 #include "gui/jobs/JobWindow.h"
 
 class QFrame;
@@ -55,9 +56,6 @@ public:
 
 protected:
     void loadExtras() override;
-    // The rows carry no tags into this window's files.
-    void applyTags(const QString& album, const QString& artist, const QString& comment, const QString& genre,
-                   const QString& title, const QString& track, const QString& year) override;
 
 private:
     void layOutFrame();
@@ -66,5 +64,14 @@ private:
     // first format.
     void listCodecs(qint32 flags);
 };
+
+// The ACM Converter's launch writes, in their order, into a loaded window:
+// the launch header ("N items to convert."); the marked rows into the job
+// grid; then "All ACM Codecs" and the source file of every row of the items
+// grid, marked or not, into cboBestAccordItem, and the selection of the
+// selected row's file there (which refills the codec lists for that file; no
+// match keeps the list's selection).
+void WriteACMConverterLaunch(g_frmACMConverter& window, IJobSource& main);
+
 
 } // namespace app

@@ -1,5 +1,7 @@
 #include "gui/jobs/g_frmConverter.h"
 
+#include "components/winctl/cGrid.h"
+
 namespace app {
 
 JobWindowSpec g_frmConverter::converterSpec()
@@ -18,6 +20,13 @@ JobWindowSpec g_frmConverter::converterSpec()
 g_frmConverter::g_frmConverter(QWidget* owner) : JobWindow(converterSpec(), owner)
 {
     setConverter(MakeAudioConverter());
+}
+
+void WriteAudioConverterLaunch(g_frmConverter& window, IJobSource& main)
+{
+    cGrid& items = main.itemsGrid();
+    WriteLaunchHeader(window, main, QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
+    CopyGridRows(items, *window.cGrid1, true);
 }
 
 } // namespace app

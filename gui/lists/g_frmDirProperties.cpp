@@ -19,7 +19,7 @@
 #include "base/lists/TreeNodeKey.h"
 #include "components/winctl/cImageList.h"
 #include "components/winctl/cTabControl.h"
-#include "gui/mainwindow/frmMain.h"
+#include "gui/common/MainWindowHost.h"
 #include "gui/settings/frmSettingsControls.h"
 
 namespace app {
@@ -121,7 +121,7 @@ void g_frmDirProperties::Form_Load()
     // 1 - 3. Title strip, skin colour and pictures.
     // The window's icon and the link's folder picture: the main window's
     // pictures of a list and of a folder.
-    if (cImageList* images = frmMain().imgMenu) {
+    if (cImageList* images = mainWindowHost().images()) {
         setWindowIcon(images->Icon(kListsRootImage));
         imgOpenDestFolder->setPixmap(images->Icon(4).pixmap(16, 16));
     }
@@ -195,10 +195,10 @@ void g_frmDirProperties::cmdOk_Click()
         Unload();
         return;
     }
-    class frmMain& main = frmMain();
+    IMainWindowHost& main = mainWindowHost();
     // The label names the open list: it follows the node only when the node
     // is the one open in the main window.
-    const bool open = main.cTreeView1->SelectedNode() == node;
+    const bool open = main.isOpenNode(node);
     if (check.outcome == ListNameCheck::Rename) {
         QFile file(node.Key());
         if (!file.rename(check.newPath)) {
@@ -211,7 +211,7 @@ void g_frmDirProperties::cmdOk_Click()
         node.setKey(check.newPath);
     }
     if (open)
-        main.lblListName->setText(name);
+        main.setListName(name);
     node.setText(name);
     Unload();
 }

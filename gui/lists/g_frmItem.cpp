@@ -20,7 +20,7 @@
 #include "components/platform/WindowHelpers.h"
 #include "components/winctl/cGrid.h"
 #include "components/winctl/cTabControl.h"
-#include "gui/mainwindow/frmMain.h"
+#include "gui/common/MainWindowHost.h"
 #include "gui/settings/frmOptions.h"
 #include "gui/settings/frmSettingsControls.h"
 #include "gui/settings/g_frmProgParameters.h"
@@ -226,7 +226,7 @@ void g_frmItem::Form_Load()
     ApplySkin({TabInfo, TabRange, TabTags});
     ApplySkinBackColor({ptnAllFile, ptnConvertByTime});
     // 4. Tabs, with the main window's pictures.
-    cTabControl1->setImageList(frmMain().imgMenu);
+    cTabControl1->setImageList(mainWindowHost().images());
     cTabControl1->AddTab(QStringLiteral("Item Information"), 39, -1, QStringLiteral("Item Information"));
     cTabControl1->AddTab(QStringLiteral("Range To Process"), 23, -1, QStringLiteral("Range"));
     cTabControl1->AddTab(QStringLiteral("Destination ID3 Tags  "), 18, -1, QStringLiteral("ID3 Tags"));
@@ -262,7 +262,7 @@ void g_frmItem::setNavigation()
         cmdBack->setEnabled(true);
 }
 
-cGrid* g_frmItem::grid() const { return frmMain().cGrid1; }
+cGrid* g_frmItem::grid() const { return mainWindowHost().itemsGrid(); }
 
 QString g_frmItem::cell(int row, const char* key) const
 {
@@ -510,7 +510,7 @@ int g_frmItem::SaveItemProperties()
     setCell(l_lGridRowNum, "COL_TAG_TITLE", txtTagSong->text());
     setCell(l_lGridRowNum, "COL_TAG_TRACK", txtTagTrack->text());
     setCell(l_lGridRowNum, "COL_TAG_YEAR", txtTagYear->text());
-    frmMain().SaveGridToFile();
+    mainWindowHost().saveList();
     return 0;
 }
 

@@ -10,7 +10,7 @@
 //   w->ShowModal();                              // returns when it closes
 //   delete w;
 //
-// ShowItemProperties() (gui/lists/PropertiesLaunch.h) does exactly that.
+// ShowItemProperties() (gui/mainwindow/PropertiesLaunch.h) does exactly that.
 #include <QDateTime>
 
 #include "components/platform/Form.h"

@@ -22,7 +22,7 @@
 #include "components/winctl/cGrid.h"
 #include "components/winctl/cProgressBar.h"
 #include "components/winctl/cStatusBar.h"
-#include "gui/mainwindow/frmMain.h"
+#include "gui/common/MainWindowHost.h"
 
 namespace app {
 namespace {
@@ -79,12 +79,12 @@ bool g_frmStat::SupportAudioFile(const QString& path) { return app::SupportAudio
 
 QString g_frmStat::getLegaName(const QString& name) { return app::getLegaName(name); }
 
-void g_frmStat::AddFilesToList(const QStringList& files, cGrid* grid, class frmMain* owner)
+void g_frmStat::AddFilesToList(const QStringList& files, cGrid* grid, IMainWindowHost& main)
 {
     const int n = int(files.size());
     m_adding = true;
     // 1. Modal to the main window: its grid and list stay as they are.
-    setOwner(owner);
+    setOwner(main.window());
     setWindowModality(Qt::WindowModal);
     CentreOnOwner();
     Show();
@@ -168,17 +168,9 @@ void g_frmStat::AddFilesToList(const QStringList& files, cGrid* grid, class frmM
 
     // 5. - 6.
     grid->setRedraw(true);
-    if (grid->Rows() > 0) {
+    if (grid->Rows() > 0)
         grid->setSelectedRow(g_bSelectTheLastItem ? grid->Rows() : 1);
-        owner->GetFileInfoToGridInfo();
-        grid->setSelectedCol(2);
-        owner->picEmptyMsg->hide();
-        owner->cStatusBar1->setPanelText(QStringLiteral("Items List Properties"),
-                                         QString::number(owner->cGrid1->Rows()) + QStringLiteral(" Items."));
-        owner->cStatusBar1->setPanelText(QStringLiteral("Main"), QStringLiteral("Ready."));
-    } else {
-        owner->picEmptyMsg->show();
-    }
+    main.rowsAdded();
     // 7.
     m_adding = false;
     Unload();

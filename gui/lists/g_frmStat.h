@@ -5,9 +5,9 @@
 // the grid and the selected list cannot change under it.
 //
 //   app::g_frmStat().Load();
-//   app::g_frmStat().AddFilesToList(paths, frmMain.cGrid1, &frmMain);
+//   app::g_frmStat().AddFilesToList(paths, main.itemsGrid(), main);   // main: IMainWindowHost
 //   app::g_frmStat().Unload();      // it has unloaded itself by then
-//   frmMain.SaveGridToFile(); frmMain.DisplayGridInfoStatusBar();
+//   then the caller saves the list and shows its totals (frmMain::AddPathsToList).
 #include <QStringList>
 
 #include "components/platform/Form.h"
@@ -20,7 +20,7 @@ namespace app {
 class cAudioConverter;
 class cGrid;
 class cProgressBar;
-class frmMain;
+class IMainWindowHost;
 
 // The cancel flag of the add-files window.
 inline bool g_bCancelAdding = false;
@@ -30,7 +30,7 @@ class g_frmStat : public Form {
 public:
     explicit g_frmStat(QWidget* owner = nullptr);
 
-    void AddFilesToList(const QStringList& files, cGrid* grid, class frmMain* owner);
+    void AddFilesToList(const QStringList& files, cGrid* grid, IMainWindowHost& main);
     // True when the name's extension is one of the supported audio formats
     // (exact, without case), or it has none.
     static bool SupportAudioFile(const QString& path);

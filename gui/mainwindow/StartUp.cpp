@@ -9,7 +9,7 @@
 #include "base/mainwindow/StartUpRules.h"
 #include "components/platform/Messages.h"
 #include "gui/common/g_frmSplash.h"
-#include "gui/lists/PropertiesLaunch.h"
+#include "gui/mainwindow/PropertiesLaunch.h"
 #include "gui/mainwindow/frmMain.h"
 #include "gui/settings/frmOptions.h"
 #include "gui/settings/g_frmAudioProp.h"

@@ -3,7 +3,7 @@
 #include "gui/mainwindow/frmMain.h"
 #include "gui/mainwindow/ListOperations.h"
 #include "gui/jobs/JobLaunch.h"
-#include "gui/ripping/MainWindowCDSource.h"
+#include "gui/mainwindow/MainWindowCDSource.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -151,6 +151,7 @@ void frmMain::createControls()
     picEmptyMsg->setAlignment(Qt::AlignCenter);
     picEmptyMsg->setAutoFillBackground(true);
     picEmptyMsg->hide();
+    picEmptyMsg->installEventFilter(this);
     cGridInfo = new cGrid(this);
     place(cGridInfo, d.cGridInfo);
 
@@ -232,6 +233,8 @@ void frmMain::connectControls()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == picEmptyMsg && event->type() == QEvent::ShowToParent)
+        showEmptyListLength();
     if (watched == picResizer) {
         if (event->type() == QEvent::MouseMove) {
             // picResizer_MouseMove: the west-east sizing pointer.

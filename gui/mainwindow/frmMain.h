@@ -398,6 +398,15 @@ private:
     // Layout helpers.
     void applyPanes(const MainPanes& panes);
     void placeStatusBar();
+    // Texts drawn whole in the fonts at hand: the tree as wide as its widest
+    // caption (up to a third of the window), the empty-list notice as large
+    // as its text and centred on the items grid.
+    void fitTreeToCaptions();
+    // The player's labels when the empty-list notice shows.
+    void showEmptyListLength();
+    // Starts an outside program; when it cannot start, says why.
+    void startProgramOrSay(const CommandLine& command);
+    void fitEmptyNotice();
     void startSplitterDrag();
 
     // Exit (frmMainExit.cpp).

@@ -125,7 +125,8 @@ void frmMain::ListCDTracks(const QString& drive)
         cGrid1->setSelectedRow(g_bSelectTheLastItem ? cGrid1->Rows() : 1);
         cStatusBar1->setPanelText(QStringLiteral("Main"), QStringLiteral("Ready."));
         DisplayGridInfoStatusBar();
-        prgStatus->hide();
+        // The bar stays up during the lookup: the CD poll and clicks on the
+        // tree cannot list the drive again under the modal lookup window.
         AutoDiscLookupAfterListing([this](const QString& key) { RunMenuCommand(key); });
     } else {
         picEmptyMsg->show();

@@ -23,18 +23,10 @@
 #include "gui/common/g_frmFileCopy.h"
 #include "gui/common/g_frmNotes.h"
 #include "gui/jobs/JobLaunch.h"
-#include "gui/jobs/g_frmConverter.h"
 #include "gui/mainwindow/ListOperations.h"
-#include "gui/burning/DataCDLaunch.h"
-#include "gui/burning/g_frmCDBurner.h"
-#include "gui/burning/g_frmDataBurner3.h"
-#include "gui/jobs/g_frmACMConverter.h"
-#include "gui/splitjoin/g_frmJoiner.h"
-#include "gui/splitjoin/g_frmSplitter.h"
 #include "gui/mainwindow/ToolWindows.h"
 #include "gui/ripping/CDLaunch.h"
-#include "gui/ripping/MainWindowCDSource.h"
-#include "gui/ripping/g_frmCDRipper.h"
+#include "gui/mainwindow/MainWindowCDSource.h"
 #include "gui/mainwindow/frmMain.h"
 #include "gui/settings/frmOptions.h"
 
@@ -167,10 +159,8 @@ bool frmMain::runCommand(const QString& key)
         return launchTool(key);
     if (is(key, "Save As"))
         return launchSaveAs();
-    if (is(key, "FreeDB")) {
-        LaunchFreeDB(cdSource());
-        return true;
-    }
+    if (is(key, "FreeDB"))
+        return LaunchFreeDB(cdSource()) != FreeDBLaunch::Refused;
     if (isOneOf(key, {"New Items List", "Rename Items List", "Remove Items List", "Items List Properties",
                       "Open Destination Folder", "Add Files"}))
         return cmdListCommand(key);
@@ -278,26 +268,7 @@ bool frmMain::launchTool(const QString& key)
     }
 
     // The launch protocol every modal tool shares, with this tool's writes.
-    IJobSource& source = jobSource();
-    RunJobLaunch(
-        source, [this, &key] { return toolWindowFactory().createToolWindow(key, this); },
-        [this, &key, &source](Form& window) {
-            if (auto* converter = qobject_cast<g_frmConverter*>(&window); converter && is(key, "Audio Converter"))
-                WriteAudioConverterLaunch(*converter, source);
-            else if (auto* acm = qobject_cast<g_frmACMConverter*>(&window); acm && is(key, "ACM Converter"))
-                WriteACMConverterLaunch(*acm, source);
-            else if (auto* burner = qobject_cast<g_frmCDBurner*>(&window); burner && is(key, "Audio CD Maker"))
-                WriteAudioCDMakerLaunch(*burner, source);
-            else if (auto* joiner = qobject_cast<g_frmJoiner*>(&window); joiner && is(key, "Audio Joiner"))
-                WriteAudioJoinerLaunch(*joiner, source);
-            else if (auto* splitter = qobject_cast<g_frmSplitter*>(&window); splitter && is(key, "Audio Splitter"))
-                WriteAudioSplitterLaunch(*splitter, source);
-            else if (auto* data = qobject_cast<g_frmDataBurner3*>(&window);
-                     data && (is(key, "MP3 CD Maker") || is(key, "WMA CD Maker")))
-                WriteDataCDMakerLaunch(*data, source, key);
-            else if (auto* ripper = qobject_cast<g_frmCDRipper*>(&window); ripper && is(key, "Audio CD Ripper"))
-                WriteCDRipperLaunch(*ripper, cdSource());
-        });
+    LaunchTool(key, jobSource(), &cdSource());
     return true;
 }
 
@@ -448,6 +419,17 @@ bool frmMain::cmdRowCommand(const QString& key)
 
 // --- program and help commands ------------------------------------------------------------------
 
+void frmMain::startProgramOrSay(const CommandLine& command)
+{
+    QString why;
+    if (StartProgram(command, &why))
+        return;
+    QString text = QStringLiteral("The program cannot be started: ") + command.program;
+    if (!why.isEmpty())
+        text += QStringLiteral("\n\n") + why;
+    MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
+}
+
 bool frmMain::cmdProgramCommand(const QString& key)
 {
     if (is(key, "Exit") || is(key, "RC Exit")) {
@@ -461,7 +443,7 @@ bool frmMain::cmdProgramCommand(const QString& key)
         store.setSubkey(QStringLiteral("General"));
         const QString command =
             store.GetRegistryValue(QStringLiteral("VolumeControl"), RegValue(QStringLiteral("pavucontrol"))).toText();
-        StartProgram(PrepareCommandLine(command));
+        startProgramOrSay(PrepareCommandLine(command));
         return true;
     }
     if (isOneOf(key, {"General", "Events", "View", "ID3 Tags", "Advanced"})) {
@@ -478,11 +460,14 @@ bool frmMain::cmdProgramCommand(const QString& key)
     }
     if (is(key, "HelpTopic")) {
         // The program's help page in the desktop's browser.
-        StartProgram({QStringLiteral("xdg-open"), {ProgramFolder() + QStringLiteral("/Help.html")}});
+        startProgramOrSay({QStringLiteral("xdg-open"), {ProgramFolder() + QStringLiteral("/Help.html")}});
         return true;
     }
     if (is(key, "Support")) {
-        ShellOpen(this, g_sSupportPage);
+        if (!ShellOpen(this, g_sSupportPage))
+            MsgBox(QStringLiteral("The page cannot be opened: ") + g_sSupportPage
+                       + QStringLiteral("\n\nThe desktop has no program for it (xdg-open)."),
+                   MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
         return true;
     }
     if (is(key, "About")) {

@@ -8,6 +8,7 @@
 #include "base/common/MainWindowExit.h"
 #include "base/lists/TreeNodeKey.h"
 #include "base/mainwindow/CommandRules.h"
+#include "base/mainwindow/WindowSize.h"
 #include "base/settings/AppState.h"
 #include "base/settings/ProgramOptions.h"
 #include "components/cdrip/cAudioCDRipper.h"
@@ -59,17 +60,15 @@ bool frmMain::unloadToolWindows()
 
 void frmMain::storeWindowSize()
 {
-    // The normal (restored) size, also while minimised, in the tray or
-    // maximised, so the next start never opens a minimised-size window.
-    QRect normal = normalGeometry();
-    if (!normal.isValid())
-        normal = geometry();
-    const QSize frame = frameGeometry().size() - geometry().size();
+    // The outer size: a maximised window its maximised size (the next start
+    // opens a normal window that large); a minimised window, or one in the
+    // tray, its normal size, so the next start never opens a minimised-size
+    // window.
+    const QSize size = StoredOuterSize(WindowState() == vbMaximized, frameGeometry().size(), normalGeometry().size(),
+                                       geometry().size(), FrameExtra());
     m_reg.setSubkey(QStringLiteral("General"));
-    m_reg.SetRegistryValue(QStringLiteral("lHeight"),
-                           RegValue(QString::number(PixelsToTwips(normal.height() + frame.height()))), REG_SZ);
-    m_reg.SetRegistryValue(QStringLiteral("lWidth"),
-                           RegValue(QString::number(PixelsToTwips(normal.width() + frame.width()))), REG_SZ);
+    m_reg.SetRegistryValue(QStringLiteral("lHeight"), RegValue(QString::number(PixelsToTwips(size.height()))), REG_SZ);
+    m_reg.SetRegistryValue(QStringLiteral("lWidth"), RegValue(QString::number(PixelsToTwips(size.width()))), REG_SZ);
 }
 
 void frmMain::ReleaseControls()
@@ -133,7 +132,10 @@ void frmMain::Form_Unload(int& cancel)
     if (mainWindowLink() == this)
         setMainWindowLink(nullptr);
     setMainWindowExit({});
-    QCoreApplication::quit();
+    // Once this unload has returned and the window is hidden: a quit asked
+    // for while the window is still shown would ask it to close again, which
+    // an unload in progress refuses, and the run would go on.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 } // namespace app

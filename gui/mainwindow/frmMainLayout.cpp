@@ -1,7 +1,9 @@
 // Form_Resize and the tree splitter: the panes are copied into the layout
 // record (base/mainwindow/MainLayout.h), laid out there and copied back.
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTreeWidget>
 
 #include "base/common/AppIdentity.h"
 #include "base/settings/ProgramOptions.h"
@@ -13,6 +15,7 @@
 #include "components/winctl/cStatusBar.h"
 #include "components/winctl/cToolbar.h"
 #include "components/winctl/cToolbarHost.h"
+#include "components/winctl/cTreeView.h"
 #include "gui/mainwindow/frmMain.h"
 
 namespace app {
@@ -86,6 +89,29 @@ void frmMain::applyPanes(const MainPanes& p)
     tlbrProjectsHost->setGeometry(0, 0, froTreeControl->width(), froTreeControl->height());
     lblTitle->resize(picTitle->width() - lblTitle->x(), picTitle->height());
     lblListName->resize(qMax(0, picTitleList->width() - lblListName->x()), picTitleList->height());
+    fitEmptyNotice();
+}
+
+void frmMain::fitEmptyNotice()
+{
+    const MainPanes design = DesignPanes();
+    const QSize text = picEmptyMsg->sizeHint() + QSize(24, 12);
+    const int w = qMin(qMax(TwipsToPixels(design.picEmptyMsg.width), text.width()), qMax(0, cGrid1->width() - 4));
+    const int h = qMax(TwipsToPixels(design.picEmptyMsg.height), text.height());
+    const int left = cGrid1->x() + (cGrid1->width() - w) / 2;
+    picEmptyMsg->setGeometry(left, picEmptyMsg->y(), w, h);
+}
+
+void frmMain::fitTreeToCaptions()
+{
+    QTreeWidget* view = cTreeView1->view();
+    view->resizeColumnToContents(0);
+    const int captions = view->header()->sectionSize(0);
+    const int chrome = view->frameWidth() * 2 + 4;
+    const int limit = qMax(TwipsToPixels(kTreeDesignWidth), width() / 3);
+    const int wanted = qMin(captions + chrome, limit);
+    if (wanted > cTreeView1->width())
+        cTreeView1->setWidth(PixelsToTwips(wanted));
 }
 
 void frmMain::placeStatusBar()

@@ -91,6 +91,7 @@ void frmMain::setAddOrDrag(const QString& text)
 {
     m_sAddOrDrag = text;
     picEmptyMsg->setText(QStringLiteral("Empty list.\n\n") + text);
+    fitEmptyNotice();
 }
 
 void frmMain::cTreeView1_NodeClick(cTreeNode node)
@@ -102,9 +103,9 @@ void frmMain::cTreeView1_NodeClick(cTreeNode node)
         cGrid1->Clear();
         return;
     }
+    StopPreview();
     if (!node)
         return;
-    StopPreview();
     node.setSelected(true);
     lblListName->setText(node.Text());
     tmrCDs->setEnabled(false);
@@ -266,7 +267,8 @@ void frmMain::GetFileInfoToGridInfo()
     if (cGrid1->Rows() == 0)
         return;
     cGridInfo->setRedraw(false);
-    const int r = cGrid1->SelectedRow() > 0 ? cGrid1->SelectedRow() : 1;
+    // With no row selected every cell reads empty and "Item" shows 0.
+    const int r = cGrid1->SelectedRow();
     auto text = [this, r](const char* key) { return cGrid1->Cell(r, cGrid1->ColumnIndex(QLatin1String(key))).Text(); };
     const QString file = text("COL_FILE");
 

@@ -1,6 +1,8 @@
 // The main window's load: the whole user interface in one pass, in a fixed
 // order. Every step stands on its own; one that fails leaves its part as it
 // was and the next one runs.
+#include <QHeaderView>
+#include <QTableView>
 #include <QFrame>
 #include <QLabel>
 
@@ -93,6 +95,7 @@ void frmMain::Form_Load()
     // 19. Window size.
     m_reg.setSubkey(QStringLiteral("General"));
     RestoreWindowSize();
+    fitTreeToCaptions();
     Form_Resize();
 }
 
@@ -104,6 +107,8 @@ void frmMain::SetupItemsGrid(cGrid* grid)
         grid->AddColumn(c.key, c.header, 0, -1, c.itemsGridWidth, c.itemsGridVisible);
     grid->setGridLines(true);
     grid->setHotTrack(true);
+    // The last column takes the room a wider window gives.
+    grid->view()->horizontalHeader()->setStretchLastSection(true);
     grid->setFont(StdFont(QStringLiteral("Tahoma"), 8.25).toQFont());
 }
 
@@ -114,6 +119,10 @@ void frmMain::SetupInfoGrid()
     cGridInfo->AddColumn(QStringLiteral("Value"), QStringLiteral("Value"), 0, -1, 130);
     cGridInfo->setGridLines(true);
     cGridInfo->setHotTrack(false);
+    // Names whole, values in the rest of the width.
+    QHeaderView* header = cGridInfo->view()->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setStretchLastSection(true);
 }
 
 void frmMain::AddStatusPanels()

@@ -231,6 +231,16 @@ void frmMain::LoadSelectedIntoPlayer()
     lblCurrentPositionSec->setText(kZeroTime);
 }
 
+void frmMain::showEmptyListLength()
+{
+    // An empty list has no item whose length could show; a preview that
+    // still plays keeps its own.
+    if (cPlayer1 && cPlayer1->IsPlaying())
+        return;
+    lbTotalLengthSec->setText(kZeroTime);
+    lblCurrentPositionSec->setText(kZeroTime);
+}
+
 // --- timers and slider ------------------------------------------------------------------
 
 void frmMain::tmSlider_Timer()

@@ -16,6 +16,7 @@
 #include "components/winctl/cGrid.h"
 #include "components/winctl/cMenu.h"
 #include "components/winctl/cStatusBar.h"
+#include "gui/common/MainWindowHost.h"
 #include "gui/lists/g_frmStat.h"
 #include "gui/mainwindow/frmMain.h"
 
@@ -262,7 +263,7 @@ void frmMain::AddPathsToList(const QStringList& paths)
     m_bAddingFiles = true;
     class g_frmStat& window = app::g_frmStat();
     window.Load();
-    window.AddFilesToList(paths, cGrid1, this);
+    window.AddFilesToList(paths, cGrid1, mainWindowHost());
     window.Unload();
     m_bAddingFiles = false;
     SaveGridToFile();

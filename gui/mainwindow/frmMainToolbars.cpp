@@ -1,5 +1,8 @@
 // The five button bars, their strips and band, and the clicks on the bars and
 // on the status-bar panels.
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 
 #include "base/common/AppIdentity.h"
@@ -91,12 +94,24 @@ void frmMain::popupUnder(cToolbar* bar, int index, const QString& memberKey)
         return;
     int x = 0;
     int y = 0;
+    // Already in this window's twips.
     bar->GetDropDownPosition(index, x, y);
-    // The bar's point, in this window's twips.
-    const QPoint origin = bar->mapTo(this, QPoint(0, 0));
-    x += PixelsToTwips(origin.x());
-    y += PixelsToTwips(origin.y());
     m_cMenu->ShowPopupMenu(x, y, 0, 0, 0, 0, true, m_cMenu->ItemIndex(memberKey));
+    // The popup takes the mouse, so the button never sees it leave: once the
+    // menu closes it is drawn at rest again.
+    QMenu* menu = m_cMenu->activePopup();
+    QPointer<QToolButton> button = bar->button(index);
+    if (menu && button)
+        connect(
+            menu, &QMenu::aboutToHide, button,
+            [button] {
+                button->setDown(false);
+                button->setAttribute(Qt::WA_UnderMouse, false);
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(button, &leave);
+                button->update();
+            },
+            Qt::SingleShotConnection);
 }
 
 void frmMain::tlbrTop_ButtonClick(int index)

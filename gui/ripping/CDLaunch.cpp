@@ -1,3 +1,4 @@
+#include "gui/common/SelectAsClicked.h"
 #include "gui/ripping/CDLaunch.h"
 
 #include <QComboBox>
@@ -17,22 +18,11 @@
 
 namespace app {
 
-namespace {
-
-
-} // namespace
-
 void WriteCDRipperLaunch(g_frmCDRipper& window, ICDSource& main)
 {
     cGrid& items = main.itemsGrid();
-    window.lblFilesToConvert->setText(QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
-    const int32_t secs = LaunchSeconds(main.GetTotalTime(true));
-    window.g_ltmrItemSecsTotal = secs;
-    // The keys and the texts cross: the wider first panel shows the time.
-    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), LaunchTimeText(secs));
-    window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(main.GetTotalSize(true)));
-    window.txtUndeForlder->setText(MakeValidFileName(main.selectedNodeText()));
-    CopyJobRows(items, *window.cGrid1, false, true);
+    WriteLaunchHeader(window, main, QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
+    CopyGridRows(items, *window.cGrid1, false, true);
 
     // The drive of the node is preselected and cannot be changed: a job
     // always rips from the drive the window was opened on.
@@ -40,46 +30,34 @@ void WriteCDRipperLaunch(g_frmCDRipper& window, ICDSource& main)
     for (int i = 0; i < window.cboDevices->count(); ++i) {
         if (drive.isEmpty() || DriveOfDeviceName(window.cboDevices->itemText(i)) != drive)
             continue;
-        {
-            const QSignalBlocker block(window.cboDevices);
-            window.cboDevices->setCurrentIndex(i);
-        }
-        window.cboDevices_Click();
+        SelectAsClicked(window.cboDevices, i, [&window] { window.cboDevices_Click(); });
         window.cboDevices->setEnabled(false);
         window.cmdOpenCD->setEnabled(false);
     }
 }
 
-void LaunchCDRipper(ICDSource& main)
-{
-    RunJobLaunch(
-        main,
-        NewJobWindow<g_frmCDRipper>(main),
-        [&main](Form& window) { WriteCDRipperLaunch(static_cast<g_frmCDRipper&>(window), main); });
-}
-
-bool LaunchFreeDB(ICDSource& main)
+FreeDBLaunch LaunchFreeDB(ICDSource& main)
 {
     main.leaveTopMost();
     if (main.itemsGrid().Rows() == 0)
-        return false;
+        return FreeDBLaunch::Refused;
     if (!IsCDNode(main.selectedNodeKey())) {
         MsgBox(QStringLiteral("Select the CD drive to get the information about.") + QString(18, QLatin1Char(' ')),
                MsgButtons::OK, MsgIcon::Information, QString(), main.ownerWindow());
-        return false;
+        return FreeDBLaunch::Refused;
     }
     main.setBusy(true);
     g_frmFreeDB& window = g_frmFreeDB::instance(main.ownerWindow());
     if (!window.IsLoaded())
         window.Load();
-    bool shown = false;
+    FreeDBLaunch outcome = FreeDBLaunch::NotStarted;
     if (window.GetFreeDB(main)) {
         main.setBusy(false);
-        shown = true;
+        outcome = FreeDBLaunch::Shown;
         window.ShowModal();
     }
     main.setBusy(false);
-    return shown;
+    return outcome;
 }
 
 bool AutoDiscLookupAfterListing(const std::function<void(const QString&)>& runCommand)

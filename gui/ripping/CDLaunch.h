@@ -4,10 +4,10 @@
 // disc lookup ("FreeDB") with its own checks.
 //
 // Both read and write the main window only through ICDSource, so the
-// dispatcher passes the main window (FrmMainCDSource in gui/ripping/
+// dispatcher passes the main window (FrmMainCDSource in gui/mainwindow/
 // MainWindowCDSource.h) and tests pass a plain items grid:
 //
-//   LaunchCDRipper(source);   // returns when the window has closed
+//   LaunchTool("Audio CD Ripper", source);  // gui/mainwindow/ToolWindows.h
 //   LaunchFreeDB(source);     // returns when the lookup window hid or closed
 #include <QString>
 #include <cstdint>
@@ -38,21 +38,21 @@ public:
     virtual void leaveTopMost() = 0;
 };
 
-// The ripper launch's writes into a loaded window, in their order: count
-// label, g_ltmrItemSecsTotal, the two crossed panels, the sub-folder name,
-// every row with its mark, then the drive of the selected node preselected
+// The ripper launch's writes into a loaded window, in their order: the
+// launch header ("N items to convert."), every row with its mark, then the drive of the selected node preselected
 // (which runs the drive check) with the list and "Open" disabled.
 void WriteCDRipperLaunch(g_frmCDRipper& window, ICDSource& main);
 
-// Hourglass, load, writes, default pointer, modal show; returns when the
-// window has closed (and is gone).
-void LaunchCDRipper(ICDSource& main);
+// How the "FreeDB" command ended: refused by its checks (the dispatcher then
+// runs no tail), the lookup did not start (the window has told the user), or
+// the window was shown until the lookup ended.
+enum class FreeDBLaunch { Refused, NotStarted, Shown };
 
 // The "FreeDB" command: leaves always-on-top; nothing more on an empty
 // items grid; a message when the selected node is no drive; else loads the
 // lookup window (or reuses the hidden one), starts the lookup and shows the
-// window modally while it runs. Returns whether the window was shown.
-bool LaunchFreeDB(ICDSource& main);
+// window modally while it runs.
+FreeDBLaunch LaunchFreeDB(ICDSource& main);
 
 // After the main window has listed the tracks of a disc: runs the "FreeDB"
 // command through the dispatcher (runCommand, e.g. frmMain::RunMenuCommand)

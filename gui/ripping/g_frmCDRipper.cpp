@@ -1,3 +1,4 @@
+#include "gui/common/SelectAsClicked.h"
 #include "gui/ripping/g_frmCDRipper.h"
 
 #include <QCheckBox>
@@ -79,10 +80,30 @@ g_frmCDRipper::g_frmCDRipper(QWidget* owner)
     lblEventsSettings->move(lblEventsSettings->x(), lblEventsSettings->y() + TwipsToPixels(330));
 
     connect(cboDevices, &QComboBox::activated, this, &g_frmCDRipper::cboDevices_Click);
-    connect(cAudioCDRipper1, &cAudioCDRipper::Progress, this, &JobWindow::cAudioConverter1_Progress);
-    connect(cAudioCDRipper1, &cAudioCDRipper::Done, this, &JobWindow::cAudioConverter1_Done);
-    connect(cAudioCDRipper1, &cAudioCDRipper::Error, this, &JobWindow::cAudioConverter1_Error);
-    connect(cAudioCDRipper1, &cAudioCDRipper::Aborted, this, &g_frmCDRipper::cAudioCDRipper1_Aborted);
+
+    // Job row n is track n; a whole track says so, so that no range of an
+    // earlier track can reach it.
+    cAudioCDRipper& c = *cAudioCDRipper1;
+    JobControlSteps steps;
+    steps.source = [&c](const JobItem& item) { c.setTrackNumber(item.row); };
+    steps.range = [&c](const JobItem& item) {
+        if (!item.whole)
+            return WriteItemRange(c, item);
+        c.setRangeStart(0);
+        c.setRangeLength(0);
+    };
+    steps.start = [&c] { c.StartRip(); };
+    auto control = std::make_unique<JobControlOver<cAudioCDRipper>>(c, std::move(steps));
+    IJobControl* job = control.get();
+    connect(cAudioCDRipper1, &cAudioCDRipper::Progress, job, [job](int percent) { emit job->Progress(percent, 0); });
+    setJobControl(std::move(control));
+    // The time left stops with an abort.
+    connect(&run(), &JobRun::aborted, this, [this] { Timer1.setEnabled(false); });
+    connect(&run(), &JobRun::ended, this, [this](JobRun::Ending ending) {
+        if (ending == JobRun::Ending::Cancelled || ending == JobRun::Ending::Stopped)
+            Timer1.setEnabled(false);
+    });
+    addEjectStep(EndPlace::BeforeCountdown, chkOpenCDdrive, [&c] { return c.Eject(); });
 }
 
 g_frmCDRipper::~g_frmCDRipper() = default;
@@ -105,13 +126,8 @@ void g_frmCDRipper::FillDevices()
             cboDevices->addItem(cAudioCDRipper1->GetDeviceName(i));
         cboDevices->setCurrentIndex(-1);
     }
-    if (cboDevices->count() > 0) {
-        {
-            const QSignalBlocker block(cboDevices);
-            cboDevices->setCurrentIndex(0);
-        }
-        cboDevices_Click();
-    }
+    if (cboDevices->count() > 0)
+        SelectAsClicked(cboDevices, 0, [this] { cboDevices_Click(); });
 }
 
 void g_frmCDRipper::setStatus(DriveState state, int tracks)
@@ -144,84 +160,9 @@ bool g_frmCDRipper::rowIncluded(int row) const
     return row >= 1 && row <= cGrid1->Rows() && cGrid1->Cell(row, inc > 0 ? inc : 1).IconIndex() == 1;
 }
 
-void g_frmCDRipper::prepareRow(int row)
-{
-    cAudioCDRipper1->setTrackNumber(row);
-}
-
-void g_frmCDRipper::setRowSource(int row, const QString& sourceFile)
-{
-    // The track number is the source; it was handed over before the tags.
-    (void)row;
-    (void)sourceFile;
-}
-
-void g_frmCDRipper::startRow(int row, const QString& outputPath)
-{
-    const JobRowCells cells = rowCells(row);
-    if (!IsWholeItem(cells)) {
-        if (const auto start = WholeSeconds(cells.rangeStart))
-            cAudioCDRipper1->setRangeStart(*start);
-        if (const auto length = WholeSeconds(cells.rangeLength))
-            cAudioCDRipper1->setRangeLength(*length);
-    } else {
-        // A whole track says so: no range of an earlier track can reach it.
-        cAudioCDRipper1->setRangeStart(0);
-        cAudioCDRipper1->setRangeLength(0);
-    }
-    cAudioCDRipper1->setDestinationFile(outputPath);
-    cAudioCDRipper1->StartRip();
-}
-
 void g_frmCDRipper::beforeFirstRow()
 {
     cAudioCDRipper1->setDeviceIndex(cboDevices->currentIndex());
-}
-
-void g_frmCDRipper::abortControl()
-{
-    cAudioCDRipper1->Abort();
-}
-
-void g_frmCDRipper::releaseControl()
-{
-    cAudioCDRipper1->Release();
-}
-
-void g_frmCDRipper::applyTags(const QString& album, const QString& artist, const QString& comment,
-                              const QString& genre, const QString& title, const QString& track,
-                              const QString& year)
-{
-    cAudioCDRipper1->setTagAlbum(album);
-    cAudioCDRipper1->setTagArtist(artist);
-    cAudioCDRipper1->setTagComment(comment);
-    cAudioCDRipper1->setTagGenre(genre);
-    cAudioCDRipper1->setTagTitle(title);
-    cAudioCDRipper1->setTagTrack(track);
-    cAudioCDRipper1->setTagYear(year);
-}
-
-void g_frmCDRipper::applyTargetFormat(const QString& formatText)
-{
-    ApplyTargetFormat(*cAudioCDRipper1, formatText);
-}
-
-void g_frmCDRipper::endStepsBeforeTurnOff()
-{
-    if (chkOpenCDdrive->isChecked())
-        endActions().ejectDisc([this] { return cAudioCDRipper1->Eject(); });
-}
-
-void g_frmCDRipper::AbortedEnding()
-{
-    JobWindow::AbortedEnding();
-    Timer1.setEnabled(false);
-}
-
-void g_frmCDRipper::cAudioCDRipper1_Aborted()
-{
-    cAudioConverter1_Aborted();
-    Timer1.setEnabled(false);
 }
 
 } // namespace app

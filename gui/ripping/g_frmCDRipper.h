@@ -34,8 +34,6 @@ public:
     // The last check failed (the status line is red).
     bool driveCheckFailed() const { return m_statusError; }
 
-    void cAudioCDRipper1_Aborted();
-
     cAudioCDRipper* cAudioCDRipper1;
     QLabel* Label1;
     QLabel* lblCDStatus;
@@ -46,17 +44,7 @@ public:
 protected:
     void loadExtras() override;
     bool rowIncluded(int row) const override;
-    void prepareRow(int row) override;
-    void setRowSource(int row, const QString& sourceFile) override;
-    void startRow(int row, const QString& outputPath) override;
     void beforeFirstRow() override;
-    void abortControl() override;
-    void releaseControl() override;
-    void applyTags(const QString& album, const QString& artist, const QString& comment, const QString& genre,
-                   const QString& title, const QString& track, const QString& year) override;
-    void applyTargetFormat(const QString& formatText) override;
-    void endStepsBeforeTurnOff() override;
-    void AbortedEnding() override;
 
 private:
     void setStatus(DriveState state, int tracks = 0);

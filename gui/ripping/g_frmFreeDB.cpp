@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "base/common/TextFiles.h"
 #include "base/lists/TreeNodeKey.h"
 #include "base/ripping/DiscDatabaseSettings.h"
 #include "base/settings/ProgramOptions.h"
@@ -27,7 +28,6 @@ QPointer<g_frmFreeDB>& current()
 }
 
 const QString kAlbumName = QStringLiteral("Album Name");
-const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 

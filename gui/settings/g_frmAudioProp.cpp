@@ -1,4 +1,5 @@
 // The target-format window: its controls and their places (in twips).
+#include "gui/common/TitleStrip.h"
 #include "gui/settings/g_frmAudioProp.h"
 
 #include <QCheckBox>
@@ -67,14 +68,8 @@ void g_frmAudioProp::buildFrame()
     setFont(settingsFont());
     setFixedSize(TwipsToPixels(7800), TwipsToPixels(5730) - 4);
 
-    picTitle = new QWidget(this);
+    lblTitle = MakeTitleStrip(this, QStringLiteral("App Name"), picTitle, settingsFont());
     placeTwips(picTitle, 240, 120, 7335, 375);
-    picTitle->setAutoFillBackground(true);
-    lblTitle = new QLabel(QStringLiteral("App Name"), picTitle);
-    QFont bold = settingsFont();
-    bold.setPointSizeF(9.75);
-    bold.setBold(true);
-    lblTitle->setFont(bold);
     placeTwips(lblTitle, 240, 60);
     lblFormatDesc = new QLabel(QStringLiteral("FormatDesc"), picTitle);
     placeTwips(lblFormatDesc, 1320, 100);

@@ -1,3 +1,4 @@
+#include "gui/common/TitleStrip.h"
 #include "gui/settings/g_frmProgParameters.h"
 
 #include <QComboBox>
@@ -32,14 +33,8 @@ g_frmProgParameters::g_frmProgParameters(QWidget* owner) : Form(owner)
     setFont(settingsFont());
     setFixedSize(kClientWidth, kClientHeight);
 
-    picTitle = new QWidget(this);
+    lblTitle = MakeTitleStrip(this, QStringLiteral("Parameters"), picTitle, settingsFont());
     picTitle->setGeometry(0, 0, kClientWidth, kTitleHeight);
-    picTitle->setAutoFillBackground(true);
-    lblTitle = new QLabel(QStringLiteral("Parameters"), picTitle);
-    QFont bold = settingsFont();
-    bold.setPointSizeF(9.75);
-    bold.setBold(true);
-    lblTitle->setFont(bold);
     lblTitle->setGeometry(10, 0, kClientWidth - 20, kTitleHeight);
 
     auto* sections = new QLabel(QStringLiteral("Sections:"), this);

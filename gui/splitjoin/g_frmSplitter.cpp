@@ -19,11 +19,14 @@
 #include "components/winctl/XP_ProgressBar.h"
 #include "base/common/AppIdentity.h"
 #include "base/common/PathHelpers.h"
+#include "base/common/TimeSizeHelpers.h"
+#include "components/winctl/cGrid.h"
+#include "components/winctl/cStatusBar.h"
+#include <algorithm>
 
 namespace app {
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 // The split-mode group sits above the frame's format and destination groups.
 constexpr int kModeGroupTwips = 1200;
 } // namespace
@@ -38,21 +41,20 @@ JobWindowSpec g_frmSplitter::splitterSpec()
     s.settingsTabCaption = QStringLiteral("Settings") + QString(8, QLatin1Char(' '));
     s.settingsTabImage = 9;
     s.startCaption = QStringLiteral("Split");
+    s.jobVerb = QStringLiteral("split");
     s.timeLeft = false;
     s.fileNamePattern = false;
     s.fullTagForm = false;
+    s.titleCaptionDuringRun = true;
+    s.abortedCaption = false;
+    s.busyPointer = false;
+    s.work = JobKind::Parts;
     return s;
 }
 
 g_frmSplitter::g_frmSplitter(QWidget* owner) : JobWindow(splitterSpec(), owner)
 {
     setConverter(MakeAudioConverter());
-    // The part loop follows the converter's events itself.
-    disconnect(cAudioConverter1, nullptr, this, nullptr);
-    connect(cAudioConverter1, &IAudioConverter::Progress, this, &g_frmSplitter::Splitter_Progress);
-    connect(cAudioConverter1, &IAudioConverter::Done, this, &g_frmSplitter::Splitter_Done);
-    connect(cAudioConverter1, &IAudioConverter::Error, this, &g_frmSplitter::Splitter_Error);
-    connect(cAudioConverter1, &IAudioConverter::Aborted, this, &g_frmSplitter::Splitter_Aborted);
 
     // Make room for the split-mode group at the top of the Settings page.
     for (QWidget* child : TabSettings->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -122,132 +124,58 @@ QString g_frmSplitter::preparingLogLine()
     return QStringLiteral("Preparing to split: ") + GetFileName(g_sFileToSplit) + QStringLiteral("..");
 }
 
-int32_t g_frmSplitter::tagTrackNumber()
-{
-    return m_lPartNumber;
-}
-
 QString g_frmSplitter::GetPartFileName(int32_t partNumber)
 {
     return app::GetPartFileName(partNumber, g_sFileToSplit, cboTargetFormat->currentText());
 }
 
-void g_frmSplitter::startJob()
+bool g_frmSplitter::jobItems(QList<JobItem>& items, int& barMaximum)
 {
     cAudioConverter1->LoadSourceInfo(g_sFileToSplit);
-    m_lSourceMs = cAudioConverter1->SrcDuration();
     const bool byParts = ptnSplitByParts->isChecked();
-    const std::optional<SplitPlan> plan =
-        PlanSplit(m_lSourceMs, byParts, byParts ? txtSplitParts->text() : txtSplitSecs->text());
+    const std::optional<SplitPlan> plan = PlanSplit(cAudioConverter1->SrcDuration(), byParts,
+                                                    byParts ? txtSplitParts->text() : txtSplitSecs->text());
     if (!plan) {
         MsgBox(SourceTooSmallMessage(), MsgButtons::OK, MsgIcon::Information, QString(), this);
+        return false;
+    }
+    barMaximum = plan->barMaximum;
+    for (int n = 1; n <= plan->parts.size(); ++n) {
+        JobItem part;
+        part.number = n;
+        part.slot = n;
+        part.tagTrack = n;
+        part.source = g_sFileToSplit;
+        part.whole = false;
+        part.rangeStart = plan->parts.at(n - 1).start;
+        part.rangeLength = plan->parts.at(n - 1).length;
+        part.outputName = GetPartFileName(n);
+        items << part;
+    }
+    return true;
+}
+
+void WriteAudioSplitterLaunch(g_frmSplitter& window, IJobSource& main)
+{
+    cGrid& items = main.itemsGrid();
+    const int row = items.SelectedRow();
+    auto cell = [&](const char* key) {
+        const int col = items.ColumnIndex(QLatin1String(key));
+        return (col > 0 && row >= 1 && row <= items.Rows()) ? items.Cell(row, col).Text() : QString();
+    };
+    window.lblFilesToConvert->setText(QStringLiteral("Split: ") + cell("Item Name"));
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Size"), QStringLiteral("Total Time: ") + cell("Time"));
+    bool ok = false;
+    const double bytes = cell("COL_BYTES_SIZE").trimmed().toDouble(&ok);
+    window.cStatusBar1->setPanelText(QStringLiteral("Total Time"), LaunchSizeText(FormatFileSize(ok ? bytes : 0)));
+    window.txtUndeForlder->setText(MakeValidFileName(main.selectedNodeText()));
+    window.g_sFileToSplit = cell("COL_FILE");
+    if (row < 1 || row > items.Rows())
         return;
-    }
-    m_plan = *plan;
-    m_lPartNumber = 1;
-    m_lPartStart = 0;
-    m_lPartLength = m_plan.partLength;
-    prgTotal->setMax(m_plan.barMaximum);
-    ConvertTracks();
-}
-
-void g_frmSplitter::ConvertTracks()
-{
-    setRunning(true);
-    if (m_lPartNumber >= 1 && m_lPartNumber <= m_plan.parts.size()) {
-        const int result = ConvertTask();
-        if (result == 0)
-            return;
-        if (result == 2)
-            AddLog(QStringLiteral("Aborted."));
-        endRun(true);
-        return;
-    }
-    endRun(false);
-}
-
-void g_frmSplitter::endRun(bool aborted)
-{
-    setRunning(false);
-    if (aborted) {
-        lblCurrentTrack->setText(QStringLiteral("Aborted."));
-        ShowBalloon(QStringLiteral("Aborted."));
-        return;
-    }
-    ShowBalloon(QStringLiteral("Done."));
-    lblCurrentTrack->setText(QStringLiteral("Done."));
-    DoEndEvents();
-}
-
-int g_frmSplitter::ConvertTask()
-{
-    const QString sourceName = GetFileName(g_sFileToSplit);
-    lblCurrentTrack->setText(sourceName);
-    AddLog(QStringLiteral("Start to split: ") + sourceName + QStringLiteral("..."));
-    SetID3Tags(1);
-    const SplitPart part = m_plan.parts.at(m_lPartNumber - 1);
-    m_lPartStart = part.start;
-    cAudioConverter1->setSourceFile(g_sFileToSplit);
-    cAudioConverter1->setRangeStart(part.start);
-    cAudioConverter1->setRangeLength(part.length);
-
-    const QString name = GetPartFileName(m_lPartNumber);
-    const QString path = OutputPath(name);
-    const QString refusal = CheckOutputPath(txtToPath->currentText(), name, path);
-    if (!refusal.isEmpty()) {
-        l_bRunError = true;
-        AddLog(QStringLiteral("Error: ") + refusal);
-        return 1;
-    }
-    if (!chkOverWrite->isChecked() && QFileInfo::exists(path)) {
-        AddLog(QStringLiteral("File already exists."));
-        const MsgResult answer = MsgBox(QStringLiteral("The file: '") + path + QStringLiteral("' already exists.")
-                                            + kCrLf + kCrLf + QStringLiteral("Overwrite it?"),
-                                        MsgButtons::YesNoCancel, MsgIcon::Information, QString(), this);
-        if (answer == MsgResult::No)
-            return 1;
-        if (answer != MsgResult::Yes)
-            return 2;
-        AddLog(QStringLiteral("Overwrite it..."));
-    }
-    cAudioConverter1->setDestinationFile(path);
-    cAudioConverter1->StartConvert();
-    return 0;
-}
-
-void g_frmSplitter::Splitter_Progress(int percent)
-{
-    if (percent <= 0)
-        return;
-    prgCurrnet->setValue(percent);
-    prgTotal->setValue((m_lPartNumber - 1) * 100 + percent);
-    setCaption(g_sProductName + QLatin1Char(' ') + g_sVersion);
-}
-
-void g_frmSplitter::Splitter_Done()
-{
-    AddLog(QStringLiteral("Done."));
-    lblCurrentTrack->setText(QStringLiteral("Done."));
-    m_lPartNumber += 1;
-    m_lPartStart += m_lPartLength;
-    ConvertTracks();
-}
-
-void g_frmSplitter::Splitter_Error(int code, const QString& text)
-{
-    l_bRunError = true;
-    AddLog(QStringLiteral("Error: ") + text + QLatin1Char('(') + QString::number(code) + QLatin1Char(')'));
-    setRunning(false);
-    m_lPartNumber += 1;
-    m_lPartStart += m_lPartLength;
-    ConvertTracks();
-}
-
-void g_frmSplitter::Splitter_Aborted()
-{
-    setRunning(false);
-    AddLog(QStringLiteral("Aborted."));
-    lblCurrentTrack->setText(QStringLiteral("Aborted."));
+    const int cols = std::min(items.Columns(), window.cGrid1->Columns());
+    for (int c = 2; c <= cols; ++c)
+        window.cGrid1->SetCell(1, c, items.Cell(row, c).Text());
+    window.cGrid1->setSelectedRow(1);
 }
 
 } // namespace app

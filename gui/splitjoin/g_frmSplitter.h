@@ -2,11 +2,11 @@
 // The Audio Splitter: cuts one item into consecutive parts, by a number of
 // parts or by seconds a part, and converts each part through its own
 // converter control into "Part_<n>_<name>.<ext>". A member of the job family:
-// it states its texts, the split-mode group, and its own part loop on the
-// converter's events.
+// it states its texts, the split-mode group, and its work list (the parts).
 #include <optional>
 
 #include "base/splitjoin/SplitJoinRules.h"
+#include "gui/jobs/JobLaunch.h"
 #include "gui/jobs/JobWindow.h"
 
 class QFrame;
@@ -28,17 +28,7 @@ public:
     QString g_sFileToSplit;
 
     void UpdateSplitModeFields();
-    // Starts the next part or ends the run.
-    void ConvertTracks();
-    // Sets up and starts the part in work: 0 started, 1 not started (No at
-    // the overwrite question, or a name that may not be written), 2 Cancel.
-    int ConvertTask();
     QString GetPartFileName(int32_t partNumber);
-
-    void Splitter_Progress(int percent);
-    void Splitter_Done();
-    void Splitter_Error(int code, const QString& text);
-    void Splitter_Aborted();
 
     QLabel* Label2;
     QRadioButton* ptnSplitByParts;
@@ -47,22 +37,17 @@ public:
     QLineEdit* txtSplitSecs;
     QFrame* Line1;
 
-    // Run state.
-    int32_t m_lPartNumber = 0;
-    int32_t m_lPartStart = 0;
-    int32_t m_lPartLength = 0;
-    int32_t m_lSourceMs = 0;
-    SplitPlan m_plan;
-
 protected:
     void loadExtras() override;
     QString preparingLogLine() override;
-    void startJob() override;
-    int32_t tagTrackNumber() override;
+    bool jobItems(QList<JobItem>& items, int& barMaximum) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void endRun(bool aborted);
 };
+
+// The Audio Splitter's launch works on the items grid's selected row, marked
+// or not: "Split: " and its name, the whole item's time and size in the
+// (crossed) panels, the sub-folder name, the file to split, and the row's
+// columns 2 to the last as job row 1.
+void WriteAudioSplitterLaunch(g_frmSplitter& window, IJobSource& main);
 
 } // namespace app

@@ -6,7 +6,7 @@
 #include "components/winctl/cGrid.h"
 #include "components/editor/cAudioEditor.h"
 #include "gui/jobs/g_frmAudioEditorProc.h"
-#include "gui/mainwindow/frmMain.h"
+#include "gui/common/MainWindowHost.h"
 #include "gui/studio/StudioConversion.h"
 #include "gui/studio/g_frmAudioEditor.h"
 #include "gui/studio/g_frmWaveTTS.h"
@@ -16,9 +16,9 @@
 
 namespace app {
 
-void LaunchAudioAnalyser(class frmMain& main)
+void LaunchAudioAnalyser(IMainWindowHost& main)
 {
-    cGrid& grid = *main.cGrid1;
+    cGrid& grid = *main.itemsGrid();
     const int row = grid.SelectedRow();
     if (row < 1 || row > grid.Rows())
         return;
@@ -26,48 +26,48 @@ void LaunchAudioAnalyser(class frmMain& main)
     const QString sourceFile = cell("COL_FILE");
     const QString itemName = cell("Item Name");
 
-    main.setMousePointer(Form::vbHourglass);
-    class g_frmAudioEditor& window = g_frmAudioEditor(&main);
+    main.setBusy(true);
+    class g_frmAudioEditor& window = g_frmAudioEditor(main.window());
     window.Load();
-    main.g_bAbortedAudioEditor = false;
+    main.abortedAudioEditor() = false;
     g_frmAudioEditorProc::abortedFlag() = false;
 
     QString path = sourceFile;
     bool ready = true;
     if (GetExtension(sourceFile).toUpper() != QLatin1String("WAV")) {
-        main.setMousePointer(Form::vbHourglass);
+        main.setBusy(true);
         path = ProgramFolder() + QStringLiteral("/tmpeditor.wav");
         // The file of an earlier item must never stand in for this one.
         QFile::remove(path);
-        const OneFileConversion converted = ConvertOneFile(sourceFile, path, std::nullopt, &main);
+        const OneFileConversion converted = ConvertOneFile(sourceFile, path, std::nullopt, main.window());
         ready = converted.made;
         if (!ready && !converted.error.isEmpty())
             MsgBox(QStringLiteral("The item \"") + itemName
                        + QStringLiteral("\" could not be prepared for the Audio Analyser: ") + converted.error,
-                   MsgButtons::OK, MsgIcon::Information, QString(), &main);
+                   MsgButtons::OK, MsgIcon::Information, QString(), main.window());
     }
 
     if (ready && !g_frmAudioEditorProc::abortedFlag()) {
         window.txtWavFile->setText(path);
         window.cAudioEditor1->OpenFile(path);
         window.setCaption(itemName);
-        main.setMousePointer(Form::vbDefault);
+        main.setBusy(false);
         window.ShowModal();
     }
-    main.setMousePointer(Form::vbDefault);
+    main.setBusy(false);
     // A window that was shown has unloaded itself; one that was not stays
     // loaded and hidden for the next launch.
     if (!window.IsLoaded())
         delete &window;
 }
 
-void LaunchTextToSpeech(class frmMain& main)
+void LaunchTextToSpeech(IMainWindowHost& main)
 {
-    main.setMousePointer(Form::vbHourglass);
-    auto* window = new class g_frmWaveTTS(&main);
+    main.setBusy(true);
+    auto* window = new class g_frmWaveTTS(main.window());
     window->Load();
     window->ShowModal();
-    main.setMousePointer(Form::vbDefault);
+    main.setBusy(false);
     delete window;
 }
 

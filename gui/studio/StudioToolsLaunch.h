@@ -4,11 +4,11 @@
 // gate: a list with rows, one of them marked) and runs its tail afterwards;
 // both return when the tool window has closed.
 //
-//   LaunchAudioAnalyser(app::frmMain());   // on the items grid's selected row
-//   LaunchTextToSpeech(app::frmMain());
+//   LaunchAudioAnalyser(app::mainWindowHost());   // on the items grid's selected row
+//   LaunchTextToSpeech(app::mainWindowHost());
 namespace app {
 
-class frmMain;
+class IMainWindowHost;
 
 // The analyser on the selected row of the main window's items grid, marked
 // or not. A WAV file (any case of ".wav") opens as it is; any other file is
@@ -17,9 +17,9 @@ class frmMain;
 // conversion is aborted or fails nothing opens: the analyser stays loaded and
 // hidden for the next launch, and a failure is explained in a message box.
 // Nothing happens without a selected row.
-void LaunchAudioAnalyser(class frmMain& main);
+void LaunchAudioAnalyser(IMainWindowHost& main);
 
 // Text To Speech, loaded afresh and shown modally; no list check.
-void LaunchTextToSpeech(class frmMain& main);
+void LaunchTextToSpeech(IMainWindowHost& main);
 
 } // namespace app

@@ -23,7 +23,7 @@
 #include "components/winctl/cToolbar.h"
 #include "components/winctl/cTreeView.h"
 #include "gui/lists/g_frmStat.h"
-#include "gui/mainwindow/frmMain.h"
+#include "gui/common/MainWindowHost.h"
 #include "gui/settings/frmSettingsControls.h"
 
 namespace app {
@@ -169,7 +169,7 @@ void g_frmAudioEditor::Form_Load()
     prgCurrnet->setColor(uint32_t(g_lAppColor));
 
     // The list toolbar with the main window's pictures, in a rebar band.
-    tlbrList->SetImageList(app::frmMain().imgMenu);
+    tlbrList->SetImageList(mainWindowHost().images());
     tlbrList->CreateToolbar(16, false, true, true);
     tlbrList->AddButton(QStringLiteral("Play"), 55, QString(), 0, QStringLiteral("Play"), cToolbar::tbrNormal, kPlay);
     tlbrList->AddButton(QStringLiteral("Pause"), 67, QString(), 0, QStringLiteral("Pause"), cToolbar::tbrNormal, kPause);
@@ -251,8 +251,8 @@ void g_frmAudioEditor::cmdAddSelection_Click()
 {
     // The selection joins the list that is open in the main window; a root
     // or a CD drive holds no list file to add it to.
-    class frmMain& main = app::frmMain();
-    if (!IsListNode(main.cTreeView1->SelectedNode().Key())) {
+    IMainWindowHost& main = mainWindowHost();
+    if (!main.listSelected()) {
         MsgBox(QStringLiteral("Select the items list to add the selection to: one of the lists under \"Items Lists\"."),
                MsgButtons::OK, MsgIcon::Information, QString(), this);
         return;
@@ -280,12 +280,7 @@ void g_frmAudioEditor::cmdAddSelection_Click()
         return;
     }
 
-    class g_frmStat& adder = app::g_frmStat();
-    adder.Load();
-    adder.AddFilesToList({path}, main.cGrid1, &main);
-    adder.Unload();
-    main.SaveGridToFile();
-    main.DisplayGridInfoStatusBar();
+    main.addFilesToList({path});
     Unload();
 }
 

@@ -22,20 +22,18 @@
 #include "components/platform/Skin.h"
 #include "components/platform/Timer.h"
 #include "components/platform/Twips.h"
-#include "components/platform/WindowHelpers.h"
 #include "components/wave/cWave.h"
 #include "components/winctl/cProgressBar.h"
 #include "components/winctl/cSlider.h"
 #include "components/winctl/cStatusBar.h"
 #include "components/winctl/cTreeView.h"
-#include "gui/mainwindow/frmMain.h"
+#include "gui/common/MainWindowHost.h"
 #include "gui/settings/frmSettingsControls.h"
 
 namespace app {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The device kind the window lists and records from (input devices).
 constexpr qint32 kDeviceKind = 2;
@@ -93,8 +91,8 @@ QCheckBox* hiddenBox(const QString& name, const QString& caption, QWidget* paren
 
 } // namespace
 
-g_frmMicRecorder::g_frmMicRecorder(class frmMain* mainWindow, QWidget* owner)
-    : Form(owner ? owner : mainWindow)
+g_frmMicRecorder::g_frmMicRecorder(IMainWindowHost* mainWindow, QWidget* owner)
+    : Form(owner ? owner : mainWindow ? mainWindow->window() : nullptr)
     , m_main(mainWindow)
 {
     setObjectName(QStringLiteral("g_frmMicRecorder"));
@@ -256,9 +254,9 @@ g_frmMicRecorder::g_frmMicRecorder(class frmMain* mainWindow, QWidget* owner)
 
 g_frmMicRecorder::~g_frmMicRecorder() = default;
 
-class frmMain& g_frmMicRecorder::mainWindow() const
+IMainWindowHost& g_frmMicRecorder::mainWindow() const
 {
-    return m_main ? *m_main : app::frmMain();
+    return m_main ? *m_main : mainWindowHost();
 }
 
 // ============================================================================
@@ -267,8 +265,6 @@ class frmMain& g_frmMicRecorder::mainWindow() const
 
 void g_frmMicRecorder::Form_Load()
 {
-    SetFormIcon(this, QStringLiteral("microphone2"), true);
-
     // 1. Skin: title strip, window, slider and meter colours, pictures.
     ApplyTitleStrip(picTitle, lblTitle, uint32_t(g_lAppColor), uint32_t(g_lAppTextColor));
     ApplySkin();
@@ -607,14 +603,14 @@ void g_frmMicRecorder::cmdAdd_Click()
     }
     // Only an items list takes files: not a CD drive (its rows are the
     // disc's tracks) nor a root.
-    class frmMain& main = mainWindow();
-    if (!main.IsLoaded() || !IsListNode(main.cTreeView1->SelectedNode().Key())) {
+    IMainWindowHost& main = mainWindow();
+    if (!main.isLoaded() || !main.listSelected()) {
         MsgBox(QStringLiteral("Select an Items List under \"Items Lists\" to add the file to."), MsgButtons::OK,
                MsgIcon::Information, QString(), this);
         return;
     }
     // The add-files window, then the list's file and its status panel.
-    main.AddPathsToList(QStringList{path});
+    main.addFilesToList(QStringList{path});
     Unload();
 }
 

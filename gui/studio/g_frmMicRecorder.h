@@ -6,7 +6,7 @@
 // list. Every step asked of the control writes a time-stamped line into the
 // log box.
 //
-//   g_frmMicRecorder w(&mainWindow);   // owner and the list that "Add" fills
+//   g_frmMicRecorder w(&mainWindowHost());   // the list that "Add" fills
 //   w.Load();
 //   w.ShowModal();                     // Add or Exit unloads it
 //
@@ -32,14 +32,15 @@ class cSlider;
 class cStatusBar;
 class cTimer;
 class cWave;
-class frmMain;
+class IMainWindowHost;
 
 class g_frmMicRecorder : public Form {
     Q_OBJECT
 public:
     // The main window whose current list "Add" fills; nullptr: the program's
-    // main window (app::frmMain()).
-    explicit g_frmMicRecorder(class frmMain* mainWindow = nullptr, QWidget* owner = nullptr);
+    // main window (app::mainWindowHost()). The window is owned by owner, else
+    // by that main window.
+    explicit g_frmMicRecorder(IMainWindowHost* mainWindow = nullptr, QWidget* owner = nullptr);
     ~g_frmMicRecorder() override;
 
     // The wave format record of three list texts: PCM, 2 channels for
@@ -131,9 +132,9 @@ private:
     // Asks "The file ... is already exists, overwrite it?"; true for Yes.
     bool askOverwrite(const QString& path);
     void showMissingAudioFile(const QString& path);
-    class frmMain& mainWindow() const;
+    IMainWindowHost& mainWindow() const;
 
-    class frmMain* m_main;
+    IMainWindowHost* m_main;
     WAVEFORMATEX m_format;
     qint32 m_recSeconds = 0;
     QString m_log;

@@ -25,13 +25,12 @@
 #include "components/platform/Messages.h"
 #include "components/platform/Skin.h"
 #include "components/platform/Twips.h"
-#include "components/platform/WindowHelpers.h"
 #include "components/tts/cWaveTTS.h"
 #include "components/winctl/cImageList.h"
 #include "components/winctl/cSlider.h"
 #include "components/winctl/cTreeView.h"
 #include "gui/lists/g_frmStat.h"
-#include "gui/mainwindow/frmMain.h"
+#include "gui/common/MainWindowHost.h"
 #include "gui/settings/frmOptions.h"
 #include "gui/settings/frmSettingsControls.h"
 #include "gui/settings/g_frmAudioProp.h"
@@ -216,7 +215,7 @@ g_frmWaveTTS::~g_frmWaveTTS()
 void g_frmWaveTTS::Form_Load()
 {
     // 1: the pictures beside the buttons.
-    if (const cImageList* images = app::frmMain().imgMenu) {
+    if (const cImageList* images = mainWindowHost().images()) {
         const int pictures[4] = {84, 41, 47, 3};
         for (int i = 0; i < 4; ++i) {
             cmdToolsIcon[i]->setIcon(QIcon(images->ItemPicture(pictures[i])));
@@ -224,7 +223,6 @@ void g_frmWaveTTS::Form_Load()
         }
     }
     // 2: skin.
-    SetFormIcon(this, QStringLiteral("user_comment"), true);
     ApplyTitleStrip(picTitle, lblTitle, uint32_t(AppTitleColor()), uint32_t(AppTitleTextColor()));
     ApplySkin();
     bool numeric = false;
@@ -420,8 +418,8 @@ void g_frmWaveTTS::cmdSaveAs_Click()
 
 void g_frmWaveTTS::cmdAdd_Click()
 {
-    class frmMain& main = app::frmMain();
-    if (!IsListNode(main.cTreeView1->SelectedNode().Key())) {
+    IMainWindowHost& main = mainWindowHost();
+    if (!main.listSelected()) {
         MsgBox(QStringLiteral("Select the items list to add the speech to: one of the lists under \"Items Lists\"."),
                MsgButtons::OK, MsgIcon::Information, QString(), this);
         return;
@@ -449,13 +447,8 @@ void g_frmWaveTTS::cmdAdd_Click()
         return;
     }
 
-    class g_frmStat& adder = app::g_frmStat();
-    adder.Load();
-    adder.AddFilesToList({destination}, main.cGrid1, &main);
-    adder.Unload();
-    main.SaveGridToFile();
-    main.DisplayGridInfoStatusBar();
-    main.cTreeView1_NodeClick(main.cTreeView1->SelectedNode());
+    main.addFilesToList({destination});
+    main.reopenList();
     Unload();
 }
 

@@ -17,9 +17,10 @@ extern "C" {
 namespace apetest {
 
 QString encodeFile(const QString& path, const std::vector<int16_t>& pcm, int rate, int channels, int level,
-                   const app::ape::ApeTags& tags, size_t chunk)
+                   const app::ape::ApeTags& tags, size_t chunk, int workers)
 {
     app::ape::ApeWriter writer;
+    writer.setWorkers(workers);
     QString error;
     if (!writer.open(path, rate, channels, 16, level, &error))
         return QStringLiteral("open: ") + error;

@@ -19,10 +19,11 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace apetest {
 
-// Encodes pcm (interleaved) in pieces of `chunk` sample frames (0 = at once).
+// Encodes pcm (interleaved) in pieces of `chunk` sample frames (0 = at once)
+// with `workers` encoding threads (0: the writer's default).
 // Returns an empty string on success, else the error.
 QString encodeFile(const QString& path, const std::vector<int16_t>& pcm, int rate, int channels, int level,
-                   const app::ape::ApeTags& tags = {}, size_t chunk = 0);
+                   const app::ape::ApeTags& tags = {}, size_t chunk = 0, int workers = 0);
 
 struct Decoded {
     QString error; // empty when decoding worked

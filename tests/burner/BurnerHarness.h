@@ -152,4 +152,20 @@ inline bool writeBytes(const QString& path, qint64 size, quint32 seed = 7)
     return true;
 }
 
+// Changes one byte of a written image where the given bytes of a source
+// first appear in it (a fault the read-back must catch); false when they do
+// not appear or the file cannot be changed.
+inline bool changeImageAt(const QString& image, const QByteArray& near, qint64 skip = 0)
+{
+    QFile f(image);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray all = f.readAll();
+    const qsizetype at = all.indexOf(near);
+    if (at < 0 || !f.seek(at + skip))
+        return false;
+    const char changed = char(~all.at(at + skip));
+    return f.write(&changed, 1) == 1 && f.flush();
+}
+
 } // namespace burntest

@@ -52,10 +52,10 @@ TEST_F(Drives, DiscStateFollowsTheTrayAndTheMedium)
 {
     app::cAudioBurner audio;
     app::cAudioDataBurner data;
-    // A blank 80-minute CD-R: 360,000 sectors of 2048 bytes, shown as 80 minutes.
+    // A blank 80-minute CD-R: 80 x 60 x 75 = 360,000 sectors of 2048 bytes (the
+    // Audio CD Maker shows it as "80 Min").
     EXPECT_EQ(audio.GetDiskState(QStringLiteral("V")), QString());
     EXPECT_EQ(audio.GetDiskCapacity(QStringLiteral("V")), 737280000);
-    EXPECT_EQ(qRound(737280000 / 153535.0 / 60.0), 80);
     EXPECT_EQ(audio.GetDiskSize(QStringLiteral("V")), 0);
     EXPECT_TRUE(data.IsDriveReady(QStringLiteral("V")));
     EXPECT_TRUE(data.IsDiscBlank(QStringLiteral("v:")));

@@ -51,7 +51,9 @@ TEST_F(BurnerTest, BurnsTheAcceptedRowsAndARangedItemAsItsRange)
     EXPECT_EQ(lines.count("Writing track..."), 2);
     EXPECT_EQ(lines.count("Closing track..."), 2);
     EXPECT_EQ(lines.count("Closing session..."), 1);
-    EXPECT_EQ(w->lblCurrentTrack->text(), "Finished.");
+    // The row the writer did not take is a failed row.
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Done with errors: 1 of 3 failed.");
+    EXPECT_EQ(w->lblTitle->text(), "Audio CD Burner - Done with errors: 1 of 3 failed.");
     EXPECT_EQ(w->prgTotal->Value(), 2);
     // The counter names the job rows, refused ones included.
     EXPECT_EQ(w->lblFilesToConvert->text(), "Files: 2/3");
@@ -157,6 +159,37 @@ TEST_F(BurnerTest, AWriterErrorIsLoggedAndRunsNoEndEvents)
     EXPECT_TRUE(end.steps.isEmpty());
 }
 
+// The image reads back other than written: a byte of the first track is
+// changed while the writer waits at the last one. The burn ends in the
+// read-back's error: no "Finished.", no end step, no Done. balloon.
+TEST_F(BurnerTest, AnImageThatReadsBackWrongEndsInTheErrorWithoutTheEndSteps)
+{
+    open();
+    OrderedEndSteps end(drive, w.get());
+    for (QCheckBox* b : {w->chkPlaySound, w->chkOpenDestFolder, w->chkTurnOffComputer, w->chkNoticeApp,
+                         w->chkOpenCDdrive})
+        b->setChecked(true);
+    const QString first = wav("a.wav", 2.0, 1);
+    addRow(first);
+    addRow(wav("b.wav", 1.0, 2));
+    const QByteArray firstPcm = pcmOf(first).mid(int(kBytesPerSecond), 64);
+    std::atomic<bool> changed{false};
+    burn::VirtualDrive::setTrackGate([&](int track, const std::atomic<bool>&) {
+        if (track == 2)
+            changed = burntest::changeImageAt(QDir(burnDir).filePath("disc-001.bin"), firstPcm);
+    });
+    w->cmdConvert_Click();
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(changed.load());
+    const QString line = log().last();
+    EXPECT_TRUE(line.startsWith("Error:")) << line.toStdString();
+    EXPECT_TRUE(line.endsWith("(11)")) << line.toStdString();
+    EXPECT_FALSE(log().contains("Finished.")) << log().join('\n').toStdString();
+    EXPECT_TRUE(end.steps.isEmpty()) << end.steps.join('|').toStdString();
+    EXPECT_TRUE(balloons.isEmpty());
+    EXPECT_FALSE(drive->medium().trayOpen);
+}
+
 TEST_F(BurnerTest, FinishedRunsTheEndStepsInOrderAfterBurnIsBack)
 {
     open();
@@ -256,8 +289,10 @@ TEST_F(BurnerTest, AbortAsksOnlyWhileBurningAndFreesBurnOnceTheWriterStopped)
     EXPECT_FALSE(w->IsJobRunning()) << "the writer confirmed the stop";
     EXPECT_EQ(balloons, QStringList({"Aborted."}));
     EXPECT_EQ(w->logText(), logBefore) << "nothing logged";
-    // Nothing more arrives, and no half image is left.
-    QTest::qWait(100);
+    // Nothing more can arrive (the control says so), none has, and no half
+    // image is left.
+    EXPECT_TRUE(w->cAudioBurner1.workFinished());
+    QCoreApplication::processEvents();
     EXPECT_EQ(w->logText(), logBefore);
     EXPECT_TRUE(QDir(burnDir).entryList(QDir::Files).isEmpty());
 }

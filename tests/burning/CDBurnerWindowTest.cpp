@@ -1,6 +1,7 @@
 // The Audio CD Maker window around the burn: what the launch writes, the
 // writer and speed lists, the disc line, the tray buttons, the drive link and
 // the per-user "Open the CD drive" box.
+#include "gui/mainwindow/ToolWindows.h"
 #include "BurningFixture.h"
 
 #include "base/common/UserSettings.h"
@@ -177,7 +178,7 @@ TEST_F(BurnerTest, TheLaunchMeasuresTheMarkedItemsAgainstEightyMinutes)
         rows = burner.cGrid1->Rows();
         burner.cmdExit->click();
     });
-    LaunchAudioCDMaker(main);
+    LaunchTool("Audio CD Maker", main);
     EXPECT_EQ(shown, "1 items to burn (2 minutes).");
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(main.busy, QStringList({"busy", "idle"}));

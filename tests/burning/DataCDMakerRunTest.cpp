@@ -458,6 +458,13 @@ TEST_F(DataBurnerTest, AbortStopsAnEngineOneBurn)
 // still disabled, on engine 2 after BurnerEnd enabled it.
 TEST_F(DataBurnerTest, TheEndEventsRunInTheirOrderOnEachEngine)
 {
+    // An external program is named (an empty one is never started).
+    const QString notice = g_sAppNotice;
+    g_sAppNotice = QStringLiteral("/bin/true");
+    struct Restore {
+        QString value;
+        ~Restore() { g_sAppNotice = value; }
+    } restore{notice};
     for (int engine = 0; engine <= 1; ++engine) {
         SCOPED_TRACE(engine);
         storeEngine(QString::number(engine));
@@ -504,8 +511,12 @@ TEST_F(DataBurnerTest, AFailedConversionIsLeftOutAndSkipsTheCountdown)
     ScriptedMessages boxes;
     boxes.answer(MsgResult::OK);
     w->cmdConvert->click();
-    ASSERT_TRUE(waitDone()) << log().join('\n').toStdString();
-    EXPECT_TRUE(w->l_bRunError);
+    // The end of the burn says that a row failed.
+    ASSERT_TRUE(jobstest::waitFor([&] { return !log().isEmpty() && log().last() == "Done."; }))
+        << log().join('\n').toStdString();
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Done with errors: 1 of 2 failed.");
+    EXPECT_EQ(w->lblTitle->text(), "MP3 CD Maker - Done with errors: 1 of 2 failed.");
+    EXPECT_TRUE(w->run().hadErrors());
     EXPECT_EQ(extractIso(drive->lastImage()).keys(), QStringList{"good.mp3"});
     EXPECT_TRUE(end.steps.isEmpty()) << end.steps.join('|').toStdString();
 }
@@ -605,6 +616,59 @@ TEST_F(DataBurnerTest, AWritersErrorEndsTheBurnWithoutTheEndEvents)
             EXPECT_TRUE(c->isEnabled());
         EXPECT_EQ(filesIn(temp()).keys(), QStringList{"a.wav"});
         EXPECT_TRUE(isos().isEmpty());
+        w->Unload();
+        w.reset();
+    }
+}
+
+// The image reads back other than written (a byte of the copied file changed
+// between the write and the read-back), on each engine: the burn ends in the
+// read-back's error, without "Done.", Finished or BurnerCompleted, and no end
+// event runs.
+TEST_F(DataBurnerTest, AnImageThatReadsBackWrongEndsInTheErrorOnEachEngine)
+{
+    for (int engine = 0; engine <= 1; ++engine) {
+        SCOPED_TRACE(engine);
+        storeEngine(QString::number(engine));
+        open();
+        ASSERT_EQ(w->cmbEngine->currentIndex(), engine);
+        EndSteps end(drive, w.get());
+        balloons.clear();
+        for (QCheckBox* b : {w->chkPlaySound, w->chkOpenDestFolder, w->chkTurnOffComputer, w->chkNoticeApp,
+                             w->chkOpenCDdrive})
+            b->setChecked(true);
+        w->chkDoNotConvertSource->setChecked(true);
+        const QString file = wav("a.wav", 1.0, 5);
+        QFile source(file);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray near = source.readAll().mid(10000, 64);
+        addRow(file);
+        drive->insertMedium(burn::MediumKind::CdR);
+        int finished = 0;
+        QObject::connect(&w->cAudioDataBurner1, &cAudioDataBurner::Finished, [&] { ++finished; });
+        QObject::connect(&w->cBurner1, &cBurner::BurnerCompleted, [&] { ++finished; });
+        std::atomic<bool> changed{false};
+        burn::VirtualDrive::setReadBackGate([&](const QString& image) {
+            changed = burntest::changeImageAt(image, near);
+        });
+        ScriptedMessages boxes;
+        boxes.answer(MsgResult::OK);
+        w->cmdConvert->click();
+        const bool idle = waitIdle();
+        burn::VirtualDrive::setReadBackGate({});
+        ASSERT_TRUE(idle) << log().join('\n').toStdString();
+        ASSERT_TRUE(changed.load());
+        const QString last = log().last();
+        EXPECT_TRUE(last.contains("differs")) << last.toStdString();
+        if (engine == 1) {
+            EXPECT_TRUE(last.endsWith(" (11)")) << last.toStdString();
+        }
+        EXPECT_FALSE(log().contains("Done.")) << log().join('\n').toStdString();
+        EXPECT_EQ(finished, 0);
+        EXPECT_TRUE(end.steps.isEmpty()) << end.steps.join('|').toStdString();
+        EXPECT_TRUE(balloons.isEmpty());
+        EXPECT_FALSE(drive->medium().trayOpen);
+        EXPECT_TRUE(isos().isEmpty()) << "a failed image is removed";
         w->Unload();
         w.reset();
     }

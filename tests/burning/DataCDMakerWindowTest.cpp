@@ -2,6 +2,7 @@
 // with its stored position and the fall-back when engine 2 cannot be used,
 // the drive and speed lists, the format controls, the temporary folder's
 // privacy and erasing.
+#include "gui/mainwindow/ToolWindows.h"
 #include "DataBurnerFixture.h"
 
 #include <QTemporaryDir>
@@ -50,7 +51,7 @@ TEST_F(DataBurnerTest, TheLaunchesWriteTitleFormatDiscNameAndTheMarkedRows)
     EXPECT_EQ(w->Caption(), "MP3 CD Maker");
     EXPECT_EQ(w->cboTargetFormat->currentText(), kMP3);
     EXPECT_EQ(w->lblFilesToConvert->text(), "2 items to burn.");
-    EXPECT_EQ(w->g_ltmrItemSecsTotal, 3909);
+    EXPECT_EQ(w->run().totalSeconds(), 3909);
     EXPECT_EQ(w->cStatusBar1->PanelText("Total Size"), "Total Time: 1:05:09");
     EXPECT_EQ(w->cStatusBar1->PanelText("Total Time"), "Total Size: 12.5 MB");
     EXPECT_EQ(w->txtCDName->text(), discName);
@@ -71,7 +72,7 @@ TEST_F(DataBurnerTest, TheLaunchesWriteTitleFormatDiscNameAndTheMarkedRows)
         rows = d.cGrid1->Rows();
         d.cmdExit->click();
     });
-    LaunchWMACDMaker(main);
+    LaunchTool("WMA CD Maker", main);
     EXPECT_EQ(title, "WMA CD Maker");
     EXPECT_EQ(caption, "WMA CD Maker");
     EXPECT_EQ(format, kWMA);

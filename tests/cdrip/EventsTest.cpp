@@ -57,14 +57,15 @@ TEST(CdRipperEvents, AbortEndsWithAbortedAndNoFile)
             c.Abort();
         const Event e = r.finish();
         EXPECT_EQ(e.name, QStringLiteral("Aborted")) << early;
-        Recorder::settle();
+        ASSERT_TRUE(Recorder::drain(c));
         EXPECT_EQ(r.finals().size(), 1);
         EXPECT_EQ(riptest::filesIn(out), QStringList()) << early;
     }
     // Abort while idle does nothing.
     Recorder idle(c);
     c.Abort();
-    Recorder::settle();
+    ASSERT_TRUE(Recorder::drain(c));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(idle.events().isEmpty());
 }
 
@@ -94,7 +95,7 @@ TEST(CdRipperEvents, TheNextTrackStartsFromInsideDone)
     };
     start();
     ASSERT_TRUE(r.waitFinals(3));
-    Recorder::settle();
+    ASSERT_TRUE(Recorder::drain(c));
     ASSERT_EQ(r.finals().size(), 3);
     for (int t = 1; t <= 3; ++t) {
         EXPECT_EQ(r.finals()[t - 1].name, QStringLiteral("Done")) << r.finals()[t - 1].text.toStdString();
@@ -154,7 +155,7 @@ TEST(CdRipperEvents, FailuresAreOneClearErrorAndLeaveNoFile)
         c.StartRip();
         EXPECT_TRUE(r.events().isEmpty());
         const Event e = r.finish();
-        Recorder::settle(50);
+        ASSERT_TRUE(Recorder::drain(c));
         EXPECT_EQ(r.finals().size(), 1);
         EXPECT_EQ(e.name, QStringLiteral("Error"));
         EXPECT_EQ(e.value, k.code) << e.text.toStdString();
@@ -204,7 +205,7 @@ TEST(CdRipperEvents, BusyReleaseAndEject)
     c.setDestinationFile(dir + QStringLiteral("/second.wav"));
     c.StartRip();
     ASSERT_TRUE(r.waitFinals(2));
-    Recorder::settle();
+    ASSERT_TRUE(Recorder::drain(c));
     const QList<Event> f = r.finals();
     ASSERT_EQ(f.size(), 2);
     EXPECT_EQ(std::count_if(f.begin(), f.end(), [](const Event& e) { return e.name == QLatin1String("Done"); }), 1);
@@ -218,7 +219,7 @@ TEST(CdRipperEvents, BusyReleaseAndEject)
     c.setDestinationFile(out + QStringLiteral("/t.wav"));
     c.StartRip();
     c.Release();
-    Recorder::settle(300);
+    ASSERT_TRUE(Recorder::drain(c));
     EXPECT_TRUE(quiet.finals().isEmpty());
     EXPECT_EQ(riptest::filesIn(out), QStringList());
     EXPECT_EQ(riptest::rip(c, 1, out + QStringLiteral("/t.wav")).name, QStringLiteral("Done"));
@@ -230,7 +231,7 @@ TEST(CdRipperEvents, BusyReleaseAndEject)
     c.setDeviceIndex(c.GetDeviceCount());
     EXPECT_FALSE(c.Eject(&why));
     EXPECT_FALSE(why.isEmpty());
-    Recorder::settle(50);
+    ASSERT_TRUE(Recorder::drain(c));
     EXPECT_TRUE(quiet.finals().size() == 1);   // only the rip above: Eject raises no Error
 }
 

@@ -216,3 +216,61 @@ TEST(CdRipperRip, EncodedRipsDecodeToTheTrackLengthWithTheirTags)
         }
     }
 }
+
+TEST(CdRipperRip, StraightWavRipsGiveTheSamplesWithTheEventsOfTheDecodingPath)
+{
+    // A WAVE file of the disc's own format is written straight from the
+    // sector reads; 8-bit WAVE still goes through the decoder. Progress counts
+    // the track's frames either way, so both give the same events.
+    const QString dir = testenv::freshDir(QStringLiteral("straight"));
+    const QList<QByteArray> pcm = {cdimage::makePcm(kRate * 2 + 333, 31), cdimage::makePcm(kRate * 12 + 1, 32),
+                                   cdimage::makePcm(kRate + 7001, 33)};
+    const QString cue = cdimage::writeBinCue(dir, QStringLiteral("disc"),
+                                             {cdimage::audio(pcm[0]), cdimage::audio(pcm[1]), cdimage::audio(pcm[2])});
+    riptest::useImages({cue});
+    cAudioCDRipper c;
+    c.setDeviceIndex(riptest::indexOf(c, cue));
+    c.setDestinationFormat(1);
+    const QByteArray second = cdimage::sectorPadded(pcm[1]);
+    const struct {
+        const char* name;
+        int track;
+        qint64 start, length; // range in seconds; length 0: no range
+        QByteArray expected;
+    } cases[] = {
+        {"short odd track", 1, 0, 0, cdimage::sectorPadded(pcm[0])},
+        {"whole track", 2, 0, 0, second},
+        {"last track", 3, 0, 0, cdimage::sectorPadded(pcm[2])},
+        {"range", 2, 3, 5, second.mid(qint64(3) * kRate * 4, qint64(5) * kRate * 4)},
+        {"range past the end", 2, 10, 30, second.mid(qint64(10) * kRate * 4)},
+    };
+    auto ripWith = [&](const auto& k, qint16 bits, QList<QPair<QString, int>>* events) {
+        c.SetWAVFormat(app::WavFormatSettings{44100, 2, bits});
+        if (k.length > 0) {
+            c.setRangeStart(k.start);
+            c.setRangeLength(k.length);
+        }
+        const QString out = dir + QStringLiteral("/%1-%2.wav").arg(k.track).arg(bits);
+        Recorder r(c);
+        c.setTrackNumber(k.track);
+        c.setDestinationFile(out);
+        c.StartRip();
+        r.finish();
+        for (const Event& e : r.events())
+            *events << qMakePair(e.name, e.value);
+        return out;
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QList<QPair<QString, int>> straight, decoded;
+        const QString out = ripWith(k, 16, &straight);
+        ripWith(k, 8, &decoded);
+        ASSERT_FALSE(straight.isEmpty());
+        EXPECT_EQ(straight.last().first, QStringLiteral("Done"));
+        EXPECT_EQ(straight, decoded);
+        const QByteArray got = riptest::wavData(out);
+        EXPECT_EQ(got.size(), k.expected.size());
+        EXPECT_TRUE(got == k.expected);
+    }
+    EXPECT_EQ(riptest::filesIn(dir).filter(QStringLiteral(".part")), QStringList());
+}

@@ -8,6 +8,9 @@
 #include "base/common/Installation.h"
 #include "base/common/RegistryImport.h"
 #include "base/common/RegistryRunKey.h"
+#include "base/common/SupportedFormats.h"
+#include "base/settings/StoredValues.h"
+#include "base/settings/TargetFormatSettings.h"
 #include "support/FileSizeCap.h"
 #include "support/PermissionsBind.h"
 
@@ -49,17 +52,42 @@ TEST_F(InstallationTest, WithoutTheKeysTheCheckFailsAfterImportingItPasses)
     EXPECT_TRUE(CheckSettingsKey());
     for (const char* sub : kSettingsKeys)
         EXPECT_TRUE(key(HKEY_LOCAL_MACHINE, SettingsKeyRoot(), QString::fromLatin1(sub)).KeyExists()) << sub;
-    // General holds only the view the installation ships: title strip, player, graphs, grid lines and
-    // hot tracking shown, teal title strip with white text.
+    // General holds only the view the installation ships (title strip, player, graphs, grid lines and
+    // hot tracking shown, teal title strip with white text) and the default target format.
     QStringList general = RegistryRoutines::EnumRegistryValues(HKEY_LOCAL_MACHINE, SettingsKeyRoot() + QStringLiteral("\\General"));
     general.sort();
-    EXPECT_EQ(general, (QStringList{"chkDisplayAudioGraph", "chkDisplayGridHotTrack", "chkDisplayGridLine",
+    EXPECT_EQ(general, (QStringList{"cboTargetFormat", "chkDisplayAudioGraph", "chkDisplayGridHotTrack", "chkDisplayGridLine",
                                     "chkDisplayPlayer", "chkDisplayTitle", "picColor", "picTextColor"}));
-    for (const char* sub : kSettingsKeys) {
-        if (QLatin1String(sub) == QLatin1String("General"))
-            continue;
+    EXPECT_EQ(SettingsStore(QStringLiteral("General")).GetRegistryValue(QStringLiteral("cboTargetFormat")),
+              RegValue(DestinationFormatList().value(0)));
+    for (const char* sub : {"Events", "ID3 Tags", "Display", "Formats\\ACM", "Formats\\WMA"})
         EXPECT_TRUE(RegistryRoutines::EnumRegistryValues(HKEY_LOCAL_MACHINE, SettingsKeyRoot() + QLatin1Char('\\') + QLatin1String(sub)).isEmpty()) << sub;
-    }
+}
+
+// The target formats ship what the format window shows before anything is
+// stored, so every job encodes from the first run as that window says.
+TEST_F(InstallationTest, TheShippedTargetFormatsAreTheFormatWindowsDefaults)
+{
+    QString error;
+    ASSERT_TRUE(ImportRegFile(shippedRegFile(), &error)) << qPrintable(error);
+    const QStringList subs{"Formats\\WAV", "Formats\\MP3", "Formats\\OGG", "Formats\\APE"};
+    auto snapshot = [&] {
+        QMap<QString, QString> values;
+        for (const QString& sub : subs) {
+            RegistryRoutines store = SettingsStore(sub);
+            for (const QString& name : RegistryRoutines::EnumRegistryValues(HKEY_LOCAL_MACHINE, SettingsKeyRoot() + QLatin1Char('\\') + sub))
+                values.insert(sub + QLatin1Char('/') + name, ReadStoredText(store, name));
+        }
+        return values;
+    };
+    const QMap<QString, QString> shipped = snapshot();
+    EXPECT_EQ(shipped.value("Formats\\WAV/cboChannelsWAV"), "1") << "stereo";
+
+    // The window's defaults, stored as its OK stores them, over the shipped values.
+    TargetFormatControls defaults;
+    SetTargetFormatLoadDefaults(defaults);
+    ASSERT_TRUE(StoreTargetFormatOptions(defaults, {}, &error)) << qPrintable(error);
+    EXPECT_EQ(snapshot(), shipped);
 }
 
 TEST_F(InstallationTest, ImportMergesKeysAndValuesIntoTheStore)

@@ -1,12 +1,16 @@
 // Conversions to plain WAV: format, resampling, ranges and tags.
 #include "components/converter/cAudioConverter.h"
 #include "components/converter/ConverterTypes.h"
+#include "components/converter/SinkFactory.h"
+#include "components/converter/SourceReader.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEnv.h"
 #include "ConverterHarness.h"
 
 #include <QFile>
 #include <cmath>
+#include <tuple>
+#include <vector>
 #include <gtest/gtest.h>
 
 using app::cAudioConverter;
@@ -191,4 +195,54 @@ TEST(ConverterWavOutput, TagsGoIntoARiffInfoListAndAnExistingFileIsReplaced)
     c.LoadSourceTags(out);
     EXPECT_EQ(c.TagTitle(), QStringLiteral("Blue Hour"));
     EXPECT_EQ(c.TagTrack(), QStringLiteral("12"));
+}
+
+TEST(ConverterWavOutput, PackedSamplesWrittenPastTheEncoderMakeTheSameFile)
+{
+    // 16-bit PCM goes from the caller's buffer straight to the file; the
+    // result is the file the encoder makes, header, tags and sizes included.
+    const QString dir = testenv::freshDir(QStringLiteral("packed"));
+    app::conv::TagSet tags;
+    tags.title = QStringLiteral("Straight");
+    tags.artist = QStringLiteral("Ünïcode Artist");
+    for (const auto& [rate, channels, bits] : {std::tuple{44100, 2, 16}, {22050, 1, 16}, {44100, 2, 8}}) {
+        SCOPED_TRACE(testing::Message() << rate << " Hz " << channels << " ch " << bits << " bit");
+        app::conv::ConvertJob job;
+        job.target = app::conv::kTargetWav;
+        job.wav = wavFormat(rate, channels, bits);
+        app::conv::SourceInfo info;
+        info.sampleRate = rate;
+        info.channels = channels;
+        info.durationMs = 3000;
+        // Samples in the sink's own format (8-bit output takes 8-bit samples).
+        const int frameBytes = channels * bits / 8;
+        const int frames = rate * 3;
+        std::vector<uint8_t> pcm(size_t(frames) * size_t(frameBytes));
+        for (size_t i = 0; i < pcm.size(); ++i)
+            pcm[i] = uint8_t(128 + std::lround(100 * std::sin(double(i) * 0.013)) + (i & 1) * 17);
+        QByteArray files[2];
+        for (int packed = 0; packed < 2; ++packed) {
+            int code = 0;
+            QString error;
+            auto sink = app::conv::makeSink(job, info, &code, &error);
+            ASSERT_TRUE(sink) << error.toStdString();
+            ASSERT_EQ(sink->format().sampleFormat, bits == 16 ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_U8);
+            const QString path = dir + QStringLiteral("/%1.wav").arg(packed);
+            ASSERT_EQ(sink->open(path, tags, &error), 0) << error.toStdString();
+            // Pieces of other sizes each way.
+            const int piece = packed ? 37632 : 1024;
+            for (int done = 0; done < frames; done += piece) {
+                const int n = std::min(piece, frames - done);
+                const uint8_t* at = pcm.data() + size_t(done) * size_t(frameBytes);
+                const int r = packed ? sink->writePacked(at, n, &error) : sink->write(&at, n, &error);
+                ASSERT_EQ(r, 0) << error.toStdString();
+            }
+            ASSERT_EQ(sink->finish(&error), 0) << error.toStdString();
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            files[packed] = f.readAll();
+        }
+        EXPECT_GT(files[0].size(), qsizetype(pcm.size()));
+        EXPECT_TRUE(files[0] == files[1]);
+    }
 }

@@ -120,7 +120,12 @@ TEST(DiscDatabaseSettings, StoredValuesOrNeutralDefaults)
     testenv::resetInstallation();
     RegistryRoutines general = SettingsStore(QStringLiteral("General"));
     ASSERT_EQ(general.CreateKey(), QStringLiteral("0"));
+    // The test main points an unstored server at this machine; the shipped
+    // default is read with that seam cleared (nothing connects here).
+    EXPECT_EQ(ReadDiscDatabaseSettings().serverHost, QStringLiteral("127.0.0.1"));
+    SetUnstoredDiscDatabaseServer(QString(), 0);
     const DiscDatabaseSettings defaults = ReadDiscDatabaseSettings();
+    testenv::pointDiscDatabaseAtAClosedPort();
     EXPECT_EQ(defaults.serverHost, QStringLiteral("gnudb.gnudb.org"));
     EXPECT_EQ(defaults.serverPort, 8880);
     EXPECT_EQ(defaults.greetingUser, QStringLiteral("clsCDDB"));

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <functional>
 
 class FakeCddbServer : public QObject {
@@ -24,6 +25,14 @@ public:
         : m_script(std::move(script)), m_banner(std::move(banner))
     {
         m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_trickle, &QTimer::timeout, this, [this]() {
+            if (!m_client || m_client->state() != QAbstractSocket::ConnectedState) {
+                m_trickle.stop();
+                return;
+            }
+            m_client->write(m_trickleText.mid(m_trickleAt % m_trickleText.size(), 1));
+            ++m_trickleAt;
+        });
         connect(&m_server, &QTcpServer::newConnection, this, [this]() {
             while (QTcpSocket* s = m_server.nextPendingConnection()) {
                 m_client = s;
@@ -46,6 +55,18 @@ public:
         if (m_client)
             m_client->write(bytes);
     }
+
+    // From now on sends one byte of the text every intervalMs on the open
+    // connection, over and over, until the connection ends (a server that
+    // keeps each read alive but never finishes).
+    void trickle(const QByteArray& text, int intervalMs)
+    {
+        m_trickleText = text;
+        m_trickleAt = 0;
+        m_trickle.setInterval(intervalMs);
+        m_trickle.start();
+    }
+    qint64 trickled() const { return m_trickleAt; }
 
 private:
     void onRead(QTcpSocket* s)
@@ -75,4 +96,7 @@ private:
     QPointer<QTcpSocket> m_client;
     int m_connections = 0;
     int m_disconnects = 0;
+    QTimer m_trickle;
+    QByteArray m_trickleText;
+    qint64 m_trickleAt = 0;
 };

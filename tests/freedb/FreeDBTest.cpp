@@ -156,6 +156,11 @@ TEST(FreeDB, InexactListTakesTheFirstMatch)
 TEST(FreeDB, BrokenRepliesEndInTheRightError)
 {
     const QByteArray longLine = "210 rock 7c025a0a entry\r\nDTITLE=" + QByteArray(1024 * 1024, 'x') + "\r\n.\r\n";
+    // Every line short and valid, 600 KiB in all: only the whole-reply cap can stop it.
+    QByteArray manyLines = "210 rock 7c025a0a entry\r\n";
+    while (manyLines.size() < 600 * 1024)
+        manyLines += "EXTD=a short and valid line of the record\r\n";
+    manyLines += ".\r\n";
     struct Case {
         const char* name;
         QByteArray query;
@@ -170,6 +175,7 @@ TEST(FreeDB, BrokenRepliesEndInTheRightError)
         {"closes mid-reply", "200 rock 7c025a0a A / B\r\n", "210 rock 7c025a0a entry\r\nDTITLE=A / B\r\nTTI", true, 2},
         {"garbage status", "hello there\r\n", {}, false, 3},
         {"1 MB line", "200 rock 7c025a0a A / B\r\n", longLine, false, 3},
+        {"600 KiB of short lines", "200 rock 7c025a0a A / B\r\n", manyLines, false, 3},
         {"refused query", "409 No handshake\r\n", {}, false, 3},
     };
     for (const Case& k : cases) {
@@ -189,6 +195,9 @@ TEST(FreeDB, BrokenRepliesEndInTheRightError)
         c.Query();
         ASSERT_TRUE(waitFinished(e));
         EXPECT_TRUE(e.error().startsWith(QStringLiteral("Error:%1:").arg(k.code))) << e.error().left(200).toStdString();
+        if (k.read == manyLines) {
+            EXPECT_EQ(e.error(), QStringLiteral("Error:3:The server's reply is larger than 524288 bytes."));
+        }
         EXPECT_TRUE(e.tracks().isEmpty());
         EXPECT_FALSE(e.all.contains(QStringLiteral("Done")));
     }
@@ -224,6 +233,32 @@ TEST(FreeDB, ASilentServerTimesOutAndAClosedPortFails)
     cFreeDB g;
     configure(g, up.port());
     EXPECT_TRUE(g.CheckConnection());
+}
+
+// A server that sends the record one byte at a time, each well inside the
+// time-out, never finishes it: the lookup still ends at its deadline, three
+// time-outs after it started.
+TEST(FreeDB, ATricklingServerEndsAtTheLookupDeadline)
+{
+    FakeCddbServer server(script("200 rock 7c025a0a A / B\r\n", "210 rock 7c025a0a entry\r\n"));
+    cFreeDB c;
+    Events e(c);
+    configure(c, server.port(), 2);
+    EXPECT_EQ(c.LookupDeadlineSeconds(), 6);
+    c.setDiscToc(tenTrackToc());
+    QElapsedTimer clock;
+    clock.start();
+    c.Query();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return server.received().size() >= 4; }, 60000));
+    server.trickle("TTITLE0=Song\r\n", 100);
+    // Without the deadline the lookup would run for ever; 30 s is far past it.
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return e.finished; }, 30000));
+    EXPECT_EQ(e.error(), QStringLiteral("Error:2:The lookup did not end within 6 seconds."));
+    EXPECT_GE(clock.elapsed(), 5000) << "the trickle kept each read alive past the time-out";
+    EXPECT_GT(server.trickled(), 10);
+    EXPECT_TRUE(e.tracks().isEmpty());
+    EXPECT_FALSE(e.all.contains(QStringLiteral("Done")));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return server.disconnects() == 1; }, 60000));
 }
 
 // Track numbers outside the disc, thousands of tracks, bytes that are not

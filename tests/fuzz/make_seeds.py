@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Writes the seed corpora of the fuzz targets into OUT/tags, OUT/settings and
-OUT/lists: small MP3-like files with ID3v1 records and ID3v2.2, 2.3 and 2.4 tags
-in their different layouts, two crafted tags that once made the reader slow or
-huge, settings store files in the registry export format, and items-list files
-in UTF-8 and Windows-1252."""
+"""Writes the seed corpora of the fuzz targets into OUT/<target>: for the tags,
+small MP3-like files with ID3v1 records and ID3v2.2, 2.3 and 2.4 tags in their
+different layouts and two crafted tags that once made the reader slow or
+huge; settings store files in the registry export format; items-list files in
+UTF-8 and Windows-1252; what a disc-database server sends; and WAVE files."""
 import os
 import struct
 import sys
@@ -145,6 +145,55 @@ def lists_seeds():
     }
 
 
+def cddb_seeds():
+    """What a disc-database server sends, from its banner on; the first byte
+    sets the size of the pieces the client is fed."""
+    hello = b"201 server ready\r\n200 Hello and welcome\r\n201 OK, protocol level now: 6\r\n"
+    record = (b"210 rock 7c025a0a CD database entry follows\r\n# xmcd\r\nDISCID=7c025a0a\r\n"
+              b"DTITLE=The Artist / The Album\r\nDTITLE= continued\\n\r\n"
+              + b"".join(b"TTITLE%d=Guest %d / Song\\t%d\r\n" % (i, i, i) for i in range(10))
+              + b"TTITLE98=far\r\nTTITLE-1=minus\r\nEXTD=\r\n.\r\n")
+    yield "exact", b"\x00" + hello + b"200 rock 7c025a0a The Artist / The Album\r\n" + record
+    yield "exact-pieces", b"\x01" + hello + b"200 rock 7c025a0a The Artist / The Album\r\n" + record
+    yield "inexact", (b"\x02" + hello + b"211 close matches found\r\nbad line\r\n"
+                      b"jazz 7c025a0a Other / Album\r\nrock 7c025a0b X / Y\r\n.\r\n" + record)
+    yield "latin1", (b"\x03201 ready\r\n200 hi\r\n501 no level 6\r\n200 misc 0000000a Caf\xe9\r\n"
+                     b"210 misc 0000000a entry\r\nDTITLE=Caf\xe9 / \xff\xfe\r\n.\r\n")
+    yield "no-match", b"\x00" + hello + b"202 No match for disc ID 7c025a0a.\r\n"
+    yield "refused", b"\x00432 No connections allowed: permission denied\r\n"
+    yield "not-protocol", b"\x00HTTP/1.1 400 Bad Request\r\n"
+
+
+def wave_seeds():
+    """WAVE files: plain PCM, float, extensible, a compressed format, a header
+    written before its length was known, odd chunks before the data and a file
+    cut short."""
+    def fmt(tag, channels, rate, bits, extra=b""):
+        align = channels * bits // 8 if tag != 2 else 1024
+        body = struct.pack("<HHIIHH", tag, channels, rate, rate * align, align, bits) + extra
+        return b"fmt " + struct.pack("<I", len(body)) + body
+
+    def riff(*chunks, size=None):
+        body = b"WAVE" + b"".join(chunks)
+        return b"RIFF" + struct.pack("<I", len(body) if size is None else size) + body
+
+    def data(payload, size=None):
+        return b"data" + struct.pack("<I", len(payload) if size is None else size) + payload
+
+    pcm = bytes(range(256)) * 4
+    guid_pcm = struct.pack("<H", 1) + b"\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71"
+    yield "pcm16.wav", riff(fmt(1, 2, 44100, 16), data(pcm))
+    yield "mono8.wav", riff(fmt(1, 1, 8000, 8), data(pcm[:301]), b"\x00")
+    yield "float.wav", riff(fmt(3, 2, 48000, 32), data(pcm))
+    yield "extensible.wav", riff(fmt(0xFFFE, 2, 44100, 16, struct.pack("<HHI", 22, 16, 3) + guid_pcm), data(pcm))
+    yield "adpcm.wav", riff(fmt(2, 1, 22050, 4, struct.pack("<H", 32) + bytes(32)), data(pcm))
+    yield "streaming.wav", riff(fmt(1, 2, 44100, 16), data(pcm, 0xFFFFFFFF), size=0xFFFFFFFF)
+    yield "chunks.wav", riff(b"LIST" + struct.pack("<I", 5) + b"INFOx\x00", fmt(1, 2, 44100, 16),
+                             b"fact" + struct.pack("<I", 4) + b"\x10\x00\x00\x00", data(pcm))
+    yield "cut-short.wav", riff(fmt(1, 2, 44100, 16), data(pcm, 100000))[:700]
+    yield "data-first.wav", riff(data(pcm[:16]), fmt(1, 2, 44100, 16))
+
+
 def write(folder, items):
     os.makedirs(folder, exist_ok=True)
     for name, data in items:
@@ -158,6 +207,8 @@ def main():
     write(os.path.join(out, "tags"), seeds())
     write(os.path.join(out, "settings"), settings_seeds(top))
     write(os.path.join(out, "lists"), lists_seeds().items())
+    write(os.path.join(out, "cddb"), cddb_seeds())
+    write(os.path.join(out, "wave"), wave_seeds())
 
 
 if __name__ == "__main__":

@@ -98,9 +98,11 @@ TEST(AudioGraphTest, TheSpectrumOfAOneKilohertzTonePeaksAtOneKilohertz)
                     break;
                 }
         ASSERT_GE(bestX, 1);
-        const double shown = freq.g.FrequencyAt(bestX - 1);
-        // One bar spans about an eighth of an octave at this width.
-        EXPECT_LT(std::abs(std::log2(shown / hz)), 0.2) << "tallest bar at " << shown << " Hz";
+        // The axis runs from 20 Hz to half the rate on a log scale, over the
+        // 236 pixels of whole 4-pixel bars inside the border: a quarter octave
+        // is about 6 pixels.
+        const double expectedX = 1 + 236 * std::log(hz / 20.0) / std::log(22050.0 / 20.0);
+        EXPECT_NEAR(bestX, expectedX, 6.0) << "tallest bar at x " << bestX;
     }
 }
 
@@ -177,7 +179,6 @@ TEST(AudioGraphTest, ColoursComeFromTheirProperties)
     EXPECT_EQ(countColour(after, kGraph), 0);
     EXPECT_EQ(countColour(after, 0x0000FF), countColour(before, kGraph));
     EXPECT_EQ(after.pixel(120, 5), OleToColor(16576).rgb());
-    EXPECT_EQ(freq.g.BackgroundColor(), 16576u);
     EXPECT_EQ(freq.g.BorderStyle(), 1);
 
     // The design's defaults: background 16576, amplitude style.

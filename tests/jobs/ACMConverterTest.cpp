@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "gui/mainwindow/ToolWindows.h"
 #include "JobFixture.h"
 #include "base/common/AppIdentity.h"
 #include "components/converter/AcmFormats.h"
@@ -34,43 +35,23 @@ QStringList entries(const QComboBox* box)
     return out;
 }
 
-QStringList sortedLikeTheList(QStringList texts)
-{
-    std::stable_sort(texts.begin(), texts.end(),
-                     [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
-    return texts;
-}
+// The codec and format lists of this build, as the lists show them: codecs
+// in alphabetical order, each codec's formats as it gives them.
+const QStringList kAllCodecs = {"G.711 A-Law", "G.711 u-Law", "G.722 ADPCM", "G.723.1", "G.726 ADPCM",
+                                "GSM 6.10",    "IMA ADPCM",   "Microsoft ADPCM", "MPEG Layer-3", "PCM"};
+// The codecs with a format of a 22050 Hz mono or a 44100 Hz stereo source.
+const QStringList kSourceCodecs = {"G.711 A-Law", "G.711 u-Law", "IMA ADPCM", "Microsoft ADPCM", "MPEG Layer-3", "PCM"};
 
-QStringList allCodecs()
-{
-    QStringList tags;
-    for (const conv::AcmCodec& c : conv::acmCodecs())
-        tags << c.tag;
-    return sortedLikeTheList(tags);
-}
-
-// The codecs with a format of that rate and channel count, and those formats
-// of one codec.
-QStringList codecsFor(int rate, int channels)
-{
-    QStringList tags;
-    for (const conv::AcmCodec& c : conv::acmCodecs())
-        for (const conv::AcmFormat& f : c.formats)
-            if (f.sampleRate == rate && f.channels == channels) {
-                tags << c.tag;
-                break;
-            }
-    return sortedLikeTheList(tags);
-}
-
-QStringList formatsOf(const QString& tag, int rate = 0, int channels = 0)
+QStringList everyRate(const QStringList& bitsAndChannels)
 {
     QStringList out;
-    for (const conv::AcmFormat& f : conv::findAcmCodec(tag)->formats)
-        if (rate == 0 || (f.sampleRate == rate && f.channels == channels))
-            out << f.name;
+    for (const char* rate : {"48000", "44100", "32000", "22050", "16000", "11025", "8000"})
+        for (const QString& rest : bitsAndChannels)
+            out << QStringLiteral("%1 Hz, %2").arg(QLatin1String(rate), rest);
     return out;
 }
+const QStringList kPcmFormats = everyRate({"16 Bit, Stereo", "16 Bit, Mono", "8 Bit, Stereo", "8 Bit, Mono"});
+const QStringList kImaFormats = everyRate({"4 Bit, Stereo", "4 Bit, Mono"});
 
 // The format tag of a RIFF WAVE file's "fmt " chunk; -1 when it is not one.
 int riffFormatTag(const QString& path)
@@ -129,19 +110,18 @@ TEST_F(ACMConverterTest, LoadListsEveryCodecWithPcmAndItsFirstFormat)
     EXPECT_TRUE(w.chkOverWrite->isVisibleTo(&w));
     EXPECT_FALSE(w.chkOverWrite->isChecked());
 
-    ASSERT_FALSE(allCodecs().isEmpty());
-    EXPECT_EQ(entries(w.cboTags), allCodecs());
+    EXPECT_EQ(entries(w.cboTags), kAllCodecs);
     EXPECT_EQ(w.cboTags->currentText(), "PCM");
-    EXPECT_EQ(entries(w.cboFormats), formatsOf("PCM"));
+    EXPECT_EQ(entries(w.cboFormats), kPcmFormats);
     EXPECT_EQ(w.cboFormats->currentIndex(), 0);
     EXPECT_EQ(w.cboBestAccordItem->count(), 0);
 
     // Another codec lists its own formats, first selected; again gives the same.
     pickCodec(w, "IMA ADPCM");
-    EXPECT_EQ(entries(w.cboFormats), formatsOf("IMA ADPCM"));
+    EXPECT_EQ(entries(w.cboFormats), kImaFormats);
     EXPECT_EQ(w.cboFormats->currentIndex(), 0);
     w.cboTags_Click();
-    EXPECT_EQ(entries(w.cboFormats), formatsOf("IMA ADPCM"));
+    EXPECT_EQ(entries(w.cboFormats), kImaFormats);
     w.Unload();
 }
 
@@ -170,31 +150,30 @@ TEST_F(ACMConverterTest, LaunchListsEveryRowsFileAndNarrowsTheCodecsToTheSelecte
     WriteACMConverterLaunch(w, main);
 
     EXPECT_EQ(w.lblFilesToConvert->text(), "2 items to convert.");
-    EXPECT_EQ(w.g_ltmrItemSecsTotal, 3909);
+    EXPECT_EQ(w.run().totalSeconds(), 3909);
     EXPECT_EQ(w.cStatusBar1->PanelText("Total Size"), "Total Time: 1:05:09");
     EXPECT_EQ(w.cStatusBar1->PanelText("Total Time"), "Total Size: 12.5 MB");
     EXPECT_EQ(w.txtUndeForlder->text(), "New-Items-List-1");
     EXPECT_EQ(w.cGrid1->Rows(), 2); // marked rows only
 
-    // Every row's file, unmarked and repeated ones included, sorted.
-    EXPECT_EQ(entries(w.cboBestAccordItem), sortedLikeTheList({"All ACM Codecs", mono, stereo, mono}));
+    // Every row's file, unmarked and repeated ones included, sorted without
+    // regard to case (the paths, starting with "/", before "All").
+    EXPECT_EQ(entries(w.cboBestAccordItem), QStringList({stereo, mono, mono, "All ACM Codecs"}));
     EXPECT_EQ(w.cboBestAccordItem->currentText(), mono);
     // The codecs recommended for a 22050 Hz mono source, with those formats.
-    ASSERT_FALSE(codecsFor(22050, 1).isEmpty());
-    EXPECT_EQ(entries(w.cboTags), codecsFor(22050, 1));
-    EXPECT_NE(entries(w.cboTags), allCodecs());
+    EXPECT_EQ(entries(w.cboTags), kSourceCodecs);
     EXPECT_EQ(w.cboTags->currentText(), "PCM");
-    EXPECT_EQ(entries(w.cboFormats), formatsOf("PCM", 22050, 1));
+    EXPECT_EQ(entries(w.cboFormats), QStringList({"22050 Hz, 16 Bit, Mono", "22050 Hz, 8 Bit, Mono"}));
     EXPECT_EQ(w.cboFormats->currentIndex(), 0);
 
     // Another file, then back to every codec.
     ASSERT_TRUE(w.SelectBestAccordItem(stereo));
-    EXPECT_EQ(entries(w.cboTags), codecsFor(44100, 2));
-    EXPECT_EQ(entries(w.cboFormats), formatsOf("PCM", 44100, 2));
+    EXPECT_EQ(entries(w.cboTags), kSourceCodecs);
+    EXPECT_EQ(entries(w.cboFormats), QStringList({"44100 Hz, 16 Bit, Stereo", "44100 Hz, 8 Bit, Stereo"}));
     ASSERT_TRUE(w.SelectBestAccordItem("All ACM Codecs"));
-    EXPECT_EQ(entries(w.cboTags), allCodecs());
+    EXPECT_EQ(entries(w.cboTags), kAllCodecs);
     EXPECT_EQ(w.cboTags->currentText(), "PCM");
-    EXPECT_EQ(entries(w.cboFormats), formatsOf("PCM"));
+    EXPECT_EQ(entries(w.cboFormats), kPcmFormats);
 
     // A text that is no entry selects nothing and changes nothing.
     EXPECT_FALSE(w.SelectBestAccordItem("ALL ACM CODECS"));
@@ -211,7 +190,7 @@ TEST_F(ACMConverterTest, LaunchWithoutASelectedRowKeepsTheLoadedLists)
     main.grid.setSelectedRow(0);
     WriteACMConverterLaunch(w, main);
     EXPECT_EQ(w.cboBestAccordItem->currentIndex(), -1);
-    EXPECT_EQ(entries(w.cboTags), allCodecs());
+    EXPECT_EQ(entries(w.cboTags), kAllCodecs);
     EXPECT_EQ(w.cboTags->currentText(), "PCM");
     w.Unload();
 }
@@ -242,8 +221,8 @@ TEST_F(ACMConverterTest, AFileNoCodecReadsEmptiesTheListsAndTheJobFailsOnTheEmpt
     EXPECT_TRUE(log.contains("Destination format: ACM WAV"));
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& l) { return l.startsWith("Error: "); }))
         << w.logText().toStdString();
-    EXPECT_TRUE(w.l_bRunError);
-    EXPECT_EQ(w.lblCurrentTrack->text(), "Done.");
+    EXPECT_TRUE(w.run().hadErrors());
+    EXPECT_EQ(w.lblCurrentTrack->text(), "Done with errors: 1 of 1 failed.");
     EXPECT_FALSE(QFileInfo::exists(dest + "/good.wav"));
     w.Unload();
 }
@@ -288,7 +267,7 @@ TEST_F(ACMConverterTest, ConvertsToImaAdpcmAndULawWithoutTagsAndHonoursTheOverwr
         w.chkOverWrite->setChecked(true); // the second target replaces the first without a question
         w.cmdConvert_Click();
         ASSERT_TRUE(waitFor([&] { return !w.IsJobRunning(); })) << t.codec;
-        EXPECT_FALSE(w.l_bRunError) << w.logText().toStdString();
+        EXPECT_FALSE(w.run().hadErrors()) << w.logText().toStdString();
         EXPECT_EQ(riffFormatTag(out), t.formatTag) << t.codec;
         const fixtures::Probe p = fixtures::probe(out);
         ASSERT_TRUE(p.ok) << p.error.toStdString();
@@ -343,7 +322,7 @@ protected:
     {
         if (w->IsJobRunning()) {
             conv->holding = false;
-            w->cAudioConverter1_Aborted();
+            emit conv->Aborted();
         }
         w->Unload();
         w.reset();
@@ -377,11 +356,12 @@ TEST_F(ACMConverterRunTest, AnErrorIsLoggedOnlyAndTheCaptionShowsTheTitle)
     EXPECT_TRUE(log.contains("Error: Bad(3)"));
     EXPECT_EQ(log.last(), "Done.");
     EXPECT_EQ(w->Caption(), JobWindow::ApplicationTitle());
-    EXPECT_EQ(w->lblCurrentTrack->text(), "Done.");
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Done with errors: 1 of 2 failed.");
+    EXPECT_EQ(w->lblTitle->text(), "ACM Converter - Done with errors: 1 of 2 failed.");
     EXPECT_EQ(w->lblTimeLeft->text(), "Time Left: 00:00:00");
     EXPECT_EQ(w->MousePointer(), Form::vbDefault);
-    EXPECT_EQ(balloons, QStringList({"Done."}));
-    EXPECT_TRUE(w->l_bRunError);
+    EXPECT_EQ(balloons, QStringList({"Done with errors: 1 of 2 failed."}));
+    EXPECT_TRUE(w->run().hadErrors());
     EXPECT_EQ(end.steps, QStringList({"sound " + g_sPlayAtEnd}));
 }
 
@@ -434,7 +414,7 @@ TEST_F(ACMConverterTest, TheWholeLaunchShowsTheFilledWindowModally)
         shownRows = w.cGrid1->Rows();
         w.cmdExit->click();
     });
-    LaunchACMConverter(main);
+    LaunchTool("ACM Converter", main);
     EXPECT_EQ(shownFile, file);
     EXPECT_EQ(shownCodec, "PCM");
     EXPECT_EQ(shownRows, 1);

@@ -73,7 +73,7 @@ TEST_F(ConverterEndToEnd, ThreeItemsToMp3OggAndWavIntoASubFolder)
 
         w.cmdConvert_Click();
         ASSERT_TRUE(waitFor([&] { return !w.IsJobRunning(); })) << t.ext.toStdString();
-        EXPECT_FALSE(w.l_bRunError) << w.logText().toStdString();
+        EXPECT_FALSE(w.run().hadErrors()) << w.logText().toStdString();
         EXPECT_EQ(w.Caption(), "Done.");
         int track = 1;
         for (const char* name : {"a", "b", "c"}) {
@@ -121,7 +121,7 @@ TEST_F(ConverterEndToEnd, AnItemNamedWithPathPartsLandsInsideTheDestination)
     addItem(*w.cGrid1, s);
     w.cmdConvert_Click();
     ASSERT_TRUE(waitFor([&] { return !w.IsJobRunning(); }));
-    EXPECT_FALSE(w.l_bRunError) << w.logText().toStdString();
+    EXPECT_FALSE(w.run().hadErrors()) << w.logText().toStdString();
     EXPECT_TRUE(QFileInfo::exists(dest + "..-evil-x.wav"));
     EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"out"}));
     w.Unload();

@@ -65,7 +65,7 @@ TEST_F(ConverterScreenshot, DuringARun)
         addItem(*w.cGrid1, item);
     }
     w.lblFilesToConvert->setText("4 items to convert.");
-    w.g_ltmrItemSecsTotal = 160;
+    w.run().setTotalSeconds(160);
     w.cStatusBar1->setPanelText("Total Size", LaunchTimeText(160));
     w.cStatusBar1->setPanelText("Total Time", LaunchSizeText("27.0 MB"));
     w.Show();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "gui/mainwindow/ToolWindows.h"
 #include "JobFixture.h"
 #include "base/common/AppPaths.h"
 #include "base/settings/TargetFormatSettings.h"
@@ -58,7 +59,7 @@ protected:
     {
         if (w && w->IsJobRunning()) {
             conv->holding = false;
-            w->cAudioConverter1_Aborted();
+            emit conv->Aborted();
         }
         if (w && w->IsLoaded())
             w->Unload();
@@ -157,9 +158,13 @@ TEST_F(ConverterWindowTest, ARowThatFailsIsLoggedAndTheRunGoesOnWithoutCountdown
     EXPECT_EQ(log(), QStringList({"Preparing to convert: 3 tracks.", "Destination format: MP3",
                                   "Start to convert: a.wav...", "Done.", "Start to convert: b.wav...",
                                   "Error: Cannot open the source file.(3)", "Start to convert: c.wav...", "Done."}));
-    EXPECT_TRUE(w->l_bRunError);
-    EXPECT_EQ(w->l_ltmrFinishedSecs, 120); // the failed row's seconds are not counted
-    EXPECT_EQ(balloons, QStringList({"Done."}));
+    EXPECT_TRUE(w->run().hadErrors());
+    EXPECT_EQ(w->run().finishedSeconds(), 120); // the failed row's seconds are not counted
+    // A run with a failed row does not end as plain success.
+    EXPECT_EQ(balloons, QStringList({"Done with errors: 1 of 3 failed."}));
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Done with errors: 1 of 3 failed.");
+    EXPECT_EQ(w->Caption(), "Done with errors: 1 of 3 failed.");
+    EXPECT_EQ(w->lblTitle->text(), "Audio Converter - Done with errors: 1 of 3 failed.");
     EXPECT_EQ(end.steps, QStringList({"sound " + g_sPlayAtEnd}));
 }
 
@@ -236,7 +241,7 @@ TEST_F(ConverterWindowTest, AbortAsksWhileRunningOnlyAndStopsTheControl)
     EXPECT_TRUE(w->IsJobRunning()); // until the control says it stopped
     ASSERT_TRUE(waitFor([&] { return !w->IsJobRunning(); }));
     EXPECT_EQ(log().last(), "Aborted.");
-    EXPECT_EQ(w->l_lCurrentRow, 1);
+    EXPECT_EQ(w->run().currentItem()->row, 1);
     EXPECT_TRUE(end.steps.isEmpty());
 
     // The next start begins with row 1 again.
@@ -270,17 +275,17 @@ TEST_F(ConverterWindowTest, TimeLeftAndOverallPercent)
     addRow("a.wav", five);
     addRow("b.wav");
     addRow("c.wav");
-    w->g_ltmrItemSecsTotal = 300;
+    w->run().setTotalSeconds(300);
     conv->script = {Outcome{Outcome::Hold, 0, {}, 10}};
     w->cmdConvert_Click();
-    ASSERT_TRUE(waitFor([&] { return w->l_ltmrItemSecsDone == 30; }));
+    ASSERT_TRUE(waitFor([&] { return w->run().itemSecondsDone() == 30; }));
     for (int i = 0; i < 4; ++i)
         w->Timer1.fire();
     EXPECT_EQ(w->lblTimeLeft->text(), "Time Left: 00:00:45"); // 5 / 30 * 270
     w->Timer1.fire(); // the fifth tick: 6 / 30 * 270
     EXPECT_EQ(w->lblTimeLeft->text(), "Time Left: 00:00:54");
 
-    w->cAudioConverter1_Progress(50);
+    emit conv->Progress(50);
     EXPECT_EQ(w->Caption(), "Converting... [ 50% / 16.6666666666667% ]");
     EXPECT_EQ(w->prgTotal->Max(), 300);
     conv->finishHeld();
@@ -377,7 +382,7 @@ TEST_F(ConverterWindowTest, OutputsGoIntoTheCreatedSubFolderWithSafeNames)
     EXPECT_EQ(conv->callsStarting("DestinationFile"),
               QStringList({"DestinationFile " + dest + "/My List/..-..-escape", "DestinationFile " + dest + "/My List/ok.mp3"}));
     EXPECT_TRUE(log().contains("Error: The output file name '..' is not a file name."));
-    EXPECT_TRUE(w->l_bRunError);
+    EXPECT_TRUE(w->run().hadErrors());
     EXPECT_TRUE(end.steps.isEmpty()); // an error: no countdown
 }
 
@@ -457,7 +462,7 @@ TEST_F(ConverterWindowTest, LaunchWritesTheJobAndCopiesTheMarkedRows)
     main.totalSize = "12.5 MB";
     WriteAudioConverterLaunch(*w, main);
     EXPECT_EQ(w->lblFilesToConvert->text(), "2 items to convert.");
-    EXPECT_EQ(w->g_ltmrItemSecsTotal, 3909);
+    EXPECT_EQ(w->run().totalSeconds(), 3909);
     EXPECT_EQ(w->cStatusBar1->PanelText("Total Size"), "Total Time: 1:05:09");
     EXPECT_EQ(w->cStatusBar1->PanelText("Total Time"), "Total Size: 12.5 MB");
     EXPECT_EQ(w->txtUndeForlder->text(), "New-Items-List-1");
@@ -472,7 +477,7 @@ TEST_F(ConverterWindowTest, LaunchWritesTheJobAndCopiesTheMarkedRows)
     // Every row with its mark (the ripper's job grid).
     cGrid all;
     w->SetupJobGrid(all);
-    CopyJobRows(main.grid, all, false, true);
+    CopyGridRows(main.grid, all, false, true);
     ASSERT_EQ(all.Rows(), 3);
     EXPECT_EQ(all.Cell(2, all.ColumnIndex("Item Name")).Text(), "skip.wav");
     EXPECT_EQ(CountMarkedRows(all), 2);
@@ -488,7 +493,7 @@ TEST_F(ConverterWindowTest, LaunchWritesTheJobAndCopiesTheMarkedRows)
         shownRows = conv2.cGrid1->Rows();
         conv2.cmdExit->click();
     });
-    LaunchAudioConverter(main);
+    LaunchTool("Audio Converter", main);
     EXPECT_EQ(shownCount, "2 items to convert.");
     EXPECT_EQ(shownRows, 2);
     EXPECT_EQ(main.busy, QStringList({"busy", "idle"}));

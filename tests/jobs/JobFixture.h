@@ -244,6 +244,7 @@ protected:
         app::frmOptions().Load();
         app::g_frmAudioProp().Load();
         app::setJobClock(nullptr);
+        m_defaultLocale = QLocale();
         QLocale::setDefault(QLocale::c());
     }
     void TearDown() override
@@ -260,7 +261,11 @@ protected:
             delete w;
         }
         app::g_bAppExiting = exiting;
+        QLocale::setDefault(m_defaultLocale);
     }
+
+private:
+    QLocale m_defaultLocale;  // the one before the test's C locale
 };
 
 } // namespace jobstest

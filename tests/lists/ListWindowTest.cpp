@@ -2,6 +2,12 @@
 // saving, the row operations with their questions, adding files through the
 // Open dialog, drops and the add-files window.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTreeWidget>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -14,10 +20,13 @@
 #include "components/winctl/cDataObject.h"
 #include "components/winctl/cGrid.h"
 #include "components/winctl/cStatusBar.h"
+#include "components/winctl/cTreeView.h"
 #include "gui/lists/g_frmStat.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "support/AudioFixtures.h"
 #include "support/CdImage.h"
+#include "support/FramedDisplay.h"
+#include "support/Screenshots.h"
 #include "support/ScriptedDialogs.h"
 
 using namespace app;
@@ -69,11 +78,14 @@ protected:
     }
 
     // A list "L" holding the records, opened by the load as the first list.
-    class frmMain& loadList(const QString& records) { return loadListBytes((records + "\r\n").toUtf8()); }
-    // The same with the file's bytes as they are given.
-    class frmMain& loadListBytes(const QByteArray& bytes)
+    class frmMain& loadList(const QString& records, const QString& name = QStringLiteral("L"))
     {
-        listPath = listsFolder() + "L.flst";
+        return loadListBytes((records + "\r\n").toUtf8(), name);
+    }
+    // The same with the file's bytes as they are given.
+    class frmMain& loadListBytes(const QByteArray& bytes, const QString& name = QStringLiteral("L"))
+    {
+        listPath = listsFolder() + name + ".flst";
         QDir().mkpath(listsFolder());
         QFile f(listPath);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -517,6 +529,109 @@ TEST_F(ListWindowTest, CdImageTracksAndThePoll)
     EXPECT_FALSE(w.tmrCDs->Enabled());
     w.SelectFirstAudioCD();
     EXPECT_EQ(w.cTreeView1->SelectedNode().Key(), drive.Key());
+}
+
+// Run by the next test only: under a window manager, with real fonts, every
+// text of the main window is drawn whole at its default size, and the grids
+// take the room a maximised window gives.
+TEST_F(ListWindowTest, DISABLED_TextsAreDrawnWholeUnderAWindowManager)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    // The view the installation ships: title strip, player and graphs shown.
+    for (const char* box : {"chkDisplayTitle", "chkDisplayPlayer", "chkDisplayAudioGraph", "chkDisplayGridLine"})
+        settingstest::store(QStringLiteral("General"), QLatin1String(box), QStringLiteral("1"));
+    settingstest::store(QStringLiteral("General"), QStringLiteral("picColor"), QStringLiteral("8421376"));
+    settingstest::store(QStringLiteral("General"), QStringLiteral("picTextColor"), QStringLiteral("16777215"));
+    makeFile(listsFolder() + "An Empty List.flst");
+    auto& w = loadList(record(wav("Song.wav", 2.5)), "New Items List 1");
+    w.Show();
+    auto settle = [] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1500)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    settle();
+    ASSERT_EQ(w.WindowState(), Form::vbNormal);
+    EXPECT_NEAR(w.Width(), 13140, 15) << "the default size";
+
+    // The empty list opened first: its notice, every line whole, over the grid.
+    ASSERT_TRUE(w.picEmptyMsg->isVisible());
+    const QFontMetrics noticeFont(w.picEmptyMsg->font());
+    for (const QString& line : w.picEmptyMsg->text().split('\n', Qt::SkipEmptyParts))
+        EXPECT_LE(noticeFont.horizontalAdvance(line), w.picEmptyMsg->contentsRect().width()) << line.toStdString();
+    EXPECT_GE(w.picEmptyMsg->x(), w.cGrid1->x());
+    EXPECT_LE(w.picEmptyMsg->geometry().right(), w.cGrid1->geometry().right());
+
+    // The list's caption in the tree, whole and inside the tree.
+    QTreeWidget* tree = w.cTreeView1->view();
+    const QList<QTreeWidgetItem*> found = tree->findItems("New Items List 1", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    const QRect caption = tree->visualItemRect(found[0]);
+    EXPECT_GE(caption.width(), tree->iconSize().width() + QFontMetrics(tree->font()).horizontalAdvance("New Items List 1"));
+    EXPECT_LE(caption.right(), tree->viewport()->width());
+    EXPECT_FALSE(tree->horizontalScrollBar()->isVisible()) << "no caption needs scrolling at the default size";
+
+    // The info grid: every name and value as wide as its text; the rows down
+    // to "Format" inside the grid (the rest scroll into view).
+    w.cTreeView1_NodeClick(w.cTreeView1->Nodes().Item(listPath));
+    settle();
+    ASSERT_EQ(w.cGrid1->Rows(), 1);
+    QTableView* info = w.cGridInfo->view();
+    const QFontMetrics infoFont(info->font());
+    ASSERT_EQ(w.cGridInfo->Rows(), 9);
+    for (int r = 1; r <= w.cGridInfo->Rows(); ++r) {
+        for (int c = 1; c <= 2; ++c) {
+            const QString text = w.cGridInfo->Cell(r, c).Text();
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_FALSE(text.isEmpty());
+            const QRect cell = info->visualRect(info->model()->index(r - 1, c - 1));
+            EXPECT_GE(cell.width(), infoFont.horizontalAdvance(text) + 6);
+            EXPECT_LE(cell.right(), info->viewport()->width());
+            if (r <= 5) {
+                EXPECT_LE(cell.bottom(), info->viewport()->height()) << "row " << r;
+            }
+        }
+    }
+
+    // Maximised: the items grid and its last column take the room.
+    QTableView* items = w.cGrid1->view();
+    const int gridWidth = items->width();
+    const int lastColumn = items->horizontalHeader()->sectionSize(items->horizontalHeader()->logicalIndexAt(items->viewport()->width() - 2));
+    w.setWindowState(Form::vbMaximized);
+    settle();
+    ASSERT_EQ(w.WindowState(), Form::vbMaximized);
+    EXPECT_GT(items->width(), gridWidth + 200);
+    EXPECT_GT(items->horizontalHeader()->sectionSize(items->horizontalHeader()->logicalIndexAt(items->viewport()->width() - 2)),
+              lastColumn + 200);
+    EXPECT_LE(items->horizontalHeader()->length(), items->viewport()->width() + 1) << "the columns fill the grid";
+    EXPECT_GE(items->horizontalHeader()->length(), items->viewport()->width() - 1);
+    testsupport::keepScreenshot(w.grab().toImage(), "main-window-maximised.png");
+    w.Unload();
+    g_bAppExiting = false;
+}
+
+TEST(TextsUnderAWindowManager, TheMainWindowsTextsAreDrawnWhole)
+{
+    testsupport::FramedDisplay display;
+    ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : display.environment().keys())
+        env.insert(key, display.environment().value(key));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=ListWindowTest.DISABLED_TextsAreDrawnWholeUnderAWindowManager"});
+    const bool finished = child.waitForFinished(120000);
+    if (!finished) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    ASSERT_TRUE(finished) << out.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
 }
 
 } // namespace

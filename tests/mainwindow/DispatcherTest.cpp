@@ -17,6 +17,12 @@
 #include "gui/common/g_frmNotes.h"
 #include "gui/jobs/JobWindow.h"
 #include "gui/jobs/g_frmConverter.h"
+#include "gui/mainwindow/PropertiesLaunch.h"
+#include "gui/lists/g_frmDirProperties.h"
+#include "components/winctl/cToolbar.h"
+#include <QMenu>
+#include <QStyleOptionToolButton>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include "support/ModalDriver.h"
@@ -511,6 +517,103 @@ TEST_F(DispatcherTest, VolumeHelpSupportAboutAndTheOptionsPages)
     EXPECT_EQ(boxes.count(), 0);
 }
 
+TEST_F(DispatcherTest, AProgramThatCannotStartOrAPageThatCannotOpenIsToldWithItsReason)
+{
+    auto& w = load();
+    starter.setAnswer(false);
+    shell.setAnswer(false);
+    struct Case {
+        const char* key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Master Volume", "The program cannot be started: pavucontrol\n\nNo such file or directory"},
+        {"HelpTopic", "The program cannot be started: xdg-open\n\nNo such file or directory"},
+        {"Support", "The page cannot be opened: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        boxes.answer(MsgResult::OK);
+        w.m_cMenu_Click(c.key);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_TRUE(boxes.last().text.startsWith(QString::fromLatin1(c.text))) << boxes.last().text.toStdString();
+        EXPECT_EQ(boxes.last().icon, MsgIcon::Exclamation);
+        boxes.clearShown();
+    }
+
+    // The production starter gives the system's reason.
+    starter.setAnswer(true);
+    ProgramStarter* recorder = setProgramStarter(nullptr);
+    RegistryRoutines store;
+    store.setHkey(HKEY_LOCAL_MACHINE);
+    store.setKeyRoot(SettingsKeyRoot());
+    store.setSubkey("General");
+    const QString missing = testenv::freshDir() + "/no-such-mixer";
+    ASSERT_TRUE(store.SetRegistryValue("VolumeControl", RegValue(missing), REG_SZ));
+    boxes.answer(MsgResult::OK);
+    w.m_cMenu_Click("Master Volume");
+    setProgramStarter(recorder);
+    ASSERT_EQ(boxes.count(), 1);
+    const QStringList parts = boxes.last().text.split("\n\n");
+    EXPECT_EQ(parts.value(0), "The program cannot be started: " + missing);
+    EXPECT_FALSE(parts.value(1).isEmpty()) << "the reason";
+}
+
+TEST_F(DispatcherTest, ListPropertiesAndOptionsOpenCentredOverTheMainWindow)
+{
+    auto& w = load();
+    w.Show();
+    w.Move(300, 300, 9000, 6000); // away from the screen's centre
+    w.activateWindow();
+    QApplication::processEvents();
+    const QPoint centre = w.frameGeometry().center();
+    frmMain::setListPropertiesWindow(&ShowDirProperties);
+    w.m_cMenu_Click("Items List Properties");
+    ASSERT_TRUE(g_frmDirProperties().isVisible()) << "opens beside the main window";
+    EXPECT_LE((g_frmDirProperties().frameGeometry().center() - centre).manhattanLength(), 4);
+    g_frmDirProperties().Unload();
+
+    testsupport::ModalDriver modal;
+    QPoint seen(-1000, -1000);
+    modal.then([&](Form& f) {
+        seen = f.frameGeometry().center();
+        f.Hide();
+    });
+    w.m_cMenu_Click("General");
+    EXPECT_LE((seen - centre).manhattanLength(), 4) << seen.x() << "," << seen.y();
+}
+
+TEST_F(DispatcherTest, ADropDownMenuOpensUnderItsArrowAndLeavesTheButtonAtRest)
+{
+    auto& w = load();
+    w.Show();
+    QApplication::processEvents();
+    const int tools = w.tlbrTop->ButtonIndex("Tools");
+    QToolButton* button = w.tlbrTop->button(tools);
+    ASSERT_NE(button, nullptr);
+    QStyleOptionToolButton opt;
+    opt.initFrom(button);
+    opt.features = QStyleOptionToolButton::MenuButtonPopup;
+    opt.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+    const QRect arrow = button->style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, button);
+    for (bool onArrow : {true, false}) {
+        SCOPED_TRACE(onArrow ? "arrow" : "button");
+        if (onArrow)
+            w.tlbrTop_DropDownClick(tools);
+        else
+            w.tlbrTop_ButtonClick(tools);
+        QApplication::processEvents();
+        QMenu* menu = w.m_cMenu->activePopup();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->mapToGlobal(QPoint(0, 0)), button->mapToGlobal(QPoint(arrow.left(), button->height())));
+        button->setAttribute(Qt::WA_UnderMouse, true); // as the click left it
+        menu->close();
+        QApplication::processEvents();
+        EXPECT_FALSE(button->isDown());
+        EXPECT_FALSE(button->underMouse()) << "drawn at rest once the menu is gone";
+    }
+}
+
 TEST(HelpPage, ShippedWithTheProgramFolderFilesAndNamesTheTools)
 {
     QFile help(QStringLiteral(TREVANTO_SOURCE_DIR) + "/install/share/Help.html");
@@ -600,6 +703,39 @@ TEST_F(DispatcherTest, SaveAsCopiesTheRowsOwnFileWhereTheDialogSays)
     EXPECT_EQ(boxes.count(), 0);
 }
 
+TEST_F(DispatcherTest, ARefusedDiscLookupEndsWithoutTheTailALookupThatCannotStartHasIt)
+{
+    auto& w = load();
+    // A drive without listed tracks: nothing at all.
+    open(drive());
+    ASSERT_EQ(w.cGrid1->Rows(), 0);
+    ops().calls.clear();
+    w.m_cMenu_Click("FreeDB");
+    EXPECT_EQ(ops().calls, QStringList{"StopPreview"});
+    EXPECT_EQ(boxes.count(), 0);
+
+    // A list with rows: the message, no tail.
+    open(list("A.flst"));
+    fillRows(*w.cGrid1, {"one.mp3"});
+    ops().calls.clear();
+    boxes.answer(MsgResult::OK);
+    w.m_cMenu_Click("FreeDB");
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "Select the CD drive to get the information about." + blanks(18));
+    EXPECT_EQ(ops().calls, QStringList{"StopPreview"});
+
+    // A drive with rows whose lookup cannot start (no server here): the
+    // lookup tells the user, and the command ends with the tail.
+    open(drive());
+    fillRows(*w.cGrid1, {"Track01.cda"});
+    ops().calls.clear();
+    boxes.clearShown();
+    boxes.answer(MsgResult::OK);
+    w.m_cMenu_Click("FreeDB");
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(ops().calls, (QStringList{"StopPreview", "GetFileInfoToGridInfo"}));
+}
+
 TEST_F(DispatcherTest, AudioConverterGetsTheMarkedRowsCountsAndCrossedPanels)
 {
     auto& w = load();
@@ -623,7 +759,7 @@ TEST_F(DispatcherTest, AudioConverterGetsTheMarkedRowsCountsAndCrossedPanels)
         auto* conv = qobject_cast<g_frmConverter*>(&f);
         ASSERT_NE(conv, nullptr);
         seen.label = conv->lblFilesToConvert->text();
-        seen.secs = conv->g_ltmrItemSecsTotal;
+        seen.secs = conv->run().totalSeconds();
         seen.sizePanel = conv->cStatusBar1->PanelText("Total Size");
         seen.timePanel = conv->cStatusBar1->PanelText("Total Time");
         seen.subFolder = conv->txtUndeForlder->text();

@@ -1,14 +1,22 @@
 // The main window's tray modes, always-on-top and transparency, the command
 // line, the exit sequence and the services the tool windows use.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
 
 #include "MainWindowFixture.h"
 #include "Recorders.h"
+#include "components/converter/ConvertWorker.h"
+#include "gui/jobs/g_frmConverter.h"
+#include "jobs/JobFixture.h"
+#include "support/AudioFixtures.h"
 #include "base/common/RegistryRoutines.h"
 #include "base/mainwindow/CommandRules.h"
 #include "components/winctl/cMenu.h"
@@ -208,22 +216,24 @@ TEST_F(LifeCycleTest, ExitYesRunsTheSequenceAndStoresTheNormalSize)
     g_bAppExiting = false;
 }
 
-TEST_F(LifeCycleTest, ExitWhileMaximisedStoresTheRestoredSize)
+TEST_F(LifeCycleTest, ExitWhileMaximisedStoresTheMaximisedSize)
 {
     auto& w = load();
     w.Show();
     w.Move(1500, 1500, 9000, 6000);
     QApplication::processEvents();
     const int width = w.Width();
-    const int height = w.Height();
     w.setWindowState(Form::vbMaximized);
     QApplication::processEvents();
-    ASSERT_NE(w.Width(), width) << "the maximised window is larger";
+    const int maxWidth = w.Width();
+    const int maxHeight = w.Height();
+    ASSERT_GT(maxWidth, width) << "the maximised window is larger";
     ASSERT_TRUE(w.Unload());
     const RegistryRoutines store = generalKey();
-    EXPECT_EQ(store.GetRegistryValue("lWidth").toText(), QString::number(width));
-    EXPECT_EQ(store.GetRegistryValue("lHeight").toText(), QString::number(height));
+    EXPECT_EQ(store.GetRegistryValue("lWidth").toText(), QString::number(maxWidth));
+    EXPECT_EQ(store.GetRegistryValue("lHeight").toText(), QString::number(maxHeight));
     g_bAppExiting = false;
+    // The next start's normal window of that size: ProgramTest, under a window manager.
 }
 
 TEST_F(LifeCycleTest, ExitWithoutQuestionClearsOnlyAList)
@@ -267,6 +277,70 @@ TEST_F(LifeCycleTest, ExitIsRefusedWhileAToolWindowRefusesToClose)
     EXPECT_FALSE(tool->IsLoaded());
     g_bAppExiting = false;
     delete tool;
+}
+
+// The real Audio Converter window, its real control held inside a
+// conversion: Exit is refused and the conversion, once let go, writes its
+// whole file; then Exit closes the main window and the converter with it.
+TEST_F(LifeCycleTest, ExitIsRefusedWhileTheAudioConverterConvertsAndNothingIsLost)
+{
+    auto& w = load();
+    const QString src = testenv::freshDir(QStringLiteral("src"));
+    const QString dest = testenv::freshDir(QStringLiteral("dest"));
+    fixtures::WavSpec spec;
+    spec.seconds = 2;
+    spec.noise = true;
+    const QString wav = fixtures::makeWav(src, "a.wav", spec);
+    ASSERT_FALSE(wav.isEmpty());
+
+    std::atomic<bool> held{false};
+    std::atomic<bool> letGo{false};
+    conv::setConversionGate([&](const std::atomic<bool>& abort) {
+        held = true;
+        QDeadlineTimer deadline(60000);
+        while (!letGo.load() && !abort.load() && !deadline.hasExpired())
+            QThread::msleep(1);
+    });
+    QPointer<g_frmConverter> converter = new g_frmConverter(&w);
+    converter->setDeleteOnUnload(true);
+    converter->Load();
+    converter->txtToPath->setEditText(dest);
+    converter->cboTargetFormat->setCurrentIndex(0); // WAV
+    converter->cboFileName->setCurrentIndex(0);     // [file_name].[dest_extension]
+    for (QCheckBox* b : {converter->chkTurnOffComputer, converter->chkOpenDestFolder, converter->chkPlaySound,
+                         converter->chkNoticeApp})
+        b->setChecked(false);
+    jobstest::ItemSpec item;
+    item.name = "a.wav";
+    item.file = wav;
+    item.time = "00:00:02";
+    jobstest::addItem(*converter->cGrid1, item);
+    converter->Show();
+    converter->cmdConvert_Click();
+    ASSERT_TRUE(jobstest::waitFor([&] { return held.load(); }));
+
+    w.m_cMenu_Click("Exit");
+    EXPECT_TRUE(w.IsLoaded());
+    ASSERT_FALSE(converter.isNull());
+    EXPECT_TRUE(converter->IsLoaded());
+    EXPECT_TRUE(converter->IsJobRunning());
+    EXPECT_FALSE(g_bAppExiting);
+    EXPECT_EQ(ops().commands(), QStringList{});
+
+    letGo = true;
+    ASSERT_TRUE(jobstest::waitFor([&] { return !converter->IsJobRunning(); }));
+    conv::setConversionGate({});
+    EXPECT_FALSE(converter->run().hadErrors()) << converter->logText().toStdString();
+    // The whole two seconds, in the WAV format of the settings.
+    const fixtures::Probe out = fixtures::probe(dest + "/a.wav");
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_NEAR(out.duration, 2.0, 0.05);
+
+    w.m_cMenu_Click("Exit");
+    EXPECT_FALSE(w.IsLoaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(converter.isNull() || !converter->IsLoaded());
+    g_bAppExiting = false;
 }
 
 // --- services ----------------------------------------------------------------------------------

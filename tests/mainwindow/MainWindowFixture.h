@@ -55,10 +55,6 @@ protected:
     void SetUp() override
     {
         SettingsTest::SetUp();  // shipped identity, fresh installation with its keys
-        // A disc lookup the window starts without a server of the test's own
-        // is refused at once on this machine, never sent to the public one.
-        settingstest::store(QStringLiteral("General"), QStringLiteral("FreeDBServerHost"), QStringLiteral("127.0.0.1"));
-        settingstest::store(QStringLiteral("General"), QStringLiteral("FreeDBServerPort"), QStringLiteral("1"));
         app::g_bAppExiting = false;
         discardWindows();
         app::cSysTray::setTrayAvailableOverride(std::nullopt);

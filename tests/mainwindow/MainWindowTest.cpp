@@ -264,6 +264,19 @@ TEST_F(MainWindowTest, TreeListsOnlyListFiles)
     EXPECT_EQ(w.cdRoot().Image(), 71);
 }
 
+TEST_F(MainWindowTest, TreeListsTheListsSortedByNameWhateverTheirCase)
+{
+    // Made in an order unlike the sorted one, so the folder's own order shows.
+    // The names are sorted whole: "Alpha 2.flst" comes before "alpha.flst".
+    for (const char* name : {"zebra.flst", "Beta.flst", "alpha.flst", "beta.flst", "Alpha 2.flst", "10 Songs.flst"})
+        makeFile(listsFolder() + name);
+    auto& w = loadMain();
+    QStringList captions;
+    for (const QString& row : children(w.listsRoot()))
+        captions << row.section(QLatin1Char('|'), 0, 0);
+    EXPECT_EQ(captions, (QStringList{"10 Songs", "Alpha 2", "alpha", "Beta", "beta", "zebra"}));
+}
+
 TEST_F(MainWindowTest, WithoutTheListsSwitchTheFirstDriveOpens)
 {
     g_lAppIncItemsLists = 0;

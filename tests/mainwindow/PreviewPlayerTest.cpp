@@ -450,6 +450,7 @@ TEST_F(PreviewPlayerTest, AClickInTheMarkColumnShowsTheLengthOnlyWhileIdle)
     setDeviceDelay("20");
     const QString a = wav(QStringLiteral("a.wav"), 2.6, 8000, 1);
     const QString b = wav(QStringLiteral("b.wav"), 10, 44100, 2, 2);
+    makeFile(listsFolder() + "Z Empty.flst");
     auto& w = loadList({a, b});
 
     // The info grid reads rate, bit rate and channels from the player.
@@ -461,6 +462,13 @@ TEST_F(PreviewPlayerTest, AClickInTheMarkColumnShowsTheLengthOnlyWhileIdle)
     EXPECT_EQ(w.cGridInfo->Cell(6, 2).Text(), "44100");
     EXPECT_EQ(w.cGridInfo->Cell(7, 2).Text(), "1411");
     EXPECT_EQ(w.cGridInfo->Cell(8, 2).Text(), "STEREO");
+    EXPECT_EQ(w.cGridInfo->Cell(9, 2).Text(), "2");
+    // No row selected: the values of no row, not those of row 1.
+    w.cGrid1->setSelectedRow(0);
+    w.GetFileInfoToGridInfo();
+    ASSERT_EQ(w.cGridInfo->Rows(), 9);
+    EXPECT_EQ(w.cGridInfo->Cell(1, 2).Text(), "");
+    EXPECT_EQ(w.cGridInfo->Cell(9, 2).Text(), "0");
 
     // Idle: a release in the mark column shows the item's length.
     w.cGrid1->setSelectedRow(1);
@@ -483,6 +491,14 @@ TEST_F(PreviewPlayerTest, AClickInTheMarkColumnShowsTheLengthOnlyWhileIdle)
     QSignalSpy done(w.cPlayer1, &cPlayer::PlayDone);
     w.StopPreview();
     waitForDone(done, 1);
+
+    // An empty list has no length to show: the previous item's goes.
+    w.cGrid1_MouseUp(1, 0, 100, 10);
+    ASSERT_EQ(w.lbTotalLengthSec->text(), "0:00:03");
+    w.cTreeView1_NodeClick(w.cTreeView1->Nodes().Item(listsFolder() + "Z Empty.flst"));
+    ASSERT_EQ(w.cGrid1->Rows(), 0);
+    EXPECT_EQ(w.lbTotalLengthSec->text(), "0:00:00");
+    EXPECT_EQ(w.lblCurrentPositionSec->text(), "0:00:00");
 }
 
 TEST_F(PreviewPlayerTest, OpeningTheNodeClearingAndRemovingStopThePreview)
@@ -501,13 +517,21 @@ TEST_F(PreviewPlayerTest, OpeningTheNodeClearingAndRemovingStopThePreview)
     expectIdle(w);
     EXPECT_EQ(w.cGrid1->Rows(), 3);
 
+    // Opening no node at all still stops the preview first.
+    click(w, "Play");
+    expectPlaying(w, 1);
+    w.cTreeView1_NodeClick(cTreeNode());
+    EXPECT_FALSE(w.IsPreviewPlaying());
+    waitForDone(done, 2);
+    expectIdle(w);
+
     w.cGrid1->setSelectedRow(2);
     click(w, "Play");
     expectPlaying(w, 2);
     w.RemoveSelectedItems();
     EXPECT_FALSE(w.IsPreviewPlaying());
     EXPECT_EQ(boldRows(w), 0);
-    waitForDone(done, 2);
+    waitForDone(done, 3);
     expectIdle(w);
     EXPECT_EQ(w.cGrid1->Rows(), 2);
 
@@ -515,7 +539,7 @@ TEST_F(PreviewPlayerTest, OpeningTheNodeClearingAndRemovingStopThePreview)
     EXPECT_TRUE(w.IsPreviewPlaying());
     w.ClearList(true);
     EXPECT_FALSE(w.IsPreviewPlaying());
-    waitForDone(done, 3);
+    waitForDone(done, 4);
     expectIdle(w);
     EXPECT_EQ(w.cGrid1->Rows(), 0);
 }
@@ -570,14 +594,18 @@ TEST_F(PreviewPlayerTest, TheSliderSeeksInATrackOfADiscImage)
     setDeviceDelay("5");
 
     QSignalSpy done(w.cPlayer1, &cPlayer::PlayDone);
+    // No more than 0.3 s of the track reaches the device before the seek.
+    playertest::HeldSource held(cue + "/Track01.cda", 13230);
     click(w, "Play");
     ASSERT_TRUE(w.IsPreviewPlaying());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.holding(); }, kWaitMs));
     EXPECT_EQ(w.cSlider1->Max(), 2);
     click(w, "Pause");
     w.cSlider1_ScrollStart(0);
     w.cSlider1->setValue(1);
     w.cSlider1_ScrollEnd(1);
     EXPECT_EQ(w.cPlayer1->GetPosition(), 1);
+    held.release();
     click(w, "Pause");
     waitForDone(done, 1);
     expectIdle(w);

@@ -74,7 +74,10 @@ TEST_F(PlayerTest, SeekContinuesFromExactlyThatSample)
         cPlayer player;
         QSignalSpy done(&player, &cPlayer::PlayDone);
         setDeviceDelay(c.paused ? kFastDelayMs : kRealTimeDelayMs);
+        // No more than 0.3 s reaches the device before the seek.
+        HeldSource held(wav, 13230);
         ASSERT_EQ(player.Play(wav, -1), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.holding(); }, kWaitMs));
         if (c.paused) {
             player.Pause();
             EXPECT_TRUE(player.IsPaused());
@@ -86,6 +89,7 @@ TEST_F(PlayerTest, SeekContinuesFromExactlyThatSample)
             player.Seek(c.seconds);
         else
             player.SeekFrame(c.frame);
+        held.release();
         if (c.paused) {
             EXPECT_DOUBLE_EQ(player.PositionSeconds(), double(c.frame) / 44100);
             EXPECT_EQ(player.GetPosition(), c.seconds >= 0 ? c.seconds : 0);
@@ -122,9 +126,12 @@ TEST_F(PlayerTest, ACompressedFileSeeksToTheSamplesAWholeDecodeGives)
         QFile::remove(output);
         cPlayer player;
         QSignalSpy done(&player, &cPlayer::PlayDone);
+        HeldSource held(mp3, 13230);
         ASSERT_EQ(player.Play(mp3, -1), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.holding(); }, kWaitMs));
         player.Pause();
         player.Seek(seconds);
+        held.release();
         player.Resume();
         ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() > 0; }, kWaitMs));
         const QByteArray out = withoutSilence(played(), 4);
@@ -140,12 +147,17 @@ TEST_F(PlayerTest, PauseAndResumeLoseAndRepeatNothing)
     cPlayer player;
     QSignalSpy done(&player, &cPlayer::PlayDone);
     setDeviceDelay(kRealTimeDelayMs);
+    // The pause comes within the file's first half second.
+    HeldSource source(wav, 22050);
     ASSERT_EQ(player.Play(wav, -1), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source.holding(); }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return player.PositionSeconds() > 0.3; }, kWaitMs));
     player.Pause();
     const double held = player.PositionSeconds();
+    EXPECT_LT(held, 0.6);
     EXPECT_TRUE(player.IsPaused());
     player.Pause(); // a second pause changes nothing
+    source.release();
     player.Resume();
     EXPECT_GE(player.PositionSeconds(), held);
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() > 0; }, kWaitMs));

@@ -7,8 +7,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "components/player/PlayerSource.h"
 #include "components/player/cPlayer.h"
 #include "support/AudioFixtures.h"
+
+#include <QDeadlineTimer>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include "support/TestEnv.h"
 
 namespace playertest {
@@ -150,5 +156,90 @@ inline ::testing::AssertionResult sameFrames(const QByteArray& got, const QByteA
                                          << want.size() / frameBytes << "; they differ from frame "
                                          << commonFrames(got, want, frameBytes);
 }
+
+// Holds the playing of one path after so many sample frames: its source
+// hands out no more until release(), so the device cannot run past them
+// however fast it runs or however slow the test is, and a pause or seek made
+// meanwhile lands where the test means. Wraps whatever would open the path
+// (FFmpeg for a file, the CD opener for a track); inert once destroyed.
+class HeldSource {
+public:
+    HeldSource(const QString& path, int64_t frames) : m_state(std::make_shared<State>())
+    {
+        m_state->path = path;
+        m_state->limit = frames;
+        const std::shared_ptr<State> state = m_state;
+        app::registerPlayerSourceOpener([state](const QString& p, app::PlayerSourceResult* r) {
+            if (!state->active || state->opening || p != state->path)
+                return false;
+            // The openers after this one decide what the path is.
+            state->opening = true;
+            *r = app::openPlayerSource(p);
+            state->opening = false;
+            if (r->source)
+                r->source = std::make_unique<Gate>(std::move(r->source), state);
+            return true;
+        });
+    }
+    ~HeldSource()
+    {
+        release();
+        m_state->active = false;
+    }
+    HeldSource(const HeldSource&) = delete;
+    HeldSource& operator=(const HeldSource&) = delete;
+
+    // True once the source waits at its limit (every frame before it handed out).
+    bool holding() const { return m_state->waiting.load(); }
+    void release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_state->m);
+            m_state->released = true;
+        }
+        m_state->cv.notify_all();
+    }
+
+private:
+    struct State {
+        QString path;
+        int64_t limit = 0;
+        std::atomic<bool> active{true};
+        bool opening = false;  // the UI thread's own nested open
+        std::mutex m;
+        std::condition_variable cv;
+        bool released = false;
+        std::atomic<bool> waiting{false};
+    };
+    class Gate final : public app::PlayerSource {
+    public:
+        Gate(std::unique_ptr<app::PlayerSource> inner, std::shared_ptr<State> state)
+            : m_inner(std::move(inner)), m_state(std::move(state))
+        {
+        }
+        const app::PlayerSourceInfo& info() const override { return m_inner->info(); }
+        int read(const uint8_t* const** planes) override
+        {
+            if (m_handedOut >= m_state->limit) {
+                std::unique_lock<std::mutex> lock(m_state->m);
+                m_state->waiting = !m_state->released;
+                // Bounded, so a test that never releases still ends.
+                m_state->cv.wait_for(lock, std::chrono::seconds(60), [&] { return m_state->released; });
+                m_state->waiting = false;
+            }
+            const int n = m_inner->read(planes);
+            if (n > 0)
+                m_handedOut += n;
+            return n;
+        }
+        bool seek(int64_t frame) override { return m_inner->seek(frame); }
+
+    private:
+        std::unique_ptr<app::PlayerSource> m_inner;
+        std::shared_ptr<State> m_state;
+        int64_t m_handedOut = 0;
+    };
+    std::shared_ptr<State> m_state;
+};
 
 } // namespace playertest

@@ -8,7 +8,7 @@
 #include "base/lists/ItemsListFile.h"
 #include "components/platform/Timer.h"
 #include "components/winctl/cGrid.h"
-#include "gui/lists/PropertiesLaunch.h"
+#include "gui/mainwindow/PropertiesLaunch.h"
 #include "gui/lists/g_frmDirProperties.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "support/AudioFixtures.h"

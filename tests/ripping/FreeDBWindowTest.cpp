@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 
 #include "RipFixture.h"
 #include "freedb/FakeCddbServer.h"
@@ -90,7 +91,7 @@ TEST_F(FreeDBWindowTest, AnExactMatchNamesTheRowsAndTheDriveAndCloses)
 {
     FakeCddbServer server(script({}, record(10)));
     useServer(server.port());
-    EXPECT_TRUE(LaunchFreeDB(source));
+    EXPECT_EQ(LaunchFreeDB(source), FreeDBLaunch::Shown);
     for (int r = 1; r <= 10; ++r) {
         EXPECT_EQ(cell(r, "Item Name"), QStringLiteral("Song %1.cda").arg(r));
         EXPECT_EQ(cell(r, "COL_TAG_ARTIST"), r == 3 ? "Guest" : "The Artist");
@@ -110,7 +111,7 @@ TEST_F(FreeDBWindowTest, TrackNumbersPastTheListAreIgnoredAndTheLastRowStillFini
     source.listTracks(disc, 8, 1, {1});
     FakeCddbServer server(script({}, record(10)));
     useServer(server.port());
-    EXPECT_TRUE(LaunchFreeDB(source));
+    EXPECT_EQ(LaunchFreeDB(source), FreeDBLaunch::Shown);
     ASSERT_EQ(source.grid.Rows(), 8);
     EXPECT_EQ(cell(8, "Item Name"), "Song 8.cda");
     EXPECT_EQ(source.nodeText, "The Artist - The Album");
@@ -129,7 +130,7 @@ TEST_F(FreeDBWindowTest, AShortRecordLeavesTheNodeHidesTheWindowAndTheNextLookup
     {
         FakeCddbServer server(script({}, record(9, "Old Album")));
         useServer(server.port());
-        EXPECT_TRUE(LaunchFreeDB(source));
+        EXPECT_EQ(LaunchFreeDB(source), FreeDBLaunch::Shown);
         EXPECT_EQ(cell(9, "Item Name"), "Song 9.cda");
         EXPECT_EQ(cell(9, "COL_TAG_ALBUM"), "Old Album");
         EXPECT_EQ(cell(10, "Item Name"), "Track10.cda");
@@ -140,8 +141,15 @@ TEST_F(FreeDBWindowTest, AShortRecordLeavesTheNodeHidesTheWindowAndTheNextLookup
     ASSERT_NE(hidden, nullptr);
     EXPECT_TRUE(hidden->isHidden());
 
-    // The next lookup reuses the window; its server never answers the query.
-    FakeCddbServer silent(script("", {}));
+    // The next lookup reuses the window; its server greets but never answers
+    // the query, so only the track event given here names a row.
+    FakeCddbServer silent([](const QString& line) -> FakeCddbServer::Reply {
+        if (line.startsWith(QLatin1String("cddb hello")))
+            return {"200 Hello and welcome\r\n"};
+        if (line.startsWith(QLatin1String("proto")))
+            return {"201 OK, CDDB protocol level now: 6\r\n"};
+        return {};
+    });
     useServer(silent.port());
     source.listTracks(disc, 10, 1, {1});
     bool reused = false;
@@ -150,10 +158,11 @@ TEST_F(FreeDBWindowTest, AShortRecordLeavesTheNodeHidesTheWindowAndTheNextLookup
         auto& w = static_cast<g_frmFreeDB&>(f);
         EXPECT_EQ(w.lblAlbumName->text(), "Album Name");
         EXPECT_EQ(w.lblArtist->text(), "Album Name");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return silent.received().filter("cddb query").size() == 1; }, 60000));
         w.cFreeDB1_TrackInfo("Someone", 1, "First");
         w.cmdAbort_Click();
     });
-    EXPECT_TRUE(LaunchFreeDB(source));
+    EXPECT_EQ(LaunchFreeDB(source), FreeDBLaunch::Shown);
     EXPECT_TRUE(reused);
     EXPECT_EQ(cell(1, "Item Name"), "First.cda");
     EXPECT_EQ(cell(1, "COL_TAG_ALBUM"), "Album Name"); // not the previous disc's
@@ -166,7 +175,7 @@ TEST_F(FreeDBWindowTest, NoMatchShowsTheTextAndCloses)
     useServer(server.port());
     testsupport::ScriptedMessages boxes;
     boxes.answer(MsgResult::OK);
-    EXPECT_TRUE(LaunchFreeDB(source));
+    EXPECT_EQ(LaunchFreeDB(source), FreeDBLaunch::Shown);
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(boxes.last().text.endsWith("(2)")) << boxes.last().text.toStdString();
     EXPECT_EQ(boxes.last().icon, MsgIcon::Exclamation);
@@ -188,7 +197,7 @@ TEST_F(FreeDBWindowTest, AServerErrorStaysOpenUntilAbort)
         EXPECT_TRUE(w.isVisible());
         w.cmdAbort_Click();
     });
-    EXPECT_TRUE(LaunchFreeDB(source));
+    EXPECT_EQ(LaunchFreeDB(source), FreeDBLaunch::Shown);
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, shown);
     EXPECT_EQ(g_frmFreeDB::loaded(), nullptr);
@@ -203,7 +212,7 @@ TEST_F(FreeDBWindowTest, ADiscRelistedDuringTheQueryIsLeftAlone)
         source.listing += 1; // the CD poll listed the drive again
         server.sendLate(record(10));
     });
-    EXPECT_TRUE(LaunchFreeDB(source));
+    EXPECT_EQ(LaunchFreeDB(source), FreeDBLaunch::Shown);
     for (int r = 1; r <= 10; ++r)
         EXPECT_EQ(cell(r, "Item Name"), QStringLiteral("Track%1.cda").arg(r, 2, 10, QLatin1Char('0')));
     EXPECT_FALSE(source.calls.join("|").contains("caption"));
@@ -223,7 +232,7 @@ TEST_F(FreeDBWindowTest, NoConnectionTellsTheUserAndShowsNoWindow)
     useServer(closed);
     testsupport::ScriptedMessages boxes;
     boxes.answer(MsgResult::OK);
-    EXPECT_FALSE(LaunchFreeDB(source));
+    EXPECT_EQ(LaunchFreeDB(source), FreeDBLaunch::NotStarted);
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, "There is no internet connection.\r\n\r\nGetting the information about the Audio CD "
                                  "(using the 'FreeDB') has failed.");
@@ -235,14 +244,14 @@ TEST_F(FreeDBWindowTest, TheCommandsChecks)
 {
     testsupport::ScriptedMessages boxes;
     source.grid.Clear();
-    EXPECT_FALSE(LaunchFreeDB(source)); // empty grid: nothing at all
+    EXPECT_EQ(LaunchFreeDB(source), FreeDBLaunch::Refused); // empty grid: nothing at all
     EXPECT_EQ(boxes.count(), 0);
     EXPECT_EQ(source.calls, QStringList({"leaveTopMost"}));
 
     source.listTracks(disc, 2, 1, {});
     source.nodeKey = "/lists/New Items List 1.flst";
     boxes.answer(MsgResult::OK);
-    EXPECT_FALSE(LaunchFreeDB(source));
+    EXPECT_EQ(LaunchFreeDB(source), FreeDBLaunch::Refused);
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, "Select the CD drive to get the information about." + QString(18, ' '));
     EXPECT_EQ(boxes.last().icon, MsgIcon::Information);

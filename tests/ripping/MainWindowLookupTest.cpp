@@ -1,13 +1,15 @@
 // The disc lookup on the real main window: its drive node, rename handler
 // and list-name label, through FrmMainCDSource.
+#include <QFile>
 #include <QLabel>
 
 #include "RipFixture.h"
 #include "freedb/FakeCddbServer.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "gui/ripping/MainWindowCDSource.h"
+#include "gui/mainwindow/MainWindowCDSource.h"
 #include "gui/ripping/g_frmCDRipper.h"
 #include "gui/ripping/g_frmFreeDB.h"
+#include "components/winctl/XP_ProgressBar.h"
 #include "support/ModalDriver.h"
 #include <QComboBox>
 #include <QPushButton>
@@ -42,7 +44,7 @@ protected:
         disc = drives.add("disc", tracks);
         inventory = std::make_unique<mainwintest::FakeDrives>(QStringList{disc});
         g_lAppIncCDRipper = 1;
-        server = std::make_unique<FakeCddbServer>([](const QString& line) -> FakeCddbServer::Reply {
+        server = std::make_unique<FakeCddbServer>([this](const QString& line) -> FakeCddbServer::Reply {
             if (line.startsWith(QLatin1String("cddb hello")))
                 return {"200 Hello\r\n"};
             if (line.startsWith(QLatin1String("proto")))
@@ -50,7 +52,7 @@ protected:
             if (line.startsWith(QLatin1String("cddb query")))
                 return {"200 rock " + line.section(' ', 2, 2).toLatin1() + " A / B\r\n"};
             if (line.startsWith(QLatin1String("cddb read")))
-                return {"210 rock 0 entry follows\r\nDTITLE=The Artist / The Album\r\nTTITLE0=One\r\nTTITLE1=Two\r\n.\r\n"};
+                return {holdRecord ? QByteArray() : record()};
             return {"230 Bye\r\n", true};
         });
         settingstest::store("General", "FreeDBServerHost", "127.0.0.1");
@@ -72,6 +74,13 @@ protected:
         EXPECT_EQ(g_frmFreeDB::loaded(), nullptr);
     }
 
+    static QByteArray record()
+    {
+        return "210 rock 0 entry follows\r\nDTITLE=The Artist / The Album\r\nTTITLE0=One\r\nTTITLE1=Two\r\n.\r\n";
+    }
+
+    // The server keeps the disc's record back until the test sends it.
+    bool holdRecord = false;
     riptest::ImageDrives drives;
     QString disc;
     std::unique_ptr<mainwintest::FakeDrives> inventory;
@@ -91,7 +100,7 @@ TEST_F(MainWindowLookupTest, TheDriveNodeAndTheLabelTakeTheDiscsName)
     EXPECT_EQ(source.selectedNodeKey(), DriveNodeKey(disc));
     // Opening the drive node lists the disc's two tracks.
     ASSERT_EQ(main.cGrid1->Rows(), 2);
-    EXPECT_TRUE(LaunchFreeDB(source));
+    EXPECT_EQ(LaunchFreeDB(source), FreeDBLaunch::Shown);
     expectDiscNamed(main);
 }
 
@@ -109,6 +118,34 @@ TEST_F(MainWindowLookupTest, TheMenuCommandAndTheAutomaticLookupAfterListing)
     g_bAutoFreeDB = true;
     main.cTreeView1_NodeClick(main.cdRoot().Children().Item(1));
     expectDiscNamed(main);
+}
+
+TEST_F(MainWindowLookupTest, TheAutomaticLookupRunsBeforeTheBarHidesSoThePollCannotRelistTheDrive)
+{
+    class frmMain& main = loadMain();
+    MainJobs jobs(main);
+    FrmMainCDSource source(main, jobs);
+    g_bAutoFreeDB = true;
+    holdRecord = true;
+    bool polled = false;
+    Form::queueModalAction([&](Form&) {
+        ASSERT_TRUE(jobstest::waitFor([&] { return server->received().filter("cddb read").size() == 1; }));
+        EXPECT_FALSE(main.prgStatus->isHidden()) << "the listing is still under way";
+        // The disc leaves the drive while the lookup waits: the poll's tick
+        // would list the empty drive, and is refused.
+        ASSERT_TRUE(QFile::rename(disc, disc + ".out"));
+        const quint64 serial = source.listingSerial();
+        main.tmrCDs_Timer();
+        EXPECT_EQ(source.listingSerial(), serial);
+        EXPECT_EQ(main.cGrid1->Rows(), 2);
+        ASSERT_TRUE(QFile::rename(disc + ".out", disc));
+        polled = true;
+        server->sendLate(record());
+    });
+    main.cTreeView1_NodeClick(main.cdRoot().Children().Item(1));
+    EXPECT_TRUE(polled);
+    expectDiscNamed(main);
+    EXPECT_TRUE(main.prgStatus->isHidden());
 }
 
 TEST_F(MainWindowLookupTest, TheRipperOpensOnTheSelectedDriveWithEveryTrackAndItsMark)

@@ -7,9 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "gui/mainwindow/ToolWindows.h"
 #include "RipFixture.h"
 #include "base/ripping/DriveCheck.h"
+#include "base/common/RegistryImport.h"
 #include "base/settings/TargetFormatSettings.h"
+#include "gui/settings/frmOptions.h"
+#include "gui/settings/g_frmAudioProp.h"
 #include "components/winctl/cStatusBar.h"
 #include "support/AudioFixtures.h"
 
@@ -179,7 +183,7 @@ TEST_F(RipperWindowTest, LaunchTakesEveryTrackWithItsMarkAndLocksTheDrive)
     WriteCDRipperLaunch(*w, source);
 
     EXPECT_EQ(w->lblFilesToConvert->text(), "3 items to convert.");
-    EXPECT_EQ(w->g_ltmrItemSecsTotal, 180);
+    EXPECT_EQ(w->run().totalSeconds(), 180);
     EXPECT_EQ(w->cStatusBar1->PanelText("Total Size"), "Total Time: 0:03:00");
     EXPECT_EQ(w->cStatusBar1->PanelText("Total Time"), "Total Size: 30.2 MB");
     EXPECT_EQ(w->txtUndeForlder->text(), "The-Artist---The-Album");
@@ -229,7 +233,7 @@ TEST_F(RipperWindowTest, TheLaunchShowsTheWindowModallyAndEjectIsOnAtEveryOpenin
             r->cmdExit_Click();
         });
         Form::queueModalAction([](Form& f) { f.Unload(); }); // the Options window
-        LaunchCDRipper(source);
+        LaunchTool("Audio CD Ripper", source);
         EXPECT_TRUE(seen);
     }
     EXPECT_EQ(source.calls, QStringList({"busy", "idle", "busy", "idle"}));
@@ -263,6 +267,57 @@ TEST_F(RipperWindowTest, RipsTheMarkedTracksToWavSampleForSample)
     EXPECT_EQ(w->lblFilesToConvert->text(), "Files: 3/3");
     EXPECT_FALSE(w->Timer1.Enabled());
     EXPECT_EQ(ends.steps, QStringList({"eject"}));
+}
+
+TEST_F(RipperWindowTest, AFreshInstallationRipsItsFirstTrackToStereoWavAsTheFormatWindowShows)
+{
+    // What the set-up step leaves: the shipped settings, read by the two
+    // settings windows as start-up loads them.
+    QString error;
+    ASSERT_TRUE(ImportRegFile(QStringLiteral(TREVANTO_SOURCE_DIR "/install/trevanto.reg"), &error)) << qPrintable(error);
+    g_bAppExiting = true;
+    for (Form* f : std::initializer_list<Form*>{&frmOptions(), &g_frmAudioProp()}) {
+        f->Unload();
+        delete f;
+    }
+    g_bAppExiting = false;
+    g_lWavSamples = g_lWavBits = g_lWavChannels = 0;
+    g_sTargetFormat.clear();
+    frmOptions().Load();
+    g_frmAudioProp().Load();
+    EXPECT_EQ(g_frmAudioProp().cboChannelsWAV->currentText(), "Stereo");
+
+    const QByteArray pcm = cdimage::makePcm(44100, 31);
+    const QString disc = drives.add("disc", {cdimage::audio(pcm)});
+    source.selectDrive(disc);
+    source.listTracks(disc, 1, 1, {1});
+    w = std::make_unique<g_frmCDRipper>();
+    w->Load();
+    WriteCDRipperLaunch(*w, source);
+    EXPECT_EQ(w->cboTargetFormat->currentText(), kWav) << "the shipped target format";
+    w->txtToPath->setEditText(dest + "/");
+    w->cboFileName->setCurrentIndex(0);
+    for (QCheckBox* b : {w->chkPlaySound, w->chkOpenDestFolder, w->chkTurnOffComputer, w->chkNoticeApp})
+        b->setChecked(false);
+    runToEnd();
+
+    QFile file(out("Track01.wav"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype fmt = bytes.indexOf("fmt ");
+    ASSERT_GE(fmt, 12);
+    ASSERT_GE(bytes.size(), fmt + 24);
+    auto le = [&](qsizetype at, int n) {
+        quint32 v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = (v << 8) | quint8(bytes[at + i]);
+        return v;
+    };
+    EXPECT_EQ(le(fmt + 8, 2), 1u) << "PCM";
+    EXPECT_EQ(le(fmt + 10, 2), 2u) << "stereo";
+    EXPECT_EQ(le(fmt + 12, 4), 44100u);
+    EXPECT_EQ(le(fmt + 22, 2), 16u);
+    EXPECT_EQ(wavData(out("Track01.wav")), cdimage::sectorPadded(pcm)) << "the disc's samples as they are";
 }
 
 TEST_F(RipperWindowTest, RipsToMp3AndOggWithTheRowsTags)
@@ -365,7 +420,8 @@ TEST_F(RipperWindowTest, AnErrorOnTheLastTrackRunsEveryEndEventButTheCountdown)
     const QStringList errors = logMessages(w->logText()).filter(QRegularExpression("^Error: "));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].endsWith("(23)")) << errors[0].toStdString();
-    EXPECT_EQ(w->lblCurrentTrack->text(), "Done.");
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Done with errors: 1 of 2 failed.");
+    EXPECT_EQ(w->lblTitle->text(), "Audio CD Ripper - Done with errors: 1 of 2 failed.");
     ASSERT_EQ(ends.steps.size(), 3);
     EXPECT_TRUE(ends.steps[0].startsWith("sound "));
     EXPECT_EQ(ends.steps[1].toStdString(), ("folder " + dest).toStdString());

@@ -103,5 +103,5 @@ TEST_F(RipScreenshot, TheLookupWhileItAsks)
         check(w, w.picTitle, "freedb.png");
         w.cmdAbort_Click();
     });
-    EXPECT_TRUE(LaunchFreeDB(source));
+    EXPECT_EQ(LaunchFreeDB(source), FreeDBLaunch::Shown);
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "gui/mainwindow/ToolWindows.h"
 #include "base/common/AppIdentity.h"
 #include "base/settings/TargetFormatSettings.h"
 #include "base/splitjoin/SplitJoinRules.h"
@@ -257,7 +258,7 @@ TEST_F(JoinerTest, AnErrorShowsOnTheLabelAndRunsNoEndEvents)
     runToEnd();
     EXPECT_TRUE(log().last().startsWith("Error: ")) << w->logText().toStdString();
     EXPECT_EQ(w->lblCurrentTrack->text(), log().last());
-    EXPECT_TRUE(w->l_bRunError);
+    EXPECT_TRUE(w->run().hadErrors());
     EXPECT_TRUE(end.steps.isEmpty());
     EXPECT_TRUE(balloons.isEmpty());
     EXPECT_TRUE(w->cmdConvert->isEnabled());
@@ -314,8 +315,8 @@ TEST_F(JoinerTest, TheLaunchWritesCountPanelsFolderAndTheMarkedRows)
         seen << QString::number(j.cGrid1->SelectedRow());
         j.cmdExit->click();
     });
-    LaunchAudioJoiner(main);
-    EXPECT_EQ(seen, QStringList({"3 items to join.", LaunchTimeText(185), "Total Size: 3 MB", "My-List",
+    LaunchTool("Audio Joiner", main);
+    EXPECT_EQ(seen, QStringList({"3 items to join.", "Total Time: 0:03:05", "Total Size: 3 MB", "My-List",
                                  "one.wav", "two.wav", "three.wav", "1"}));
     EXPECT_EQ(main.busy, QStringList({"busy", "idle"}));
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "gui/mainwindow/ToolWindows.h"
 #include "base/common/AppIdentity.h"
 #include "base/settings/TargetFormatSettings.h"
 #include "base/splitjoin/SplitJoinRules.h"
@@ -125,7 +126,7 @@ protected:
     {
         if (w && w->IsJobRunning()) {
             w->cAudioConverter1->Release();
-            w->Splitter_Aborted();
+            w->run().setRunning(false);
         }
         if (w && w->IsLoaded())
             w->Unload();
@@ -316,8 +317,8 @@ TEST_F(SplitterTest, AnErrorOnPartTwoOfThreeGoesOnWithoutTheCountdown)
     runToEnd();
     const QStringList l = log();
     EXPECT_EQ(l.filter(QRegularExpression("^Error: ")).size(), 1) << w->logText().toStdString();
-    EXPECT_EQ(w->lblCurrentTrack->text(), "Done.");
-    EXPECT_TRUE(w->l_bRunError);
+    EXPECT_EQ(w->lblCurrentTrack->text(), "Done with errors: 1 of 3 failed.");
+    EXPECT_TRUE(w->run().hadErrors());
     EXPECT_EQ(fixtures::decodedFrames(dest + "/Part_3_src.wav"), 10 * 44100);
     EXPECT_EQ(end.steps, QStringList({"sound " + g_sPlayAtEnd}));
 }
@@ -330,6 +331,8 @@ TEST_F(SplitterTest, AbortStopsThePartInWork)
     w->cboTargetFormat->setCurrentIndex(w->cboTargetFormat->findText(kMp3));
     w->cmdConvert_Click();
     ASSERT_TRUE(w->IsJobRunning());
+    // A part is being written (its temporary file is there) when the abort comes.
+    ASSERT_TRUE(waitFor([&] { return !QDir(dest).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty(); }));
     w->cmdExit->click();
     EXPECT_TRUE(w->IsLoaded());
     boxes.answer(MsgResult::Yes);
@@ -339,6 +342,12 @@ TEST_F(SplitterTest, AbortStopsThePartInWork)
     EXPECT_EQ(w->lblCurrentTrack->text(), "Aborted.");
     EXPECT_EQ(balloons, QStringList({"Aborted."}));
     EXPECT_TRUE(end.steps.isEmpty());
+    // The part in work is gone, its hidden temporary file too: whatever is
+    // left is a whole part of 60 s.
+    for (const QString& name : QDir(dest).entryList(QDir::Files | QDir::Hidden)) {
+        const double seconds = double(fixtures::decodedFrames(dest + "/" + name)) / 44100;
+        EXPECT_NEAR(seconds, 60.0, 0.1) << name.toStdString() << " is a partial part";
+    }
 }
 
 TEST_F(SplitterTest, TheLaunchTakesTheSelectedRowMarkedOrNot)
@@ -370,7 +379,7 @@ TEST_F(SplitterTest, TheLaunchTakesTheSelectedRowMarkedOrNot)
              << (sp.cGrid1->Cell(1, 1).IconIndex() == 1 ? "marked" : "not marked");
         sp.cmdExit->click();
     });
-    LaunchAudioSplitter(main);
+    LaunchTool("Audio Splitter", main);
     ASSERT_EQ(seen.size(), 8);
     EXPECT_EQ(seen.mid(0, 2), QStringList({"Split: chosen.flac", "Total Time: 00:01:01"}));
     EXPECT_TRUE(seen[2].startsWith("Total Size: 2")) << seen[2].toStdString();

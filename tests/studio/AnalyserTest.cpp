@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "gui/common/MainWindowHost.h"
 #include "StudioFixture.h"
 #include "base/common/AppPaths.h"
 #include "components/editor/cAudioEditor.h"
@@ -127,7 +128,7 @@ TEST_F(AnalyserTest, OpensTheSelectedWavSelectsSavesAndAddsTheSelection)
         dialogs.queueFiles(QStringList{added});
         w.cmdAddSelection->click();
     });
-    LaunchAudioAnalyser(main);
+    LaunchAudioAnalyser(mainWindowHost());
     ASSERT_TRUE(ran);
     EXPECT_FALSE(AudioEditorExists()) << "a window that was shown is gone after it closed";
 
@@ -205,7 +206,7 @@ TEST_F(AnalyserTest, AnAbortedOrFailedConversionOpensNothingAndTheHiddenWindowIs
         ASSERT_TRUE(waitFor([&] { return conv && conv->holding; }));
         proc.cmdAbort->click();
     });
-    LaunchAudioAnalyser(main);
+    LaunchAudioAnalyser(mainWindowHost());
     EXPECT_FALSE(QFile::exists(tmpEditor())) << "deleted before the conversion";
     ASSERT_TRUE(AudioEditorExists());
     class g_frmAudioEditor* hidden = &g_frmAudioEditor();
@@ -225,7 +226,7 @@ TEST_F(AnalyserTest, AnAbortedOrFailedConversionOpensNothingAndTheHiddenWindowIs
         ASSERT_TRUE(waitFor([&] { return !proc.IsConverting(); }));
         proc.close();
     });
-    LaunchAudioAnalyser(main);
+    LaunchAudioAnalyser(mainWindowHost());
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, "The item \"" + cell(main, 1, "Item Name")
                                      + "\" could not be prepared for the Audio Analyser: Cannot decode(7)");
@@ -242,7 +243,7 @@ TEST_F(AnalyserTest, AnAbortedOrFailedConversionOpensNothingAndTheHiddenWindowIs
         EXPECT_EQ(static_cast<class g_frmAudioEditor&>(f).tlbrList->ButtonCount(), buttons);
         f.close();
     });
-    LaunchAudioAnalyser(main);
+    LaunchAudioAnalyser(mainWindowHost());
     EXPECT_TRUE(shown);
     EXPECT_FALSE(AudioEditorExists());
 }
@@ -296,7 +297,7 @@ TEST_F(AnalyserTest, AddSelectionAddsOnlyAFinishedSaveToAList)
         EXPECT_TRUE(w.IsLoaded());
         w.cmdExit->click();
     });
-    LaunchAudioAnalyser(main);
+    LaunchAudioAnalyser(mainWindowHost());
     EXPECT_EQ(main.cGrid1->Rows(), 1);
     EXPECT_FALSE(listFileText(main).contains("x.wav"));
 }
@@ -323,7 +324,7 @@ TEST_F(AnalyserTest, ClosingTheWindowDuringAddSelectionsSaveAddsNothing)
         dialogs.queueFiles(QStringList{out});
         w.cmdAddSelection->click();
     });
-    LaunchAudioAnalyser(main);
+    LaunchAudioAnalyser(mainWindowHost());
     EXPECT_TRUE(closedMidSave);
     EXPECT_FALSE(AudioEditorExists());
     EXPECT_EQ(main.cGrid1->Rows(), 1) << "an unfinished save is not added";

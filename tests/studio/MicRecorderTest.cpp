@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 
+#include "gui/common/MainWindowHost.h"
 #include "base/common/AppIdentity.h"
 #include "base/lists/ItemsListFile.h"
 #include "base/lists/TreeNodeKey.h"
@@ -542,7 +543,7 @@ TEST_F(MicRecorderTest, AddChecksThePathAndTheSize)
                           Case{dir, "The file:" + dir + " was not found."},
                           Case{b64, "The file:" + b64 + " is empty."}}) {
         SCOPED_TRACE(c.path.toStdString());
-        g_frmMicRecorder w(&main);
+        g_frmMicRecorder w(&mainWindowHost(), &main);
         w.Load();
         w.txtAudioFile->setText(c.path);
         boxes.answer(MsgResult::OK);
@@ -555,7 +556,7 @@ TEST_F(MicRecorderTest, AddChecksThePathAndTheSize)
         EXPECT_EQ(main.cGrid1->Rows(), 0);
         boxes.clearShown();
     }
-    g_frmMicRecorder w(&main);
+    g_frmMicRecorder w(&mainWindowHost(), &main);
     w.Load();
     w.txtAudioFile->setText(b65);
     boxes.answer(MsgResult::OK); // the add-files window cannot open it
@@ -629,7 +630,7 @@ TEST_F(MicRecorderTest, AddIsRefusedOnADriveOrARoot)
         const QString key = main.cTreeView1->SelectedNode().Key();
         EXPECT_TRUE(step == 0 ? IsCDNode(key) : IsMainNode(key)) << key.toStdString();
         const int rows = main.cGrid1->Rows();
-        g_frmMicRecorder w(&main);
+        g_frmMicRecorder w(&mainWindowHost(), &main);
         w.Load();
         w.txtAudioFile->setText(wav);
         boxes.answer(MsgResult::OK);

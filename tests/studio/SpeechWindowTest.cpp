@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <cstdlib>
 
+#include "gui/common/MainWindowHost.h"
 #include "StudioFixture.h"
 #include "base/common/AppIdentity.h"
 #include "base/common/AppPaths.h"
@@ -51,14 +52,17 @@ protected:
     void SetUp() override
     {
         StudioTest::SetUp();
+        m_diskAudioFile = qgetenv("SDL_DISKAUDIOFILE");
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(dir + QStringLiteral("/spoken.raw")));
     }
     void TearDown() override
     {
         setJobClock({});
-        qunsetenv("SDL_DISKAUDIOFILE");
+        // The test main's file for every other test.
+        qputenv("SDL_DISKAUDIOFILE", m_diskAudioFile);
         StudioTest::TearDown();
     }
+    QByteArray m_diskAudioFile;
     static QString stored(const char* key) { return UserSettings::get(g_sProductName, "TTS", key); }
     static QString tmpTts() { return ProgramFolder() + QStringLiteral("/tmptts.wav"); }
     static void pickTarget(g_frmWaveTTS& w, const char* first3)
@@ -208,7 +212,8 @@ TEST_F(SpeechWindowTest, AddCreatesTheNamedFileAndItsRowThenCloses)
     class frmMain& main = loadMain();
     const QDateTime at(QDate(2026, 12, 13), QTime(14, 5, 9));
     setJobClock([at] { return at; });
-    const QString date = MakeValidFileName(QLocale::system().toString(at.date(), QLocale::ShortFormat));
+    // The short date of the C locale (the test main pins it), made a file name.
+    const QString date = QStringLiteral("13-Dec-2026");
 
     // On the lists root: which list to select; nothing is spoken or made.
     main.listsRoot().setSelected(true);
@@ -238,7 +243,7 @@ TEST_F(SpeechWindowTest, AddCreatesTheNamedFileAndItsRowThenCloses)
             w.txtSpeak->setPlainText("An item spoken into the list.");
             w.cmdAdd->click();
         });
-        LaunchTextToSpeech(main);
+        LaunchTextToSpeech(mainWindowHost());
     }
     ASSERT_EQ(main.cGrid1->Rows(), 3);
     EXPECT_EQ(cell(main, 1, "COL_FILE"), first);

@@ -31,7 +31,8 @@ TEST(StudioRules, TimeLabelsRoundHalfSecondsToEvenAndReadBack)
 TEST(StudioRules, SpeechFileNamesCarryTheTargetsRealExtension)
 {
     const QDateTime at(QDate(2026, 12, 13), QTime(14, 5, 9));
-    const QString date = MakeValidFileName(QLocale::system().toString(at.date(), QLocale::ShortFormat));
+    // The short date of the C locale (the test main pins it), made a file name.
+    const QString date = QStringLiteral("13-Dec-2026");
     struct Case {
         const char* target;
         const char* dialogExt;

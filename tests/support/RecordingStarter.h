@@ -17,13 +17,17 @@ public:
     bool startProgram(const app::CommandLine& command) override
     {
         m_started.push_back(command);
-        return true;
+        return m_answer;
     }
+    QString lastError() const override { return m_answer ? QString() : QStringLiteral("No such file or directory"); }
+    // What the next starts answer (false: the program could not start).
+    void setAnswer(bool started) { m_answer = started; }
     const std::vector<app::CommandLine>& started() const { return m_started; }
 
 private:
     app::ProgramStarter* m_previous = nullptr;
     std::vector<app::CommandLine> m_started;
+    bool m_answer = true;
 };
 
 } // namespace testenv

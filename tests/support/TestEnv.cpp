@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <atomic>
+#include <ctime>
+
+#include "base/ripping/DiscDatabaseSettings.h"
 
 namespace testenv {
 namespace {
@@ -33,6 +36,22 @@ QString resetInstallation()
     qputenv("TREVANTO_HOME", home.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", xdg.toLocal8Bit());
     return config;
+}
+
+void pointDiscDatabaseAtAClosedPort()
+{
+    // Port 1 is a privileged port no service of a desktop listens on; a
+    // port freed by a probe could be taken by another test's server meanwhile.
+    app::SetUnstoredDiscDatabaseServer(QStringLiteral("127.0.0.1"), 1);
+}
+
+void pinLocaleAndTimeZone()
+{
+    qunsetenv("LANGUAGE");
+    qunsetenv("LANG");
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("TZ", "UTC");
+    tzset();
 }
 
 } // namespace testenv

@@ -6,7 +6,10 @@
 // elsewhere in /tmp. Windows run on the offscreen platform unless a display
 // was asked for, the real power-off is switched off, and neither the
 // desktop nor the shut-down is reached by a test that did not put a recorder
-// in its place.
+// in its place. The locale and time zone are the same on every machine, a
+// disc lookup that names no server of its test's own is refused on this
+// machine instead of reaching the internet, and the CD drives are the disc
+// images a test lists, never the machine's own.
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -14,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "components/cdrip/CdDisc.h"
 #include "components/platform/ShellOpen.h"
 #include "components/platform/ShutDown.h"
 #include "support/ScriptedMessages.h"
@@ -65,6 +69,7 @@ int main(int argc, char** argv)
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIODELAY", "0");
     qputenv("PYTHONDONTWRITEBYTECODE", "1");
+    testenv::pinLocaleAndTimeZone();
 
     QTemporaryDir root;
     if (!root.isValid())
@@ -86,6 +91,9 @@ int main(int argc, char** argv)
     testenv::setRoot(run);
 
     QApplication app(argc, argv);
+    testenv::pointDiscDatabaseAtAClosedPort();
+    // A CD drive of the machine (/dev/sr0) never joins the image drives a test lists.
+    app::cdrip::setMachineDrivesListed(false);
     ::testing::InitGoogleTest(&argc, argv);
     // A message box that a test did not script fails that test instead of blocking.
     testsupport::InstallStrictMessagesForAllTests();

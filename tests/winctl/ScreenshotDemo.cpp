@@ -247,6 +247,9 @@ private:
             cGridInfo->SetCell(n, 2, QLatin1String(row[1]));
         }
         cGridInfo->setGridLines(true);
+        // As the main window sets it up: names whole, values in the rest.
+        cGridInfo->view()->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+        cGridInfo->view()->horizontalHeader()->setStretchLastSection(true);
     }
 
     void buildLowerHalf()

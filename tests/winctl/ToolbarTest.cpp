@@ -121,7 +121,7 @@ TEST_F(ToolbarFixture, TheArrowOfADropDownButtonRaisesDropDownClickAndItsPositio
 
     int x = -1, y = -1;
     bar->GetDropDownPosition(4, x, y);
-    const QPoint under = tools->mapTo(&window, QPoint(0, tools->height()));
+    const QPoint under = tools->mapTo(&window, QPoint(arrow.left(), tools->height()));
     EXPECT_EQ(x, under.x() * 15);
     EXPECT_EQ(y, under.y() * 15);
     EXPECT_GT(y, 20 * 15); // below the bar's top in the window

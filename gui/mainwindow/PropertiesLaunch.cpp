@@ -1,4 +1,4 @@
-#include "gui/lists/PropertiesLaunch.h"
+#include "gui/mainwindow/PropertiesLaunch.h"
 
 #include <memory>
 

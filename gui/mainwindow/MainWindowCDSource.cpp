@@ -1,4 +1,4 @@
-#include "gui/ripping/MainWindowCDSource.h"
+#include "gui/mainwindow/MainWindowCDSource.h"
 
 #include <QLabel>
 

@@ -1,0 +1,162 @@
+#include "gui/jobs/JobRun.h"
+
+#include <QFileInfo>
+
+#include "base/jobs/JobRules.h"
+
+namespace app {
+
+JobRun::JobRun(IJobRunHandler& handler, QObject* parent) : QObject(parent), m_handler(handler) {}
+
+void JobRun::setControl(IJobControl* control)
+{
+    if (m_control)
+        disconnect(m_control, nullptr, this, nullptr);
+    m_control = control;
+    if (!m_control)
+        return;
+    connect(m_control, &IJobControl::Progress, this, &JobRun::onProgress);
+    connect(m_control, &IJobControl::Done, this, &JobRun::onDone);
+    connect(m_control, &IJobControl::Error, this, &JobRun::onError);
+    connect(m_control, &IJobControl::Aborted, this, &JobRun::onAborted);
+}
+
+void JobRun::prepare(QList<JobItem> items, const Options& options)
+{
+    m_items = std::move(items);
+    m_options = options;
+    m_index = 0;
+    m_failed = 0;
+    m_started = false;
+    m_abortRequested = false;
+    m_outputPath.clear();
+    m_finishedSecs = 0;
+    m_itemSecs = 0;
+    m_itemSecsDone = 0;
+    m_elapsedSecs = 1;
+}
+
+const JobItem* JobRun::currentItem() const
+{
+    return m_index >= 0 && m_index < m_items.size() ? &m_items[m_index] : nullptr;
+}
+
+void JobRun::setRunning(bool running)
+{
+    if (m_running == running)
+        return;
+    m_running = running;
+    emit runningChanged(running);
+}
+
+void JobRun::startNext()
+{
+    setRunning(true);
+    const bool joined = m_options.kind == JobKind::Joined;
+    const bool stopsAtDecline = m_options.kind != JobKind::Rows;
+    for (; m_index < m_items.size(); ++m_index) {
+        const JobItem& item = m_items[m_index];
+        m_outputPath.clear();
+        m_itemSecs = item.seconds;
+        m_itemSecsDone = 0;
+        emit itemStarting(item);
+        if (m_control)
+            m_control->setSource(item);
+
+        const QString path = JoinOutputPath(m_options.destination, m_options.subFolder, item.outputName);
+        const QString refusal = CheckOutputPath(m_options.destination, item.outputName, path);
+        if (!refusal.isEmpty()) {
+            ++m_failed;
+            emit itemRefused(item, refusal);
+            if (stopsAtDecline)
+                return end(joined ? Ending::NotStarted : Ending::Stopped);
+            continue;
+        }
+        if (!m_options.overwrite && QFileInfo::exists(path)) {
+            const IJobRunHandler::Overwrite answer = m_handler.askOverwrite(path);
+            if (answer == IJobRunHandler::Overwrite::Cancel)
+                return end(joined ? Ending::NotStarted : Ending::Cancelled);
+            if (answer == IJobRunHandler::Overwrite::No) {
+                if (stopsAtDecline)
+                    return end(joined ? Ending::NotStarted : Ending::Stopped);
+                continue;
+            }
+        }
+        m_outputPath = path;
+        m_started = true;
+        if (m_control)
+            m_control->start(item, path);
+        emit itemStarted(item);
+        return;
+    }
+    end(Ending::Done);
+}
+
+void JobRun::end(Ending ending)
+{
+    setRunning(false);
+    emit ended(ending);
+}
+
+bool JobRun::abort()
+{
+    if (!m_running)
+        return false;
+    if (!m_handler.confirmAbort())
+        return false;
+    m_abortRequested = true;
+    if (m_control)
+        m_control->abort();
+    return true;
+}
+
+int32_t JobRun::tick()
+{
+    m_elapsedSecs += 1;
+    return TimeLeftSeconds(m_elapsedSecs, m_itemSecsDone, m_finishedSecs, m_totalSecs);
+}
+
+void JobRun::onProgress(int percent, int entry)
+{
+    const JobItem* item = currentItem();
+    if (!item || percent < 1)
+        return;
+    m_itemSecsDone = ItemSecondsDone(percent, m_itemSecs);
+    emit progress(*item, percent, entry);
+}
+
+void JobRun::onDone()
+{
+    const JobItem* item = currentItem();
+    if (!item)
+        return;
+    m_finishedSecs += m_itemSecs;
+    emit itemDone(*item);
+    if (m_options.kind == JobKind::Joined) {
+        m_index = int(m_items.size());
+        return end(Ending::Done);
+    }
+    ++m_index;
+    startNext();
+}
+
+void JobRun::onError(int code, const QString& text)
+{
+    const JobItem* item = currentItem();
+    if (!item)
+        return;
+    ++m_failed;
+    emit itemFailed(*item, code, text);
+    if (m_options.kind == JobKind::Joined)
+        return end(Ending::Failed);
+    ++m_index;
+    startNext();
+}
+
+void JobRun::onAborted()
+{
+    setRunning(false);
+    emit aborted();
+}
+
+} // namespace app
