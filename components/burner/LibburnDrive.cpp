@@ -95,14 +95,11 @@ struct GrabbedDrive {
     }
 };
 
-// A libburn write, polled from the user-interface thread, then the verifier
-// on a thread of its own.
+// A libburn write on a real drive, polled from the user-interface thread.
 class LibburnSession final : public WriteSession {
 public:
-    LibburnSession(GrabbedDrive drive, burn_disc* disc, burn_write_opts* opts, int trackCount, Verifier verifier,
-                   std::function<void()> onDone)
-        : m_drive(drive), m_disc(disc), m_opts(opts), m_trackCount(trackCount), m_verifier(std::move(verifier)),
-          m_onDone(std::move(onDone))
+    LibburnSession(GrabbedDrive drive, burn_disc* disc, burn_write_opts* opts, int trackCount)
+        : m_drive(drive), m_disc(disc), m_opts(opts), m_trackCount(trackCount)
     {
     }
 
@@ -118,15 +115,8 @@ private:
     burn_disc* m_disc;
     burn_write_opts* m_opts;
     int m_trackCount;
-    Verifier m_verifier;
-    std::function<void()> m_onDone;
     WriteStatus m_status{WriteStatus::Stage::Writing};
     bool m_ended = false;
-
-    std::thread m_verify;
-    std::atomic<bool> m_abort{false};
-    std::atomic<int> m_verifyResult{0}; // 0 running, 1 good, 2 bad
-    QString m_verifyError;
 };
 
 void LibburnSession::finishWrite()
@@ -142,23 +132,6 @@ QList<WriteStatus> LibburnSession::poll()
     using Stage = WriteStatus::Stage;
     if (m_ended)
         return {m_status};
-    if (m_status.stage == Stage::Verifying) {
-        const int r = m_verifyResult.load();
-        if (r == 0)
-            return {m_status};
-        m_verify.join();
-        m_ended = true;
-        if (r == 1) {
-            m_status.stage = Stage::Done;
-            if (m_onDone)
-                m_onDone();
-        } else {
-            m_status.stage = Stage::Failed;
-            m_status.errorCode = kErrVerify;
-            m_status.errorText = m_verifyError;
-        }
-        return {m_status};
-    }
     burn_progress p{};
     const auto state = ::burn::burn_drive_get_status(m_drive.drive, &p);
     if (state != ::burn::BURN_DRIVE_IDLE) {
@@ -182,40 +155,24 @@ QList<WriteStatus> LibburnSession::poll()
     const QString message = takeBurnMessage();
     const bool well = ::burn::burn_drive_wrote_well(m_drive.drive) == 1 && message.isEmpty();
     finishWrite();
-    const QString failure = message.isEmpty() ? QStringLiteral("The drive reported a write error.")
-                                              : QStringLiteral("The drive reported a write error (%1).").arg(message);
     m_drive.release();
+    m_ended = true;
     if (!well) {
-        m_ended = true;
         m_status.stage = Stage::Failed;
         m_status.errorCode = kErrWrite;
-        m_status.errorText = failure;
+        m_status.errorText = message.isEmpty()
+                                 ? QStringLiteral("The drive reported a write error.")
+                                 : QStringLiteral("The drive reported a write error (%1).").arg(message);
         return {m_status};
     }
     m_status.percent = 100;
     m_status.trackPercent = 100;
-    if (!m_verifier) {
-        m_ended = true;
-        m_status.stage = Stage::Done;
-        if (m_onDone)
-            m_onDone();
-        return {m_status};
-    }
-    m_status.stage = Stage::Verifying;
-    m_verify = std::thread([this] {
-        QString error;
-        const bool good = m_verifier(&m_abort, &error);
-        m_verifyError = error;
-        m_verifyResult.store(good ? 1 : 2);
-    });
+    m_status.stage = Stage::Done;
     return {m_status};
 }
 
 void LibburnSession::cancel()
 {
-    m_abort.store(true);
-    if (m_verify.joinable())
-        m_verify.join();
     if (m_drive.drive) {
         // libburn needs its drive idle before it can be let go; a drive may
         // take a while to stop, so that wait runs apart and the caller goes
@@ -264,8 +221,7 @@ burn_disc* makeDisc(const QList<::burn::burn_source*>& sources, bool audio)
 
 // Sets up the options for a disc, checks libburn accepts the job, and starts it.
 std::unique_ptr<WriteSession> startWrite(GrabbedDrive drive, burn_disc* disc, bool audio, int speedKBs,
-                                         int trackCount, Verifier verifier, std::function<void()> onDone,
-                                         QString* error)
+                                         int trackCount, QString* error)
 {
     burn_write_opts* opts = ::burn::burn_write_opts_new(drive.drive);
     ::burn::burn_write_opts_set_perform_opc(opts, 0);
@@ -294,7 +250,7 @@ std::unique_ptr<WriteSession> startWrite(GrabbedDrive drive, burn_disc* disc, bo
     waitUntilIdle(drive.drive);
     drainMessages();
     ::burn::burn_disc_write(opts, disc);
-    return std::make_unique<LibburnSession>(drive, disc, opts, trackCount, std::move(verifier), std::move(onDone));
+    return std::make_unique<LibburnSession>(drive, disc, opts, trackCount);
 }
 
 // The list the scan returned, freed when the last drive of it goes.
@@ -417,7 +373,7 @@ public:
             return nullptr;
         ::burn::burn_source* src = reinterpret_cast<::burn::burn_source*>(image->takeSource());
         burn_disc* disc = makeDisc({src}, false);
-        auto session = startWrite(GrabbedDrive{m_info->drive}, disc, false, speedKBs, 1, nullptr, nullptr, error);
+        auto session = startWrite(GrabbedDrive{m_info->drive}, disc, false, speedKBs, 1, error);
         if (!session)
             m_busy.store(false);
         return session ? std::unique_ptr<WriteSession>(new BusyGuard(std::move(session), &m_busy)) : nullptr;
@@ -504,7 +460,7 @@ public:
         }
         burn_disc* disc = makeDisc(sources, true);
         auto session = startWrite(GrabbedDrive{m_drive->handle()}, disc, true, m_speed,
-                                  int(m_files.size()), nullptr, nullptr, &error);
+                                  int(m_files.size()), &error);
         if (!session)
             return {failed(kErrWrite, error)};
         m_write = std::make_unique<RealDrive::BusyGuard>(std::move(session), m_drive->busyFlag());
