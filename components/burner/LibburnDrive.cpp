@@ -699,7 +699,7 @@ private:
     bool write(QString* error)
     {
         burn_drive* drive = m_list[0].drive;
-        constexpr int kChunk = 32 * 1024;
+        constexpr int kChunk = 1024 * 1024;
         std::vector<unsigned char> buffer(kChunk);
         qint64 done = 0;
         while (done < m_size) {
