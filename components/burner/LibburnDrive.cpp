@@ -2,6 +2,7 @@
 #include "components/burner/LibburnDrive.h"
 
 #include "components/burner/CdAudio.h"
+#include "base/common/FileHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -571,21 +572,6 @@ std::unique_ptr<WriteSession> RealDrive::writeAudio(const AudioTrackList& files,
 
 } // namespace
 
-namespace {
-
-// Puts a written file's data on the disk: 0, or the errno of the failure.
-int syncFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int rc = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return rc;
-}
-
-} // namespace
-
 void releaseImageSource(::burn_source* source)
 {
     if (source && burnBackendUp())
@@ -784,7 +770,7 @@ std::unique_ptr<WriteSession> writeImageFile(const QString& imagePath, std::uniq
     // run is done when both are.
     Verifier syncAndVerify = [absolute, verifier = std::move(verifier)](const std::atomic<bool>* abort, QString* e) {
         int syncError = 0;
-        std::thread sync([&] { syncError = syncFile(absolute); });
+        std::thread sync([&] { syncError = SyncToDisk(absolute); });
         bool good = !verifier || verifier(abort, e);
         sync.join();
         if (good && syncError != 0) {
