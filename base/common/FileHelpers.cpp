@@ -4,7 +4,9 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace app {
 namespace {
@@ -91,6 +93,16 @@ QDateTime FileTimeToDate(uint64_t fileTime)
 {
     const QDateTime base(QDate(1601, 1, 1), QTime(0, 0), Qt::UTC);
     return base.addSecs(static_cast<qint64>((fileTime + 5'000'000u) / 10'000'000u));
+}
+
+int SyncToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int rc = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return rc;
 }
 
 } // namespace app

@@ -41,4 +41,9 @@ int16_t GetFileTimes(const QString& path, QDateTime& created, QDateTime& lastAcc
 // date-time, to the nearest second.
 QDateTime FileTimeToDate(uint64_t fileTime);
 
+// Puts a written file's data on the disk (fsync): 0, or the errno of the
+// failure. Called before a finished file is renamed over its destination, so a
+// crash or power cut never leaves a destination that is renamed but empty.
+int SyncToDisk(const QString& path);
+
 } // namespace app

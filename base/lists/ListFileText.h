@@ -1,6 +1,6 @@
 #pragma once
 // The character encodings of list files. A file that is valid UTF-8 is read
-// as UTF-8; any other file was written by the earlier program in the Western
+// as UTF-8; any other file was written in the Western
 // 8-bit code page and is read as Windows-1252. Every byte of such a file
 // stands for one character (the five bytes the code page leaves undefined
 // for the C1 controls of the same number), so its text encodes back to the

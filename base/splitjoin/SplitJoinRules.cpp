@@ -62,7 +62,7 @@ QString GetPartFileName(int32_t partNumber, const QString& sourceFile, const QSt
 {
     return QStringLiteral("Part_") + QString::number(partNumber) + QLatin1Char('_')
            + CleanNameValue(RemoveExtension(GetFileName(sourceFile))) + QLatin1Char('.')
-           + DestinationExtension(targetFormatText);
+           + CleanNameValue(targetFormatText.left(3));
 }
 
 QString GetJoinedFileName(const QString& pattern, const QString& targetFormatText, const QDateTime& now,

@@ -38,8 +38,9 @@ QString SourceTooSmallMessage();
 std::optional<SplitPlan> PlanSplit(int32_t sourceMs, bool byParts, const QString& valueText);
 
 // "Part_", the part number, "_", the source's name without its extension,
-// ".", the target format's extension (WAV for the ACM target); the source's
-// name is cleaned so the file stays in its folder.
+// "." and the first three letters of the target format's text as they stand
+// (MP3, and ACM for the ACM target); the source's name is cleaned so the
+// file stays in its folder.
 QString GetPartFileName(int32_t partNumber, const QString& sourceFile, const QString& targetFormatText);
 
 // The joined file's name from the name box's pattern: "[source_extension]"

@@ -2,6 +2,7 @@
 #include "components/burner/LibburnDrive.h"
 
 #include "components/burner/CdAudio.h"
+#include "base/common/FileHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,32 +83,24 @@ void waitUntilIdle(burn_drive* d)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
-// A drive handle that a write holds: either one grabbed from the scan list
-// (released, not freed) or an image file's pseudo-drive (freed with its list).
+// A drive handle grabbed from the scan list for a write (released, not freed).
 struct GrabbedDrive {
     burn_drive* drive = nullptr;
-    burn_drive_info* ownList = nullptr;
 
     void release()
     {
         if (!drive)
             return;
         ::burn::burn_drive_release(drive, 0);
-        if (ownList)
-            ::burn::burn_drive_info_free(ownList);
         drive = nullptr;
-        ownList = nullptr;
     }
 };
 
-// A libburn write, polled from the user-interface thread, then the verifier
-// on a thread of its own.
+// A libburn write on a real drive, polled from the user-interface thread.
 class LibburnSession final : public WriteSession {
 public:
-    LibburnSession(GrabbedDrive drive, burn_disc* disc, burn_write_opts* opts, int trackCount, Verifier verifier,
-                   std::function<void()> onDone)
-        : m_drive(drive), m_disc(disc), m_opts(opts), m_trackCount(trackCount), m_verifier(std::move(verifier)),
-          m_onDone(std::move(onDone))
+    LibburnSession(GrabbedDrive drive, burn_disc* disc, burn_write_opts* opts, int trackCount)
+        : m_drive(drive), m_disc(disc), m_opts(opts), m_trackCount(trackCount)
     {
     }
 
@@ -123,15 +116,8 @@ private:
     burn_disc* m_disc;
     burn_write_opts* m_opts;
     int m_trackCount;
-    Verifier m_verifier;
-    std::function<void()> m_onDone;
     WriteStatus m_status{WriteStatus::Stage::Writing};
     bool m_ended = false;
-
-    std::thread m_verify;
-    std::atomic<bool> m_abort{false};
-    std::atomic<int> m_verifyResult{0}; // 0 running, 1 good, 2 bad
-    QString m_verifyError;
 };
 
 void LibburnSession::finishWrite()
@@ -147,23 +133,6 @@ QList<WriteStatus> LibburnSession::poll()
     using Stage = WriteStatus::Stage;
     if (m_ended)
         return {m_status};
-    if (m_status.stage == Stage::Verifying) {
-        const int r = m_verifyResult.load();
-        if (r == 0)
-            return {m_status};
-        m_verify.join();
-        m_ended = true;
-        if (r == 1) {
-            m_status.stage = Stage::Done;
-            if (m_onDone)
-                m_onDone();
-        } else {
-            m_status.stage = Stage::Failed;
-            m_status.errorCode = kErrVerify;
-            m_status.errorText = m_verifyError;
-        }
-        return {m_status};
-    }
     burn_progress p{};
     const auto state = ::burn::burn_drive_get_status(m_drive.drive, &p);
     if (state != ::burn::BURN_DRIVE_IDLE) {
@@ -187,45 +156,28 @@ QList<WriteStatus> LibburnSession::poll()
     const QString message = takeBurnMessage();
     const bool well = ::burn::burn_drive_wrote_well(m_drive.drive) == 1 && message.isEmpty();
     finishWrite();
-    const QString failure = message.isEmpty() ? QStringLiteral("The drive reported a write error.")
-                                              : QStringLiteral("The drive reported a write error (%1).").arg(message);
     m_drive.release();
+    m_ended = true;
     if (!well) {
-        m_ended = true;
         m_status.stage = Stage::Failed;
         m_status.errorCode = kErrWrite;
-        m_status.errorText = failure;
+        m_status.errorText = message.isEmpty()
+                                 ? QStringLiteral("The drive reported a write error.")
+                                 : QStringLiteral("The drive reported a write error (%1).").arg(message);
         return {m_status};
     }
     m_status.percent = 100;
     m_status.trackPercent = 100;
-    if (!m_verifier) {
-        m_ended = true;
-        m_status.stage = Stage::Done;
-        if (m_onDone)
-            m_onDone();
-        return {m_status};
-    }
-    m_status.stage = Stage::Verifying;
-    m_verify = std::thread([this] {
-        QString error;
-        const bool good = m_verifier(&m_abort, &error);
-        m_verifyError = error;
-        m_verifyResult.store(good ? 1 : 2);
-    });
+    m_status.stage = Stage::Done;
     return {m_status};
 }
 
 void LibburnSession::cancel()
 {
-    m_abort.store(true);
-    if (m_verify.joinable())
-        m_verify.join();
     if (m_drive.drive) {
-        // libburn needs its drive idle before it can be let go. An image
-        // file stops at once, and the next write may reuse the file, so that
-        // wait happens here; a real drive may take a while to stop, so its
-        // wait runs apart and the caller goes on at once.
+        // libburn needs its drive idle before it can be let go; a drive may
+        // take a while to stop, so that wait runs apart and the caller goes
+        // on at once.
         ::burn::burn_drive_cancel(m_drive.drive);
         GrabbedDrive drive = m_drive;
         burn_disc* disc = m_disc;
@@ -233,7 +185,7 @@ void LibburnSession::cancel()
         m_drive = {};
         m_disc = nullptr;
         m_opts = nullptr;
-        auto letGo = [drive, disc, opts]() mutable {
+        std::thread([drive, disc, opts]() mutable {
             waitUntilIdle(drive.drive);
             if (disc)
                 ::burn::burn_disc_free(disc);
@@ -241,11 +193,7 @@ void LibburnSession::cancel()
                 ::burn::burn_write_opts_free(opts);
             drive.release();
             drainMessages();
-        };
-        if (drive.ownList)
-            letGo();
-        else
-            std::thread(std::move(letGo)).detach();
+        }).detach();
     }
     m_ended = true;
 }
@@ -274,17 +222,13 @@ burn_disc* makeDisc(const QList<::burn::burn_source*>& sources, bool audio)
 
 // Sets up the options for a disc, checks libburn accepts the job, and starts it.
 std::unique_ptr<WriteSession> startWrite(GrabbedDrive drive, burn_disc* disc, bool audio, int speedKBs,
-                                         int trackCount, Verifier verifier, std::function<void()> onDone,
-                                         QString* error)
+                                         int trackCount, QString* error)
 {
     burn_write_opts* opts = ::burn::burn_write_opts_new(drive.drive);
     ::burn::burn_write_opts_set_perform_opc(opts, 0);
     ::burn::burn_write_opts_set_multi(opts, 0);
     ::burn::burn_write_opts_set_simulate(opts, 0);
     ::burn::burn_write_opts_set_underrun_proof(opts, 1);
-    // libburn never syncs an image file (the only kind of drive this
-    // concerns): writeImageFile puts it on the disk while it is read back.
-    ::burn::burn_write_opts_set_stdio_fsync(opts, -1);
     char reasons[BURN_REASONS_LEN] = {};
     if (audio) {
         ::burn::burn_write_opts_set_write_type(opts, ::burn::BURN_WRITE_SAO, ::burn::BURN_BLOCK_SAO);
@@ -307,7 +251,7 @@ std::unique_ptr<WriteSession> startWrite(GrabbedDrive drive, burn_disc* disc, bo
     waitUntilIdle(drive.drive);
     drainMessages();
     ::burn::burn_disc_write(opts, disc);
-    return std::make_unique<LibburnSession>(drive, disc, opts, trackCount, std::move(verifier), std::move(onDone));
+    return std::make_unique<LibburnSession>(drive, disc, opts, trackCount);
 }
 
 // The list the scan returned, freed when the last drive of it goes.
@@ -430,7 +374,7 @@ public:
             return nullptr;
         ::burn::burn_source* src = reinterpret_cast<::burn::burn_source*>(image->takeSource());
         burn_disc* disc = makeDisc({src}, false);
-        auto session = startWrite(GrabbedDrive{m_info->drive, nullptr}, disc, false, speedKBs, 1, nullptr, nullptr, error);
+        auto session = startWrite(GrabbedDrive{m_info->drive}, disc, false, speedKBs, 1, error);
         if (!session)
             m_busy.store(false);
         return session ? std::unique_ptr<WriteSession>(new BusyGuard(std::move(session), &m_busy)) : nullptr;
@@ -516,8 +460,8 @@ public:
             sources << ::burn::burn_file_source_new(QFile::encodeName(path).constData(), nullptr);
         }
         burn_disc* disc = makeDisc(sources, true);
-        auto session = startWrite(GrabbedDrive{m_drive->handle(), nullptr}, disc, true, m_speed,
-                                  int(m_files.size()), nullptr, nullptr, &error);
+        auto session = startWrite(GrabbedDrive{m_drive->handle()}, disc, true, m_speed,
+                                  int(m_files.size()), &error);
         if (!session)
             return {failed(kErrWrite, error)};
         m_write = std::make_unique<RealDrive::BusyGuard>(std::move(session), m_drive->busyFlag());
@@ -628,21 +572,6 @@ std::unique_ptr<WriteSession> RealDrive::writeAudio(const AudioTrackList& files,
 
 } // namespace
 
-namespace {
-
-// Puts a written file's data on the disk: 0, or the errno of the failure.
-int syncFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int rc = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return rc;
-}
-
-} // namespace
-
 void releaseImageSource(::burn_source* source)
 {
     if (source && burnBackendUp())
@@ -687,7 +616,140 @@ std::vector<std::unique_ptr<DiscDrive>> scanRealDrives(char16_t firstLetter, cha
     return drives;
 }
 
-std::unique_ptr<WriteSession> writeImageFile(const QString& imagePath, std::unique_ptr<IsoBuild> image, int speedKBs,
+namespace {
+
+// An image file written through its pseudo-drive by libburn's synchronous
+// random-access write, on a thread of this session's own that then runs the
+// verifier. libburn's asynchronous write is not used here: it reports such a
+// drive idle while its worker is still registered, and a new write on the
+// next image (whose pseudo-drive takes the freed slot, so the same handle)
+// is refused while that worker lingers. Joining a thread of our own leaves
+// nothing behind once the session has ended.
+class ImageFileSession final : public WriteSession {
+public:
+    ImageFileSession(burn_drive_info* list, ::burn::burn_source* source, Verifier verifier,
+                     std::function<void()> onDone)
+        : m_list(list), m_source(source), m_size(qint64(source->get_size(source))),
+          m_verifier(std::move(verifier)), m_onDone(std::move(onDone))
+    {
+        m_status.track = 1;
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~ImageFileSession() override { cancel(); }
+
+    QList<WriteStatus> poll() override
+    {
+        using Stage = WriteStatus::Stage;
+        if (m_ended)
+            return {m_status};
+        const State state = m_state.load();
+        if (state == State::Writing) {
+            if (m_size > 0)
+                m_status.percent = int(std::clamp<qint64>(m_written.load() * 100 / m_size, 0, 100));
+            m_status.trackPercent = m_status.percent;
+            return {m_status};
+        }
+        m_status.percent = 100;
+        m_status.trackPercent = 100;
+        if (state == State::Verifying) {
+            m_status.stage = Stage::Verifying;
+            return {m_status};
+        }
+        m_thread.join();
+        m_ended = true;
+        if (state == State::Good) {
+            m_status.stage = Stage::Done;
+            if (m_onDone)
+                m_onDone();
+        } else {
+            m_status.stage = Stage::Failed;
+            m_status.errorCode = state == State::WriteFailed ? kErrWrite : kErrVerify;
+            m_status.errorText = m_error;
+        }
+        return {m_status};
+    }
+
+    void cancel() override
+    {
+        m_abort.store(true);
+        if (m_thread.joinable())
+            m_thread.join();
+        m_ended = true;
+    }
+
+private:
+    enum class State { Writing, Verifying, Good, WriteFailed, VerifyFailed };
+
+    // Copies the stream into the file; false with *error unless aborted.
+    bool write(QString* error)
+    {
+        burn_drive* drive = m_list[0].drive;
+        constexpr int kChunk = 1024 * 1024;
+        std::vector<unsigned char> buffer(kChunk);
+        qint64 done = 0;
+        while (done < m_size) {
+            if (m_abort.load())
+                return false;
+            const int want = int(std::min<qint64>(kChunk, m_size - done));
+            const int got = m_source->read_xt ? m_source->read_xt(m_source, buffer.data(), want)
+                                              : m_source->read(m_source, buffer.data(), want);
+            if (got <= 0) {
+                *error = burnMessage(QStringLiteral("The drive reported a write error."));
+                return false;
+            }
+            // Only the last piece may be short; the file takes whole sectors.
+            const int whole = (got + int(kDataSector) - 1) / int(kDataSector) * int(kDataSector);
+            std::fill(buffer.begin() + got, buffer.begin() + whole, 0);
+            if (::burn::burn_random_access_write(drive, off_t(done), reinterpret_cast<char*>(buffer.data()),
+                                                 off_t(whole), 0) != 1) {
+                *error = burnMessage(QStringLiteral("The drive reported a write error."));
+                return false;
+            }
+            done += got;
+            m_written.store(done);
+        }
+        return true;
+    }
+
+    void run()
+    {
+        QString error;
+        const bool written = write(&error);
+        if (!written && m_source->version > 0 && m_source->cancel)
+            m_source->cancel(m_source);
+        ::burn::burn_source_free(m_source);
+        ::burn::burn_drive_release(m_list[0].drive, 0);
+        ::burn::burn_drive_info_free(m_list);
+        drainMessages();
+        if (!written) {
+            m_error = error;
+            m_state.store(State::WriteFailed);
+            return;
+        }
+        m_state.store(State::Verifying);
+        const bool good = !m_verifier || m_verifier(&m_abort, &error);
+        m_error = error;
+        m_state.store(good ? State::Good : State::VerifyFailed);
+    }
+
+    burn_drive_info* m_list;
+    ::burn::burn_source* m_source;
+    const qint64 m_size;
+    Verifier m_verifier;
+    std::function<void()> m_onDone;
+    std::thread m_thread;
+    std::atomic<bool> m_abort{false};
+    std::atomic<qint64> m_written{0};
+    std::atomic<State> m_state{State::Writing};
+    QString m_error; // set before m_state leaves Writing or Verifying
+    WriteStatus m_status{WriteStatus::Stage::Writing};
+    bool m_ended = false;
+};
+
+} // namespace
+
+std::unique_ptr<WriteSession> writeImageFile(const QString& imagePath, std::unique_ptr<IsoBuild> image, int,
                                              Verifier verifier, std::function<void()> onDone, QString* error)
 {
     if (!burnBackendUp()) {
@@ -695,22 +757,20 @@ std::unique_ptr<WriteSession> writeImageFile(const QString& imagePath, std::uniq
         return nullptr;
     }
     QFile::remove(imagePath);
-    QByteArray adr = "stdio:" + QFile::encodeName(QFileInfo(imagePath).absoluteFilePath());
-    GrabbedDrive drive;
-    if (::burn::burn_drive_scan_and_grab(&drive.ownList, adr.data(), 1) != 1) {
+    const QString absolute = QFileInfo(imagePath).absoluteFilePath();
+    QByteArray adr = "stdio:" + QFile::encodeName(absolute);
+    burn_drive_info* list = nullptr;
+    if (::burn::burn_drive_scan_and_grab(&list, adr.data(), 1) != 1) {
         *error = burnMessage(QStringLiteral("Cannot create the image file %1.").arg(imagePath));
         return nullptr;
     }
-    drive.drive = drive.ownList[0].drive;
-    ::burn::burn_source* src = reinterpret_cast<::burn::burn_source*>(image->takeSource());
-    burn_disc* disc = makeDisc({src}, false);
+    drainMessages();
     // The finished image goes to the disk while the verifier reads it back
     // (from memory either way), so the two overlap rather than add up; the
     // run is done when both are.
-    const QString absolute = QFileInfo(imagePath).absoluteFilePath();
     Verifier syncAndVerify = [absolute, verifier = std::move(verifier)](const std::atomic<bool>* abort, QString* e) {
         int syncError = 0;
-        std::thread sync([&] { syncError = syncFile(absolute); });
+        std::thread sync([&] { syncError = SyncToDisk(absolute); });
         bool good = !verifier || verifier(abort, e);
         sync.join();
         if (good && syncError != 0) {
@@ -720,7 +780,8 @@ std::unique_ptr<WriteSession> writeImageFile(const QString& imagePath, std::uniq
         }
         return good;
     };
-    return startWrite(drive, disc, false, speedKBs, 1, std::move(syncAndVerify), std::move(onDone), error);
+    auto* source = reinterpret_cast<::burn::burn_source*>(image->takeSource());
+    return std::make_unique<ImageFileSession>(list, source, std::move(syncAndVerify), std::move(onDone));
 }
 
 } // namespace app::burn

@@ -28,7 +28,9 @@ using Verifier = std::function<bool(const std::atomic<bool>* abort, QString* err
 
 // Writes the image through libburn into an image file (libburn's "stdio:"
 // pseudo-drive), then runs the verifier while the file is synced to the
-// disk. onDone is called on the polling thread when the run has ended well.
+// disk. onDone is called on the polling thread when the run has ended well;
+// cancel() returns once libburn holds nothing of the run. A file has no
+// write speed: speedKBs is not used.
 std::unique_ptr<WriteSession> writeImageFile(const QString& imagePath, std::unique_ptr<IsoBuild> image,
                                              int speedKBs, Verifier verifier, std::function<void()> onDone,
                                              QString* error);

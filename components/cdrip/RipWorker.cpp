@@ -1,5 +1,7 @@
 #include "components/cdrip/RipWorker.h"
 
+#include "base/common/FileHelpers.h"
+
 #include "components/cdrip/CdRipTypes.h"
 #include "components/cdrip/CdTrackStream.h"
 #include "components/converter/SinkFactory.h"
@@ -118,7 +120,7 @@ conv::ConvertOutcome ripStraight(CdTrackStream& stream, const conv::ConvertJob& 
         report(done);
     if ((code = sink->finish(&error)) != 0)
         return fail(code, error);
-    if (const int err = conv::syncToDisk(temp); err != 0)
+    if (const int err = SyncToDisk(temp); err != 0)
         return fail(kErrDestinationUnwritable, QStringLiteral("Writing the destination file failed (%1)")
                                                    .arg(QString::fromLocal8Bit(std::strerror(err))));
     if (abort.load()) {

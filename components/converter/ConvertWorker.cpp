@@ -1,5 +1,6 @@
 #include "components/converter/ConvertWorker.h"
 
+#include "base/common/FileHelpers.h"
 #include "components/converter/SinkFactory.h"
 #include "components/converter/SourceReader.h"
 
@@ -58,19 +59,6 @@ bool sameFile(const QString& a, const QString& b)
 }
 
 } // namespace
-
-// Puts the finished file's data on the disk before it is renamed over the
-// destination, so a crash or power cut never leaves a destination that is
-// renamed but empty. 0 or the errno of the failure.
-int syncToDisk(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int rc = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return rc;
-}
 
 int checkDestination(const ConvertJob& job, QString* error)
 {
@@ -201,7 +189,7 @@ ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const 
     }
     if ((code = sink->finish(&error)) != 0)
         return fail(code, error);
-    if (const int err = syncToDisk(temp); err != 0)
+    if (const int err = SyncToDisk(temp); err != 0)
         return fail(kErrDestinationUnwritable, QStringLiteral("Writing the destination file failed (%1)")
                                                    .arg(QString::fromLocal8Bit(std::strerror(err))));
     if (abort.load()) {

@@ -34,10 +34,6 @@ ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const 
 // done: 0, or an ErrorCode with *error set.
 int checkDestination(const ConvertJob& job, QString* error);
 
-// Puts a finished file's data on the disk before it is renamed over the
-// destination: 0 or the errno of the failure.
-int syncToDisk(const QString& path);
-
 // Test seam: called on the worker once a conversion's output is open, before
 // its first samples are read; may block until abort is set or the test lets
 // the conversion go on.

@@ -103,7 +103,14 @@ void Form::ShowModal()
     QEventLoop loop;
     m_modalLoop = &loop;
 
-    QTimer::singleShot(0, this, [this] {
+    // A zero timer, not QTimer::singleShot(0) (a posted event): a test's
+    // action often waits in an event loop of its own, and while that loop
+    // ran inside the delivery of a posted event, an event posted meanwhile
+    // from another thread (a worker's result) was seen to wait until the
+    // action returned.
+    QTimer started;
+    started.setSingleShot(true);
+    connect(&started, &QTimer::timeout, this, [this] {
         emit ModalStarted();
         auto& actions = modalActions();
         if (!actions.empty() && m_modalLoop) {
@@ -112,6 +119,7 @@ void Form::ShowModal()
             action(*this);
         }
     });
+    started.start(0);
     QTimer watchdog;
     if (g_watchdogMs > 0) {
         watchdog.setSingleShot(true);

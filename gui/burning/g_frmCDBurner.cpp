@@ -50,6 +50,7 @@ JobWindowSpec g_frmCDBurner::burnerSpec()
     s.overwriteBox = false;
     s.fullTagForm = false;
     s.disableExitWhileRunning = false;
+    s.boldFileCount = true;
     return s;
 }
 

@@ -58,22 +58,23 @@ int32_t CountMarkedRows(cGrid& grid)
     return n;
 }
 
-void CopyGridRows(cGrid& source, cGrid& target, bool markedOnly, bool copyMarks)
+void CopyGridRows(cGrid& source, cGrid& target, bool markedOnly)
 {
     const int rows = source.Rows();
     if (rows == 0)
         return;
     const int cols = std::min(source.Columns(), target.Columns());
+    const int targetInc = target.ColumnIndex(QStringLiteral("Inc"));
     const bool redraw = target.Redraw();
     target.setRedraw(false);
     for (int r = 1; r <= rows; ++r) {
         if (markedOnly && !isMarked(source, r))
             continue;
         const int to = target.Rows() + 1;
+        if (!markedOnly && targetInc > 0)
+            target.SetCell(to, targetInc, QString(), cGrid::kSingleLineEllipsis, isMarked(source, r) ? 1 : 0);
         for (int c = 2; c <= cols; ++c)
             target.SetCell(to, c, source.Cell(r, c).Text());
-        if (copyMarks)
-            target.SetCell(to, 1, QVariant(), 0, isMarked(source, r) ? 1 : 0);
     }
     target.setRedraw(redraw);
     target.setSelectedRow(1);

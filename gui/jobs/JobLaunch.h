@@ -45,10 +45,11 @@ int32_t CountMarkedRows(cGrid& grid);
 
 // Appends to the target one row per row of the source (per marked row when
 // markedOnly), in order, with the text of every column from the second to
-// the last; the target's "Inc" cells and icons stay empty unless copyMarks
-// (the ripper's job rows keep their marks); afterwards the target's
-// selected row is 1.
-void CopyGridRows(cGrid& source, cGrid& target, bool markedOnly, bool copyMarks = false);
+// the last. Marked rows only: the target's "Inc" cells stay empty. All rows
+// (the ripper's job grid): each row's "Inc" cell is written first, with no
+// text and the source row's mark icon. Afterwards the target's selected row
+// is 1.
+void CopyGridRows(cGrid& source, cGrid& target, bool markedOnly);
 
 // The total seconds a source gives (GetTotalTime's decimal text) as a 32-bit
 // count, clamped; 0 when the text is no number.

@@ -59,6 +59,10 @@ struct JobWindowSpec {
     QString settingsTabCaption;       // blanks included
     int settingsTabImage = 7;         // image of imgMenu
     QString startCaption = QStringLiteral("Convert");
+    bool boldFileCount = false;       // lblFilesToConvert in bold
+    // The captions of the Events page's sound and program boxes, blanks included.
+    QString playSoundCaption = QStringLiteral("Play a sound");
+    QString noticeAppCaption = QStringLiteral("Execute external program ");
     QString jobVerb = QStringLiteral("convert"); // "Preparing to <verb>:", "Start to <verb>:"
     bool timeLeft = true;             // lblTimeLeft and Timer1
     bool destinationGroup = true;     // format, destination, sub-folder

@@ -42,6 +42,11 @@ void JobWindow::buildFrame()
     SetForeColor(lblTitle, Qt::white);
 
     lblFilesToConvert = new QLabel(QStringLiteral("Files: 0/15"), this);
+    if (m_spec.boldFileCount) {
+        QFont bold = lblFilesToConvert->font();
+        bold.setBold(true);
+        lblFilesToConvert->setFont(bold);
+    }
     placeTwips(lblFilesToConvert, 360, 720, 5000, 225);
     lblTimeLeft = new QLabel(QStringLiteral("Time Left: 00:00:00"), this);
     lblTimeLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -170,10 +175,10 @@ void JobWindow::buildEventsPage()
     QWidget* p = TabEvents;
     lblEventsWhenDone = new QLabel(QStringLiteral("Events When Done:"), p);
     placeTwips(lblEventsWhenDone, 360, 240);
-    chkPlaySound = new QCheckBox(QStringLiteral("Play a sound"), p);
+    chkPlaySound = new QCheckBox(m_spec.playSoundCaption, p);
     chkOpenDestFolder = new QCheckBox(QStringLiteral("Open the destination folder"), p);
     chkTurnOffComputer = new QCheckBox(QStringLiteral("Turn off computer"), p);
-    chkNoticeApp = new QCheckBox(QStringLiteral("Execute external program "), p);
+    chkNoticeApp = new QCheckBox(m_spec.noticeAppCaption, p);
     int top = 600;
     for (QCheckBox* b : {chkPlaySound, chkOpenDestFolder, chkTurnOffComputer, chkNoticeApp}) {
         placeTwips(b, 600, top, 4000, 255);
@@ -255,10 +260,7 @@ void JobWindow::Form_Load()
     if (m_spec.targetFormatList) {
         ComboLink formats(cboTargetFormat, [this] { cboTargetFormat_Click(); });
         FillDestinationFormats(formats);
-        QString preset = frmOptions().cboTargetFormat->currentText();
-        if (preset.isEmpty())
-            preset = g_sTargetFormat;
-        selectComboText(cboTargetFormat, preset);
+        selectComboText(cboTargetFormat, frmOptions().cboTargetFormat->currentText());
     }
 
     // 14-17: event boxes, status panels, sub-folder box, run state.

@@ -57,6 +57,8 @@ JobWindowSpec g_frmACMConverter::acmConverterSpec()
     s.titleCaptionDuringRun = true;
     // The rows carry no tags into this window's files.
     s.tags = false;
+    s.boldFileCount = true;
+    s.noticeAppCaption = QStringLiteral("Execute external program");
     return s;
 }
 
@@ -65,11 +67,6 @@ g_frmACMConverter::g_frmACMConverter(QWidget* owner) : JobWindow(acmConverterSpe
     setConverter(MakeAudioConverter());
     layOutFrame();
     layOutSettingsPage();
-
-    QFont bold = lblFilesToConvert->font();
-    bold.setBold(true);
-    lblFilesToConvert->setFont(bold);
-    chkNoticeApp->setText(QStringLiteral("Execute external program"));
 
     // The target format is always compressed WAV: the hidden format list
     // keeps that entry (the second) selected, so the output names get "wav".

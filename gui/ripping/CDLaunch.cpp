@@ -22,7 +22,7 @@ void WriteCDRipperLaunch(g_frmCDRipper& window, ICDSource& main)
 {
     cGrid& items = main.itemsGrid();
     WriteLaunchHeader(window, main, QString::number(CountMarkedRows(items)) + QStringLiteral(" items to convert."));
-    CopyGridRows(items, *window.cGrid1, false, true);
+    CopyGridRows(items, *window.cGrid1, false);
 
     // The drive of the node is preselected and cannot be changed: a job
     // always rips from the drive the window was opened on.

@@ -43,6 +43,7 @@ JobWindowSpec g_frmCDRipper::ripperSpec()
     s.settingsTabImage = 25;
     s.startCaption = QStringLiteral("Rip");
     s.jobVerb = QStringLiteral("rip");
+    s.noticeAppCaption = QStringLiteral("Execute external program");
     return s;
 }
 

@@ -39,6 +39,9 @@ JobWindowSpec g_frmJoiner::joinerSpec()
     s.titleCaptionDuringRun = true;
     s.errorOnLabel = true;
     s.work = JobKind::Joined;
+    s.boldFileCount = true;
+    s.playSoundCaption = QStringLiteral("Play sound");
+    s.noticeAppCaption = QStringLiteral("Notice application ");
     return s;
 }
 

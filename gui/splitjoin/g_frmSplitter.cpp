@@ -49,6 +49,8 @@ JobWindowSpec g_frmSplitter::splitterSpec()
     s.abortedCaption = false;
     s.busyPointer = false;
     s.work = JobKind::Parts;
+    s.boldFileCount = true;
+    s.noticeAppCaption = QStringLiteral("Execute external program");
     return s;
 }
 

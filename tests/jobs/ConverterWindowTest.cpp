@@ -477,11 +477,12 @@ TEST_F(ConverterWindowTest, LaunchWritesTheJobAndCopiesTheMarkedRows)
     // Every row with its mark (the ripper's job grid).
     cGrid all;
     w->SetupJobGrid(all);
-    CopyGridRows(main.grid, all, false, true);
+    CopyGridRows(main.grid, all, false);
     ASSERT_EQ(all.Rows(), 3);
     EXPECT_EQ(all.Cell(2, all.ColumnIndex("Item Name")).Text(), "skip.wav");
     EXPECT_EQ(CountMarkedRows(all), 2);
     EXPECT_EQ(all.Cell(2, 1).IconIndex(), 0);
+    EXPECT_EQ(all.Cell(1, 1).Text(), "");
 
     // The whole launch: a new window, shown modally, gone when closed.
     testsupport::ModalDriver modal;

@@ -170,7 +170,7 @@ protected:
                  // Part 2 cannot be written: a folder has its name.
                  s.chkOverWrite->setChecked(failing);
                  if (failing)
-                     QDir(t.dest).mkdir("Part_2_src.wav");
+                     QDir(t.dest).mkdir("Part_2_src.WAV");
              },
              nullptr},
             {"Audio Joiner",
@@ -257,6 +257,36 @@ protected:
 };
 
 } // namespace
+
+TEST_F(JobFamilyTest, EachWindowHasItsOwnEventCaptionsAndCountLabelWeight)
+{
+    struct Look {
+        const char* name;
+        std::function<void()> make;
+        QString playSound;
+        QString noticeApp;
+        bool boldCount;
+    };
+    const QString program = QStringLiteral("Execute external program");
+    const QList<Look> looks = {
+        {"Audio Converter", [this] { make<g_frmConverter>(false); }, "Play a sound", program + ' ', false},
+        {"ACM Converter", [this] { make<g_frmACMConverter>(false); }, "Play a sound", program, true},
+        {"Audio Splitter", [this] { make<g_frmSplitter>(false); }, "Play a sound", program, true},
+        {"Audio Joiner", [this] { make<g_frmJoiner>(false); }, "Play sound", "Notice application ", true},
+        {"Audio CD Ripper", [this] { make<g_frmCDRipper>(false); }, "Play a sound", program, false},
+        {"Audio CD Maker", [this] { make<g_frmCDBurner>(false); }, "Play a sound", program + ' ', true},
+        {"MP3 CD Maker", [this] { make<g_frmDataBurner3>(false); }, "Play a sound", program + ' ', false},
+    };
+    for (const Look& k : looks) {
+        SCOPED_TRACE(k.name);
+        k.make();
+        EXPECT_EQ(w->chkPlaySound->text(), k.playSound);
+        EXPECT_EQ(w->chkNoticeApp->text(), k.noticeApp);
+        EXPECT_EQ(w->lblFilesToConvert->font().bold(), k.boldCount);
+        w->Unload();
+        w.reset();
+    }
+}
 
 TEST_F(JobFamilyTest, ARunWithAFailedRowEndsSayingSo)
 {

@@ -91,10 +91,13 @@ TEST(SplitPlan, PartsStartsLengthsAndBarMaximum)
 
 TEST(SplitPlan, PartNamesTakeTheRealExtensions)
 {
-    EXPECT_EQ(GetPartFileName(1, "/music/a.flac", kMp3), "Part_1_a.mp3");
-    EXPECT_EQ(GetPartFileName(12, "/music/song.mp3", kAcm), "Part_12_song.wav");
-    EXPECT_EQ(GetPartFileName(2, "/music/x", kWav), "Part_2_x.wav");
-    EXPECT_EQ(GetPartFileName(3, QStringLiteral("/m/a\nb.wav"), kWav), "Part_3_a-b.wav");
+    // The whole source extension goes, whatever its length; the target's
+    // code keeps its capitals.
+    EXPECT_EQ(GetPartFileName(1, "/music/song.mp3", kMp3), "Part_1_song.MP3");
+    EXPECT_EQ(GetPartFileName(1, "/music/a.flac", kMp3), "Part_1_a.MP3");
+    EXPECT_EQ(GetPartFileName(12, "/music/song.mp3", kAcm), "Part_12_song.ACM");
+    EXPECT_EQ(GetPartFileName(2, "/music/x", kWav), "Part_2_x.WAV");
+    EXPECT_EQ(GetPartFileName(3, QStringLiteral("/m/a\nb.wav"), kWav), "Part_3_a-b.WAV");
 }
 
 // ---- The window ----------------------------------------------------------------
@@ -213,7 +216,7 @@ TEST_F(SplitterTest, SixtyOneAndAHalfSecondsSplitIntoSevenWavFilesOfAllTheSample
     qint64 total = 0;
     QByteArray joined;
     for (int n = 1; n <= 7; ++n) {
-        const QString f = dest + QStringLiteral("/Part_%1_src.wav").arg(n);
+        const QString f = dest + QStringLiteral("/Part_%1_src.WAV").arg(n);
         const qint64 frames = fixtures::decodedFrames(f);
         EXPECT_EQ(frames, n < 7 ? 10 * 44100 : 44100 * 3 / 2) << n;
         total += frames;
@@ -241,10 +244,10 @@ TEST_F(SplitterTest, Mp3PartsDecodeBackWithTheirOwnTrackNumbers)
     w->cboTargetFormat->setCurrentIndex(w->cboTargetFormat->findText(kMp3));
     runToEnd();
     ASSERT_EQ(w->lblCurrentTrack->text(), "Done.") << w->logText().toStdString();
-    ASSERT_EQ(outputs(), QStringList({"Part_1_src.mp3", "Part_2_src.mp3", "Part_3_src.mp3"}));
+    ASSERT_EQ(outputs(), QStringList({"Part_1_src.MP3", "Part_2_src.MP3", "Part_3_src.MP3"}));
     const double expected[] = {30.0, 30.0, 1.5};
     for (int n = 1; n <= 3; ++n) {
-        const QString f = dest + QStringLiteral("/Part_%1_src.mp3").arg(n);
+        const QString f = dest + QStringLiteral("/Part_%1_src.MP3").arg(n);
         const qint64 frames = fixtures::decodedFrames(f);
         EXPECT_NEAR(double(frames) / 44100.0, expected[n - 1], 0.1) << n;
         const fixtures::Probe p = fixtures::probe(f);
@@ -276,7 +279,7 @@ TEST_F(SplitterTest, OverwriteNoEndsAbortedWithoutTheLogLineAndCancelLogsIt)
 {
     source(30.0);
     byParts("3");
-    QFile f(dest + "/Part_2_src.wav");
+    QFile f(dest + "/Part_2_src.WAV");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("old");
     f.close();
@@ -284,33 +287,33 @@ TEST_F(SplitterTest, OverwriteNoEndsAbortedWithoutTheLogLineAndCancelLogsIt)
     boxes.answer(MsgResult::No);
     runToEnd();
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, "The file: '" + dest + "/Part_2_src.wav' already exists.\r\n\r\nOverwrite it?");
+    EXPECT_EQ(boxes.last().text, "The file: '" + dest + "/Part_2_src.WAV' already exists.\r\n\r\nOverwrite it?");
     EXPECT_EQ(w->lblCurrentTrack->text(), "Aborted.");
     EXPECT_EQ(balloons, QStringList({"Aborted."}));
     EXPECT_EQ(log().last(), "File already exists.");
-    EXPECT_EQ(outputs(), QStringList({"Part_1_src.wav", "Part_2_src.wav"}));
-    EXPECT_EQ(QFileInfo(dest + "/Part_2_src.wav").size(), 3);
+    EXPECT_EQ(outputs(), QStringList({"Part_1_src.WAV", "Part_2_src.WAV"}));
+    EXPECT_EQ(QFileInfo(dest + "/Part_2_src.WAV").size(), 3);
     EXPECT_TRUE(end.steps.isEmpty());
 
     boxes.answer(MsgResult::Cancel);
     boxes.answer(MsgResult::Cancel);
     runToEnd();
     EXPECT_EQ(log().last(), "Aborted.");
-    EXPECT_EQ(QFileInfo(dest + "/Part_2_src.wav").size(), 3);
+    EXPECT_EQ(QFileInfo(dest + "/Part_2_src.WAV").size(), 3);
 
     // Overwrite without asking.
     boxes.dropAnswers();
     w->chkOverWrite->setChecked(true);
     runToEnd();
     EXPECT_EQ(w->lblCurrentTrack->text(), "Done.");
-    EXPECT_EQ(fixtures::decodedFrames(dest + "/Part_2_src.wav"), 10 * 44100);
+    EXPECT_EQ(fixtures::decodedFrames(dest + "/Part_2_src.WAV"), 10 * 44100);
 }
 
 TEST_F(SplitterTest, AnErrorOnPartTwoOfThreeGoesOnWithoutTheCountdown)
 {
     source(30.0);
     byParts("3");
-    ASSERT_TRUE(QDir(dest).mkdir("Part_2_src.wav")); // part 2 cannot be written
+    ASSERT_TRUE(QDir(dest).mkdir("Part_2_src.WAV")); // part 2 cannot be written
     w->chkOverWrite->setChecked(true);
     w->chkTurnOffComputer->setChecked(true);
     w->chkPlaySound->setChecked(true);
@@ -319,7 +322,7 @@ TEST_F(SplitterTest, AnErrorOnPartTwoOfThreeGoesOnWithoutTheCountdown)
     EXPECT_EQ(l.filter(QRegularExpression("^Error: ")).size(), 1) << w->logText().toStdString();
     EXPECT_EQ(w->lblCurrentTrack->text(), "Done with errors: 1 of 3 failed.");
     EXPECT_TRUE(w->run().hadErrors());
-    EXPECT_EQ(fixtures::decodedFrames(dest + "/Part_3_src.wav"), 10 * 44100);
+    EXPECT_EQ(fixtures::decodedFrames(dest + "/Part_3_src.WAV"), 10 * 44100);
     EXPECT_EQ(end.steps, QStringList({"sound " + g_sPlayAtEnd}));
 }
 
