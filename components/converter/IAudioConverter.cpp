@@ -49,7 +49,7 @@ public:
     void StartConvert() override { m_c->StartConvert(); }
     void Abort() override { m_c->Abort(); }
     void Release() override { m_c->Release(); }
-    cAudioConverter* control() override { return m_c; }
+    bool workIdle() const override { return m_c->workFinished() && m_c->pendingEvents() == 0; }
 
 private:
     cAudioConverter* m_c;

@@ -17,7 +17,6 @@
 
 namespace app {
 
-class cAudioConverter;
 
 class IAudioConverter : public QObject {
     Q_OBJECT
@@ -77,9 +76,10 @@ public:
     virtual void Abort() = 0;
     virtual void Release() = 0;
 
-    // The control itself, for tests that wait until its worker has stopped;
-    // nullptr for a scripted control.
-    virtual cAudioConverter* control() { return nullptr; }
+    // True once the control's worker has stopped and every event it queued
+    // has been delivered (always true for a scripted control): tests wait
+    // for it instead of waiting a while.
+    virtual bool workIdle() const { return true; }
 
 signals:
     void Progress(int percent);

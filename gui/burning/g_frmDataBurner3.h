@@ -18,8 +18,8 @@
 // - each row's output is recorded when the run wrote it, and exactly those
 //   files are burned;
 // - its end-of-job events (after the burn) can also erase the temporary
-//   files and eject the disc, open the drive instead of a folder, and end
-//   with "Done.".
+//   files and eject the disc, and open the drive instead of a folder; the
+//   end says "Done." or, when rows failed, how many.
 #include "gui/jobs/JobWindow.h"
 
 #include <QList>

@@ -93,8 +93,7 @@ protected:
         if (w && w->IsJobRunning()) {
             w->cAudioDataBurner1.Abort();
             w->cAudioConverter1->Abort();
-            if (app::cAudioConverter* c = w->cAudioConverter1->control())
-                jobstest::waitFor([&] { return c->workFinished() && c->pendingEvents() == 0; });
+            jobstest::waitFor([&] { return w->cAudioConverter1->workIdle(); });
             w->cmdConvert->setEnabled(true);
         }
         if (w && w->IsLoaded())
