@@ -17,7 +17,6 @@
 
 namespace app {
 
-
 class IAudioConverter : public QObject {
     Q_OBJECT
 public:
