@@ -1,7 +1,5 @@
 #include "components/cdrip/RipWorker.h"
 
-#include "base/common/FileHelpers.h"
-
 #include "components/cdrip/CdRipTypes.h"
 #include "components/cdrip/CdTrackStream.h"
 #include "components/converter/SinkFactory.h"
@@ -118,20 +116,7 @@ conv::ConvertOutcome ripStraight(CdTrackStream& stream, const conv::ConvertJob& 
     }
     if (done % kReportFrames != 0)
         report(done);
-    if ((code = sink->finish(&error)) != 0)
-        return fail(code, error);
-    if (const int err = SyncToDisk(temp); err != 0)
-        return fail(kErrDestinationUnwritable, QStringLiteral("Writing the destination file failed (%1)")
-                                                   .arg(QString::fromLocal8Bit(std::strerror(err))));
-    if (abort.load()) {
-        QFile::remove(temp);
-        return aborted();
-    }
-    progress(100);
-    conv::ConvertOutcome o;
-    o.kind = conv::ConvertOutcome::Kind::Done;
-    o.tempPath = temp;
-    return o;
+    return conv::finishOutput(*sink, temp, abort, progress);
 }
 
 } // namespace

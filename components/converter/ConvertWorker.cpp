@@ -187,11 +187,26 @@ ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const 
             }
         }
     }
-    if ((code = sink->finish(&error)) != 0)
-        return fail(code, error);
-    if (const int err = SyncToDisk(temp); err != 0)
-        return fail(kErrDestinationUnwritable, QStringLiteral("Writing the destination file failed (%1)")
-                                                   .arg(QString::fromLocal8Bit(std::strerror(err))));
+    return finishOutput(*sink, temp, abort, progress);
+}
+
+ConvertOutcome finishOutput(AudioSink& sink, const QString& temp, const std::atomic<bool>& abort,
+                            const std::function<void(int)>& progress)
+{
+    QString error;
+    int code = sink.finish(&error);
+    if (code == 0) {
+        if (const int err = SyncToDisk(temp); err != 0) {
+            code = kErrDestinationUnwritable;
+            error = QStringLiteral("Writing the destination file failed (%1)")
+                        .arg(QString::fromLocal8Bit(std::strerror(err)));
+        }
+    }
+    if (code != 0) {
+        sink.cancel();
+        QFile::remove(temp);
+        return abort.load() ? aborted() : failed(code, error);
+    }
     if (abort.load()) {
         QFile::remove(temp);
         return aborted();

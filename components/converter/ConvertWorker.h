@@ -9,6 +9,7 @@
 
 namespace app::conv {
 
+class AudioSink;
 class SourceReader;
 
 struct ConvertOutcome {
@@ -29,6 +30,13 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
 // the source for the same-file check).
 ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const std::atomic<bool>& abort,
                              const std::function<void(int)>& progress);
+
+// The end of a run that wrote every sample into temp through sink: finishes
+// the sink, puts the file on the disk and reports 100 %. Done with temp, or
+// the failure with the sink cancelled and temp removed (Aborted when an abort
+// is pending).
+ConvertOutcome finishOutput(AudioSink& sink, const QString& temp, const std::atomic<bool>& abort,
+                            const std::function<void(int)>& progress);
 
 // Checks job.destination (and that it is not job.source) before any work is
 // done: 0, or an ErrorCode with *error set.
