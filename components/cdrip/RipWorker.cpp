@@ -13,21 +13,7 @@
 namespace app::cdrip {
 namespace {
 
-conv::ConvertOutcome failed(int code, const QString& text)
-{
-    conv::ConvertOutcome o;
-    o.kind = conv::ConvertOutcome::Kind::Failed;
-    o.code = code;
-    o.text = text;
-    return o;
-}
-
-conv::ConvertOutcome aborted()
-{
-    conv::ConvertOutcome o;
-    o.kind = conv::ConvertOutcome::Kind::Aborted;
-    return o;
-}
+using conv::ConvertOutcome;
 
 // A WAVE file of the disc's own format stores the sectors' samples as they
 // are, so they go from the reads straight to the file.
@@ -53,7 +39,7 @@ conv::ConvertOutcome ripStraight(CdTrackStream& stream, const conv::ConvertJob& 
     QString error;
     int code = conv::checkDestination(job, &error);
     if (code != 0)
-        return failed(code, error);
+        return ConvertOutcome::failed(code, error);
     const qint64 frames = stream.frames();
     const qint64 start = job.ranged ? job.rangeStartSecs * kCdSampleRate : 0;
     const bool bounded = job.ranged && job.rangeLengthSecs > 0;
@@ -69,23 +55,13 @@ conv::ConvertOutcome ripStraight(CdTrackStream& stream, const conv::ConvertJob& 
     info.exactLength = true;
     std::unique_ptr<conv::AudioSink> sink = conv::makeSink(job, info, &code, &error);
     if (!sink)
-        return failed(code, error);
-    sink->setAbortFlag(&abort);
-    if (abort.load())
-        return aborted();
-
-    const QString temp = conv::createTempFile(job.destination, &code, &error);
-    if (temp.isEmpty())
-        return failed(code, error);
-    auto fail = [&](int c, const QString& text) {
-        sink->cancel();
-        QFile::remove(temp);
-        return abort.load() ? aborted() : failed(c, text);
-    };
-    if ((code = sink->open(temp, job.tags, &error)) != 0)
-        return fail(code, error);
+        return ConvertOutcome::failed(code, error);
+    conv::RunOutput output(abort);
+    ConvertOutcome refused;
+    if (!output.open(std::move(sink), job.destination, job.tags, &refused))
+        return refused;
     if (!stream.seek(start))
-        return fail(kErrBadRange, QStringLiteral("The range starts after the end of the source"));
+        return output.fail(kErrBadRange, QStringLiteral("The range starts after the end of the source"));
 
     std::vector<int16_t> buffer(size_t(kStraightRunFrames) * kCdChannels);
     qint64 done = 0;
@@ -99,24 +75,21 @@ conv::ConvertOutcome ripStraight(CdTrackStream& stream, const conv::ConvertJob& 
         }
     };
     while (start + done < end) {
-        if (abort.load()) {
-            sink->cancel();
-            QFile::remove(temp);
-            return aborted();
-        }
+        if (abort.load())
+            return output.abort();
         const qint64 n = stream.read(buffer.data(), std::min(kStraightRunFrames, end - start - done));
         if (n <= 0)
-            return fail(kErrReadError, stream.failed() ? stream.errorText()
-                                                       : QStringLiteral("Track %1 ended early").arg(job.source));
-        if ((code = sink->writePacked(reinterpret_cast<const uint8_t*>(buffer.data()), int(n), &error)) != 0)
-            return fail(code, error);
+            return output.fail(kErrReadError, stream.failed() ? stream.errorText()
+                                                              : QStringLiteral("Track %1 ended early").arg(job.source));
+        if ((code = output.sink().writePacked(reinterpret_cast<const uint8_t*>(buffer.data()), int(n), &error)) != 0)
+            return output.fail(code, error);
         done += n;
         for (; nextReport <= done; nextReport += kReportFrames)
             report(nextReport);
     }
     if (done % kReportFrames != 0)
         report(done);
-    return conv::finishOutput(*sink, temp, abort, progress);
+    return output.finish(progress);
 }
 
 } // namespace
@@ -130,11 +103,11 @@ conv::ConvertOutcome runRip(const QString& drive, int track, const conv::Convert
     QString error;
     int code = stream.open(drive, track, &error);
     if (code != 0)
-        return failed(code, error);
+        return ConvertOutcome::failed(code, error);
     if (job.ranged) {
         const qint64 seconds = stream.frames() / kCdSampleRate;
         if (job.rangeStartSecs < 0 || job.rangeStartSecs * kCdSampleRate >= stream.frames())
-            return failed(kErrBadRange, QStringLiteral("The range starting at %1 s lies outside track %2, which is %3 s long")
+            return ConvertOutcome::failed(kErrBadRange, QStringLiteral("The range starting at %1 s lies outside track %2, which is %3 s long")
                                             .arg(job.rangeStartSecs)
                                             .arg(track)
                                             .arg(seconds));
@@ -143,18 +116,18 @@ conv::ConvertOutcome runRip(const QString& drive, int track, const conv::Convert
         return ripStraight(stream, job, abort, progress);
     AVFormatContext* fmt = stream.openFormatContext(&error);
     if (!fmt)
-        return failed(kErrReadError, error);
+        return ConvertOutcome::failed(kErrReadError, error);
     conv::SourceReader reader;
     code = reader.open(fmt, CdTrackStream::trackPath(drive, track), &error);
     if (code != 0)
-        return failed(stream.failed() ? kErrReadError : code, stream.failed() ? stream.errorText() : error);
+        return ConvertOutcome::failed(stream.failed() ? kErrReadError : code, stream.failed() ? stream.errorText() : error);
 
     conv::ConvertOutcome outcome = conv::runConversion(reader, job, abort, progress);
     // A read error ends the input early; whatever the encoder made of it is no rip.
     if (stream.failed() && outcome.kind != conv::ConvertOutcome::Kind::Aborted && !abort.load()) {
         if (outcome.kind == conv::ConvertOutcome::Kind::Done)
             QFile::remove(outcome.tempPath);
-        return failed(kErrReadError, stream.errorText());
+        return ConvertOutcome::failed(kErrReadError, stream.errorText());
     }
     return outcome;
 }

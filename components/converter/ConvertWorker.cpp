@@ -34,22 +34,6 @@ void passGate(const std::atomic<bool>& abort)
 }
 
 
-ConvertOutcome failed(int code, const QString& text)
-{
-    ConvertOutcome o;
-    o.kind = ConvertOutcome::Kind::Failed;
-    o.code = code;
-    o.text = text;
-    return o;
-}
-
-ConvertOutcome aborted()
-{
-    ConvertOutcome o;
-    o.kind = ConvertOutcome::Kind::Aborted;
-    return o;
-}
-
 bool sameFile(const QString& a, const QString& b)
 {
     struct stat sa {}, sb {};
@@ -119,7 +103,7 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
     SourceReader reader;
     const int code = reader.open(job.source, &error);
     if (code != 0)
-        return failed(code, error);
+        return ConvertOutcome::failed(code, error);
     return runConversion(reader, job, abort, progress);
 }
 
@@ -130,55 +114,41 @@ ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const 
     int code = 0;
     reader.setAbortFlag(&abort);
     if ((code = checkDestination(job, &error)) != 0)
-        return failed(code, error);
+        return ConvertOutcome::failed(code, error);
 
     const SourceInfo& info = reader.info();
     if (job.ranged) {
         if (job.rangeStartSecs < 0)
-            return failed(kErrBadRange, QStringLiteral("The range starts before the beginning of the source"));
+            return ConvertOutcome::failed(kErrBadRange, QStringLiteral("The range starts before the beginning of the source"));
         const qint64 start = job.rangeStartSecs * info.sampleRate;
         const qint64 length = job.rangeLengthSecs > 0 ? job.rangeLengthSecs * info.sampleRate : -1;
         if ((code = reader.setRange(start, length, &error)) != 0)
-            return failed(code, error);
+            return ConvertOutcome::failed(code, error);
     }
 
     std::unique_ptr<AudioSink> sink = makeSink(job, info, &code, &error);
     if (!sink)
-        return failed(code, error);
-    sink->setAbortFlag(&abort);
+        return ConvertOutcome::failed(code, error);
     reader.setOutput(sink->format());
-    if (abort.load())
-        return aborted();
-
-    const QString temp = createTempFile(job.destination, &code, &error);
-    if (temp.isEmpty())
-        return failed(code, error);
-    // A failure while an abort is pending is the abort.
-    auto fail = [&](int c, const QString& text) {
-        sink->cancel();
-        QFile::remove(temp);
-        return abort.load() ? aborted() : failed(c, text);
-    };
-    if ((code = sink->open(temp, job.tags, &error)) != 0)
-        return fail(code, error);
+    RunOutput output(abort);
+    ConvertOutcome refused;
+    if (!output.open(std::move(sink), job.destination, job.tags, &refused))
+        return refused;
     passGate(abort);
 
     const qint64 expected = reader.framesExpected();
     int lastPercent = -1;
     for (;;) {
-        if (abort.load()) {
-            sink->cancel();
-            QFile::remove(temp);
-            return aborted();
-        }
+        if (abort.load())
+            return output.abort();
         const uint8_t* const* data = nullptr;
         const int n = reader.read(&data, &error);
         if (n < 0)
-            return fail(-n, error);
+            return output.fail(-n, error);
         if (n == 0)
             break;
-        if ((code = sink->write(data, n, &error)) != 0)
-            return fail(code, error);
+        if ((code = output.sink().write(data, n, &error)) != 0)
+            return output.fail(code, error);
         if (expected > 0) {
             const int percent = int(std::min<qint64>(99, reader.framesRead() * 100 / expected));
             if (percent > lastPercent) {
@@ -187,35 +157,69 @@ ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const 
             }
         }
     }
-    return finishOutput(*sink, temp, abort, progress);
+    return output.finish(progress);
 }
 
-ConvertOutcome finishOutput(AudioSink& sink, const QString& temp, const std::atomic<bool>& abort,
-                            const std::function<void(int)>& progress)
+bool RunOutput::open(std::unique_ptr<AudioSink> sink, const QString& destination, const TagSet& tags,
+                     ConvertOutcome* outcome)
+{
+    m_sink = std::move(sink);
+    m_sink->setAbortFlag(&m_abort);
+    if (m_abort.load()) {
+        *outcome = ConvertOutcome::aborted();
+        return false;
+    }
+    int code = 0;
+    QString error;
+    m_temp = createTempFile(destination, &code, &error);
+    if (m_temp.isEmpty()) {
+        *outcome = ConvertOutcome::failed(code, error);
+        return false;
+    }
+    if ((code = m_sink->open(m_temp, tags, &error)) != 0) {
+        *outcome = fail(code, error);
+        return false;
+    }
+    return true;
+}
+
+void RunOutput::discard()
+{
+    m_sink->cancel();
+    QFile::remove(m_temp);
+}
+
+ConvertOutcome RunOutput::fail(int code, const QString& text)
+{
+    discard();
+    return m_abort.load() ? ConvertOutcome::aborted() : ConvertOutcome::failed(code, text);
+}
+
+ConvertOutcome RunOutput::abort()
+{
+    discard();
+    return ConvertOutcome::aborted();
+}
+
+ConvertOutcome RunOutput::finish(const std::function<void(int)>& progress)
 {
     QString error;
-    int code = sink.finish(&error);
+    int code = m_sink->finish(&error);
     if (code == 0) {
-        if (const int err = SyncToDisk(temp); err != 0) {
+        if (const int err = SyncToDisk(m_temp); err != 0) {
             code = kErrDestinationUnwritable;
             error = QStringLiteral("Writing the destination file failed (%1)")
                         .arg(QString::fromLocal8Bit(std::strerror(err)));
         }
     }
-    if (code != 0) {
-        sink.cancel();
-        QFile::remove(temp);
-        return abort.load() ? aborted() : failed(code, error);
-    }
-    if (abort.load()) {
-        QFile::remove(temp);
-        return aborted();
+    if (code != 0)
+        return fail(code, error);
+    if (m_abort.load()) {
+        QFile::remove(m_temp);
+        return ConvertOutcome::aborted();
     }
     progress(100);
-    ConvertOutcome o;
-    o.kind = ConvertOutcome::Kind::Done;
-    o.tempPath = temp;
-    return o;
+    return ConvertOutcome::done(m_temp);
 }
 
 bool commitOutput(const QString& tempPath, const QString& destination, QString* error)

@@ -1,15 +1,16 @@
 #pragma once
 // One conversion from start to a finished file under a temporary name. Runs on
 // the control's worker thread and touches no Qt object.
+#include "components/converter/AudioSink.h"
 #include "components/converter/ConvertJob.h"
 
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace app::conv {
 
-class AudioSink;
 class SourceReader;
 
 struct ConvertOutcome {
@@ -18,6 +19,43 @@ struct ConvertOutcome {
     int code = 0;
     QString text;
     QString tempPath;   // Done: the complete output, still under its temporary name
+
+    static ConvertOutcome failed(int code, const QString& text) { return {Kind::Failed, code, text, {}}; }
+    static ConvertOutcome aborted() { return {Kind::Aborted, 0, {}, {}}; }
+    static ConvertOutcome done(const QString& tempPath) { return {Kind::Done, 0, {}, tempPath}; }
+};
+
+// The output of one run: its sink, writing a hidden temporary file beside the
+// destination. Every way out of the run goes through it, so a failure or an
+// abort never leaves the temporary file behind; a failure while an abort is
+// pending is the abort.
+class RunOutput {
+public:
+    explicit RunOutput(const std::atomic<bool>& abort) : m_abort(abort) {}
+    RunOutput(const RunOutput&) = delete;
+    RunOutput& operator=(const RunOutput&) = delete;
+
+    // Takes the sink and opens it on a new temporary file beside destination:
+    // true, or false with *outcome the failure (or the abort already asked).
+    bool open(std::unique_ptr<AudioSink> sink, const QString& destination, const TagSet& tags,
+              ConvertOutcome* outcome);
+    AudioSink& sink() { return *m_sink; }
+    const QString& temp() const { return m_temp; }
+
+    // Cancels the sink and removes the temporary file.
+    ConvertOutcome fail(int code, const QString& text);
+    ConvertOutcome abort();
+    // The end of a run that wrote every sample: finishes the sink, puts the
+    // file on the disk and reports 100 %. Done with the temporary file, or
+    // the failure.
+    ConvertOutcome finish(const std::function<void(int)>& progress);
+
+private:
+    void discard();
+
+    const std::atomic<bool>& m_abort;
+    std::unique_ptr<AudioSink> m_sink;
+    QString m_temp;
 };
 
 // Converts job.source into a hidden temporary file beside job.destination.
@@ -30,13 +68,6 @@ ConvertOutcome runConversion(const ConvertJob& job, const std::atomic<bool>& abo
 // the source for the same-file check).
 ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const std::atomic<bool>& abort,
                              const std::function<void(int)>& progress);
-
-// The end of a run that wrote every sample into temp through sink: finishes
-// the sink, puts the file on the disk and reports 100 %. Done with temp, or
-// the failure with the sink cancelled and temp removed (Aborted when an abort
-// is pending).
-ConvertOutcome finishOutput(AudioSink& sink, const QString& temp, const std::atomic<bool>& abort,
-                            const std::function<void(int)>& progress);
 
 // Checks job.destination (and that it is not job.source) before any work is
 // done: 0, or an ErrorCode with *error set.

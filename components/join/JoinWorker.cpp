@@ -15,22 +15,6 @@ using namespace app::conv;
 
 namespace {
 
-JoinOutcome failed(int code, const QString& text)
-{
-    JoinOutcome o;
-    o.kind = JoinOutcome::Kind::Failed;
-    o.code = code;
-    o.text = text;
-    return o;
-}
-
-JoinOutcome aborted()
-{
-    JoinOutcome o;
-    o.kind = JoinOutcome::Kind::Aborted;
-    return o;
-}
-
 bool sameFile(const QString& a, const QString& b)
 {
     struct stat sa {}, sb {};
@@ -94,11 +78,11 @@ JoinOutcome runJoin(const JoinJob& job, const std::atomic<bool>& abort,
                     const std::function<void(int, int)>& progress)
 {
     if (job.entries.isEmpty())
-        return failed(kErrNoSource, QStringLiteral("There are no files to join"));
+        return JoinOutcome::failed(kErrNoSource, QStringLiteral("There are no files to join"));
     QString error;
     int code = checkDestination(job, &error);
     if (code != 0)
-        return failed(code, error);
+        return JoinOutcome::failed(code, error);
 
     // Every entry is checked before anything is written, so a missing file
     // at the end of the list does not cost a long encode first.
@@ -108,14 +92,14 @@ JoinOutcome runJoin(const JoinJob& job, const std::atomic<bool>& abort,
         const JoinEntry& e = job.entries[i];
         SourceReader reader;
         if ((code = reader.open(e.path, &error)) != 0)
-            return failed(code, entryError(i + 1, error));
+            return JoinOutcome::failed(code, entryError(i + 1, error));
         if ((code = applyRange(reader, e, &error)) != 0)
-            return failed(code, entryError(i + 1, error));
+            return JoinOutcome::failed(code, entryError(i + 1, error));
         if (i == 0)
             first = reader.info();
         totalMs += partMs(reader.info(), e);
         if (abort.load())
-            return aborted();
+            return JoinOutcome::aborted();
     }
 
     // The encoder takes the first entry's rate and channels where the
@@ -124,46 +108,35 @@ JoinOutcome runJoin(const JoinJob& job, const std::atomic<bool>& abort,
     shape.durationMs = totalMs;
     std::unique_ptr<AudioSink> sink = makeSink(job.settings, shape, &code, &error);
     if (!sink)
-        return failed(code, error);
-    sink->setAbortFlag(&abort);
-
-    const QString temp = createTempFile(job.settings.destination, &code, &error);
-    if (temp.isEmpty())
-        return failed(code, error);
-    auto fail = [&](int c, const QString& text) {
-        sink->cancel();
-        QFile::remove(temp);
-        return abort.load() ? aborted() : failed(c, text);
-    };
-    if ((code = sink->open(temp, job.settings.tags, &error)) != 0)
-        return fail(code, error);
+        return JoinOutcome::failed(code, error);
+    RunOutput output(abort);
+    JoinOutcome refused;
+    if (!output.open(std::move(sink), job.settings.destination, job.settings.tags, &refused))
+        return refused;
 
     for (int i = 0; i < job.entries.size(); ++i) {
         const JoinEntry& e = job.entries[i];
         const int number = i + 1;
         SourceReader reader;
         if ((code = reader.open(e.path, &error)) != 0)
-            return fail(code, entryError(number, error));
+            return output.fail(code, entryError(number, error));
         reader.setAbortFlag(&abort);
         if ((code = applyRange(reader, e, &error)) != 0)
-            return fail(code, entryError(number, error));
-        reader.setOutput(sink->format());
+            return output.fail(code, entryError(number, error));
+        reader.setOutput(output.sink().format());
         const qint64 expected = reader.framesExpected();
         int lastPercent = -1;
         for (;;) {
-            if (abort.load()) {
-                sink->cancel();
-                QFile::remove(temp);
-                return aborted();
-            }
+            if (abort.load())
+                return output.abort();
             const uint8_t* const* data = nullptr;
             const int n = reader.read(&data, &error);
             if (n < 0)
-                return fail(-n, entryError(number, error));
+                return output.fail(-n, entryError(number, error));
             if (n == 0)
                 break;
-            if ((code = sink->write(data, n, &error)) != 0)
-                return fail(code, error);
+            if ((code = output.sink().write(data, n, &error)) != 0)
+                return output.fail(code, error);
             if (expected > 0) {
                 const int percent = int(std::min<qint64>(99, reader.framesRead() * 100 / expected));
                 if (percent > lastPercent) {
@@ -174,16 +147,13 @@ JoinOutcome runJoin(const JoinJob& job, const std::atomic<bool>& abort,
         }
         progress(number, 100);
     }
-    if ((code = sink->finish(&error)) != 0)
-        return fail(code, error);
+    if ((code = output.sink().finish(&error)) != 0)
+        return output.fail(code, error);
     if (abort.load()) {
-        QFile::remove(temp);
-        return aborted();
+        QFile::remove(output.temp());
+        return JoinOutcome::aborted();
     }
-    JoinOutcome o;
-    o.kind = JoinOutcome::Kind::Done;
-    o.tempPath = temp;
-    return o;
+    return JoinOutcome::done(output.temp());
 }
 
 } // namespace app::join
