@@ -142,12 +142,9 @@ void JobWindow::cmdEditTargetFormat_Click()
 
 void JobWindow::cmdSelectPath_Click()
 {
-    QString folder = BrowseForFolder(QStringLiteral("Select a new directory"), txtToPath->currentText(), this, true,
-                                     QString(), true, false);
+    const QString folder = selectDestinationFolder(txtToPath, this);
     if (folder.isEmpty())
         return;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
     txtToPath->setEditText(folder);
     {
         ComboLink history(txtToPath, [this] { txtToPath_Click(); });

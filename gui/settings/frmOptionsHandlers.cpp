@@ -377,12 +377,9 @@ void frmOptions::showHistory()
 
 void frmOptions::cmdSelectPath_Click()
 {
-    QString folder = BrowseForFolder(QStringLiteral("Select a new directory"), txtToPath->currentText(), this, true,
-                                     QString(), true, false);
+    const QString folder = selectDestinationFolder(txtToPath, this);
     if (folder.isEmpty())
         return;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
     pullList(txtToPath, m_state.txtToPath);
     m_state.txtToPath.setText(folder);
     showHistory();

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include "components/dialogs/CommonDialogs.h"
 #include "components/platform/OleColor.h"
 #include "components/platform/Skin.h"
 #include "components/platform/Twips.h"
@@ -163,6 +164,15 @@ QFont settingsFont()
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSizeF(8.25);
     return f;
+}
+
+QString selectDestinationFolder(const QComboBox* txtToPath, QWidget* owner)
+{
+    QString folder = BrowseForFolder(QStringLiteral("Select a new directory"), txtToPath->currentText(), owner, true,
+                                     QString(), true, false);
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
 }
 
 } // namespace app

@@ -91,4 +91,9 @@ void ApplySkinBackColor(const QList<QWidget*>& widgets);
 // The window font of the settings windows (Tahoma 8.25, or the nearest).
 QFont settingsFont();
 
+// The folder dialog of the destination boxes ("Select a new directory"),
+// starting at the box's text: the chosen folder ending in "/", or an empty
+// text when the user cancelled.
+QString selectDestinationFolder(const QComboBox* txtToPath, QWidget* owner);
+
 } // namespace app
