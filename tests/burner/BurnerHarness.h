@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFile>
 #include <QStringList>
 #include <QThread>
@@ -166,6 +168,44 @@ inline bool changeImageAt(const QString& image, const QByteArray& near, qint64 s
         return false;
     const char changed = char(~all.at(at + skip));
     return f.write(&changed, 1) == 1 && f.flush();
+}
+
+// Every file below root (hidden ones too) by its relative path, with its bytes.
+inline QMap<QString, QByteArray> filesBelow(const QString& root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        QFile f(p);
+        if (f.open(QIODevice::ReadOnly))
+            out.insert(QDir(root).relativeFilePath(p), f.readAll());
+    }
+    return out;
+}
+
+// An ISO image's Joliet tree, extracted by xorriso into the folder into.
+inline QMap<QString, QByteArray> extractJoliet(const QString& iso, const QString& into)
+{
+    const fixtures::ToolResult r = fixtures::run(
+        QStringLiteral("xorriso"),
+        {QStringLiteral("-abort_on"), QStringLiteral("FAILURE"), QStringLiteral("-rockridge"), QStringLiteral("off"),
+         QStringLiteral("-joliet"), QStringLiteral("on"), QStringLiteral("-osirrox"), QStringLiteral("on"),
+         QStringLiteral("-indev"), iso, QStringLiteral("-extract"), QStringLiteral("/"), into});
+    EXPECT_TRUE(r.ok()) << r.err.toStdString();
+    return filesBelow(into);
+}
+
+// A field of an ISO image's primary volume descriptor as xorriso reports it.
+inline QString isoField(const QString& iso, const QString& field)
+{
+    const fixtures::ToolResult r =
+        fixtures::run(QStringLiteral("xorriso"), {QStringLiteral("-indev"), iso, QStringLiteral("-pvd_info")});
+    for (const QString& line : QString::fromUtf8(r.out + r.err).split(QLatin1Char('\n'))) {
+        if (line.startsWith(field))
+            return line.section(QLatin1Char(':'), 1).trimmed();
+    }
+    return {};
 }
 
 } // namespace burntest

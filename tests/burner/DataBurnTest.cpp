@@ -12,43 +12,6 @@ using app::burn::MediumKind;
 
 namespace {
 
-// Every file below root by its relative path, with its bytes.
-QMap<QString, QByteArray> tree(const QString& root)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        QFile f(p);
-        if (f.open(QIODevice::ReadOnly))
-            out.insert(QDir(root).relativeFilePath(p), f.readAll());
-    }
-    return out;
-}
-
-// Extracts an ISO image's Joliet tree with xorriso.
-QMap<QString, QByteArray> extract(const QString& iso, const QString& into)
-{
-    const fixtures::ToolResult r = fixtures::run(
-        QStringLiteral("xorriso"), {QStringLiteral("-abort_on"), QStringLiteral("FAILURE"), QStringLiteral("-rockridge"), QStringLiteral("off"),
-                                    QStringLiteral("-joliet"), QStringLiteral("on"), QStringLiteral("-osirrox"), QStringLiteral("on"),
-                                    QStringLiteral("-indev"), iso, QStringLiteral("-extract"), QStringLiteral("/"), into});
-    EXPECT_TRUE(r.ok()) << r.err.toStdString();
-    return tree(into);
-}
-
-// The volume descriptors' fields, as xorriso reports them.
-QString pvdField(const QString& iso, const QString& field)
-{
-    const fixtures::ToolResult r = fixtures::run(
-        QStringLiteral("xorriso"), {QStringLiteral("-indev"), iso, QStringLiteral("-pvd_info")});
-    for (const QString& line : QString::fromUtf8(r.out + r.err).split(QLatin1Char('\n'))) {
-        if (line.startsWith(field))
-            return line.section(QLatin1Char(':'), 1).trimmed();
-    }
-    return {};
-}
-
 class DataBurn : public VirtualWriterTest {
 public:
     void SetUp() override
@@ -95,11 +58,11 @@ TEST_F(DataBurn, EngineOneWritesAnIsoWhoseJolietTreeIsTheFiles)
 
     const QString iso = drive->lastImage();
     ASSERT_TRUE(iso.endsWith(QLatin1String(".iso")));
-    EXPECT_EQ(extract(iso, testenv::freshDir(QStringLiteral("out"))), tree(src));
+    EXPECT_EQ(extractJoliet(iso, testenv::freshDir(QStringLiteral("out"))), filesBelow(src));
     // The ISO 9660 descriptor holds the names in its own character set.
-    EXPECT_EQ(pvdField(iso, QStringLiteral("Volume Id")), QStringLiteral("MY_DISC_2026"));
-    EXPECT_EQ(pvdField(iso, QStringLiteral("App Id")), QStringLiteral("TREVANTO"));
-    EXPECT_EQ(pvdField(iso, QStringLiteral("Publisher Id")), QStringLiteral("TREVANTO"));
+    EXPECT_EQ(isoField(iso, QStringLiteral("Volume Id")), QStringLiteral("MY_DISC_2026"));
+    EXPECT_EQ(isoField(iso, QStringLiteral("App Id")), QStringLiteral("TREVANTO"));
+    EXPECT_EQ(isoField(iso, QStringLiteral("Publisher Id")), QStringLiteral("TREVANTO"));
     // The disc is now full; a second run in the same control starts from an empty set.
     EXPECT_FALSE(c.IsDiscBlank(QStringLiteral("V")));
     c.OpenTray(QStringLiteral("V"));
@@ -109,7 +72,7 @@ TEST_F(DataBurn, EngineOneWritesAnIsoWhoseJolietTreeIsTheFiles)
     c.StartBurn(QStringLiteral("V"), 65535);
     ASSERT_TRUE(r.waitFor({QStringLiteral("Finished"), QStringLiteral("Error")}));
     ASSERT_EQ(r.count(QStringLiteral("Finished")), 1) << r.log.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(extract(drive->lastImage(), testenv::freshDir(QStringLiteral("out"))).keys(), QStringList{QStringLiteral("b.ogg")});
+    EXPECT_EQ(extractJoliet(drive->lastImage(), testenv::freshDir(QStringLiteral("out"))).keys(), QStringList{QStringLiteral("b.ogg")});
 }
 
 TEST_F(DataBurn, EngineOneRefusesWhatItCannotWrite)
@@ -209,8 +172,8 @@ TEST_F(DataBurn, EngineTwoWritesADvdWithItsStages)
     EXPECT_GT(r.indexOf(QStringLiteral("Progress:100")), r.indexOf(QStringLiteral("StartBurning")));
 
     const QString iso = drive->lastImage();
-    EXPECT_EQ(extract(iso, testenv::freshDir(QStringLiteral("out"))), tree(src));
-    EXPECT_EQ(pvdField(iso, QStringLiteral("Volume Id")), QStringLiteral("ENGINE_TWO"));
+    EXPECT_EQ(extractJoliet(iso, testenv::freshDir(QStringLiteral("out"))), filesBelow(src));
+    EXPECT_EQ(isoField(iso, QStringLiteral("Volume Id")), QStringLiteral("ENGINE_TWO"));
     EXPECT_EQ(drive->medium().usedBytes, QFileInfo(iso).size());
 }
 
@@ -252,7 +215,7 @@ TEST_F(DataBurn, EngineTwoFileSystemSwitches)
         // Joliet keeps the names as they are; a plain ISO 9660 disc has its own short names.
         EXPECT_EQ(QString::fromUtf8(ls.out).contains(QLatin1String("'b.ogg'")), k.joliet) << ls.out.toStdString();
         // The content is there either way.
-        QMap<QString, QByteArray> got = extract(iso, testenv::freshDir(QStringLiteral("out")));
+        QMap<QString, QByteArray> got = extractJoliet(iso, testenv::freshDir(QStringLiteral("out")));
         EXPECT_EQ(got.size(), 3);
     }
 }

@@ -15,25 +15,6 @@ using app::burn::DataDiscWriter;
 using Stage = DataDiscWriter::BurnStage;
 using namespace burntest;
 
-QMap<QString, QByteArray> jolietTree(const QString& iso)
-{
-    const QString into = testenv::freshDir(QStringLiteral("out"));
-    const fixtures::ToolResult r = fixtures::run(
-        QStringLiteral("xorriso"),
-        {QStringLiteral("-abort_on"), QStringLiteral("FAILURE"), QStringLiteral("-rockridge"), QStringLiteral("off"),
-         QStringLiteral("-joliet"), QStringLiteral("on"), QStringLiteral("-osirrox"), QStringLiteral("on"),
-         QStringLiteral("-indev"), iso, QStringLiteral("-extract"), QStringLiteral("/"), into});
-    EXPECT_TRUE(r.ok()) << r.err.toStdString();
-    QMap<QString, QByteArray> out;
-    QDirIterator it(into, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (f.open(QIODevice::ReadOnly))
-            out.insert(QDir(into).relativeFilePath(f.fileName()), f.readAll());
-    }
-    return out;
-}
-
 // One engine behind the interface, with what its burn says.
 struct Engine {
     app::cAudioDataBurner one;
@@ -122,7 +103,7 @@ TEST_F(DataDiscWriterTest, BothEnginesBurnTheFilesWithOneEventSet)
         EXPECT_EQ(events, c.events);
         EXPECT_TRUE(progressed);
         EXPECT_FALSE(w.isBurning());
-        const QMap<QString, QByteArray> disc = jolietTree(drive->lastImage());
+        const QMap<QString, QByteArray> disc = extractJoliet(drive->lastImage(), testenv::freshDir(QStringLiteral("out")));
         EXPECT_EQ(disc.keys(), QStringList({"a.mp3", "b.ogg"}));
         QFile a(work + "/a.mp3");
         ASSERT_TRUE(a.open(QIODevice::ReadOnly));

@@ -44,35 +44,10 @@ inline FileMap filesIn(const QString& folder)
 // The Joliet tree of an ISO image, extracted by xorriso: relative path -> bytes.
 inline FileMap extractIso(const QString& iso)
 {
-    const QString into = testenv::freshDir(QStringLiteral("iso"));
-    const fixtures::ToolResult r = fixtures::run(
-        QStringLiteral("xorriso"),
-        {QStringLiteral("-abort_on"), QStringLiteral("FAILURE"), QStringLiteral("-rockridge"), QStringLiteral("off"),
-         QStringLiteral("-joliet"), QStringLiteral("on"), QStringLiteral("-osirrox"), QStringLiteral("on"),
-         QStringLiteral("-indev"), iso, QStringLiteral("-extract"), QStringLiteral("/"), into});
-    EXPECT_TRUE(r.ok()) << r.err.toStdString();
-    FileMap out;
-    QDirIterator it(into, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        QFile f(p);
-        if (f.open(QIODevice::ReadOnly))
-            out.insert(QDir(into).relativeFilePath(p), f.readAll());
-    }
-    return out;
+    return burntest::extractJoliet(iso, testenv::freshDir(QStringLiteral("iso")));
 }
 
-// A field of the primary volume descriptor as xorriso reports it.
-inline QString isoField(const QString& iso, const QString& field)
-{
-    const fixtures::ToolResult r =
-        fixtures::run(QStringLiteral("xorriso"), {QStringLiteral("-indev"), iso, QStringLiteral("-pvd_info")});
-    for (const QString& line : QString::fromUtf8(r.out + r.err).split(QLatin1Char('\n'))) {
-        if (line.startsWith(field))
-            return line.section(QLatin1Char(':'), 1).trimmed();
-    }
-    return {};
-}
+using burntest::isoField;
 
 class DataBurnerTest : public jobstest::JobTest {
 protected:
