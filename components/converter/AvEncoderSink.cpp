@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -171,6 +172,12 @@ std::unique_ptr<AvEncoderSink> AvEncoderSink::create(const AvEncoderSpec& spec, 
     }
     const bool variable = (s.codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) || s.enc->frame_size <= 0;
     s.frameSize = variable ? 0 : s.enc->frame_size;
+    // A WAVE header states the data rate. Codecs that write whole blocks of a
+    // fixed number of samples (the ADPCMs, GSM) run at the block size times
+    // the sample rate over the samples per block; the muxer takes it from the
+    // bit rate, which those encoders leave at the library's default.
+    if (qstrcmp(spec.muxer, "wav") == 0 && !variable && s.enc->block_align > 0)
+        s.enc->bit_rate = 8 * std::llround(double(s.enc->sample_rate) * s.enc->block_align / s.enc->frame_size);
     s.storesAsIs = s.codec->id == AV_CODEC_ID_PCM_S16LE && Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
     return sink;
 }

@@ -99,7 +99,7 @@ TEST(CdRipperEvents, TheNextTrackStartsFromInsideDone)
     ASSERT_EQ(r.finals().size(), 3);
     for (int t = 1; t <= 3; ++t) {
         EXPECT_EQ(r.finals()[t - 1].name, QStringLiteral("Done")) << r.finals()[t - 1].text.toStdString();
-        EXPECT_TRUE(riptest::wavData(dir + QStringLiteral("/%1.wav").arg(t)) == cdimage::sectorPadded(pcm[t - 1])) << t;
+        EXPECT_TRUE(fixtures::waveData(dir + QStringLiteral("/%1.wav").arg(t)) == cdimage::sectorPadded(pcm[t - 1])) << t;
     }
 }
 
@@ -210,7 +210,7 @@ TEST(CdRipperEvents, BusyReleaseAndEject)
     ASSERT_EQ(f.size(), 2);
     EXPECT_EQ(std::count_if(f.begin(), f.end(), [](const Event& e) { return e.name == QLatin1String("Done"); }), 1);
     EXPECT_EQ(std::count_if(f.begin(), f.end(), [](const Event& e) { return e.value == cd::kErrBusy; }), 1);
-    EXPECT_TRUE(riptest::wavData(dir + QStringLiteral("/first.wav")) == cdimage::sectorPadded(pcm));
+    EXPECT_TRUE(fixtures::waveData(dir + QStringLiteral("/first.wav")) == cdimage::sectorPadded(pcm));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/second.wav")));
 
     // Release stops a rip without an event and leaves no file; the control works on afterwards.
@@ -263,6 +263,6 @@ TEST(CdRipperEvents, TwoControlsRipTwoImagesAtOnce)
     ASSERT_TRUE(Recorder::waitUntil([&] { return !ra.finals().isEmpty() && !rb.finals().isEmpty(); }));
     EXPECT_EQ(ra.finals().last().name, QStringLiteral("Done")) << ra.finals().last().text.toStdString();
     EXPECT_EQ(rb.finals().last().name, QStringLiteral("Done")) << rb.finals().last().text.toStdString();
-    EXPECT_TRUE(riptest::wavData(dir + QStringLiteral("/b.wav")) == cdimage::sectorPadded(b));
+    EXPECT_TRUE(fixtures::waveData(dir + QStringLiteral("/b.wav")) == cdimage::sectorPadded(b));
     EXPECT_EQ(main.GetTrackCount(), 1);
 }

@@ -4,6 +4,7 @@
 #include "support/AudioFixtures.h"
 #include "support/CdImage.h"
 #include "support/TestEnv.h"
+#include "support/WaveHeader.h"
 #include "RipperHarness.h"
 
 #include <QFile>
@@ -76,7 +77,7 @@ TEST(CdRipperRip, WavRipsAreThePcmOfTheDisc)
         EXPECT_TRUE(r.events().isEmpty()) << "an event came before StartRip returned";
         const Event e = r.finish();
         ASSERT_EQ(e.name, QStringLiteral("Done")) << k.track << ": " << e.text.toStdString();
-        const QByteArray got = riptest::wavData(out);
+        const QByteArray got = fixtures::waveData(out);
         EXPECT_EQ(got.size(), k.expected.size()) << k.track;
         EXPECT_TRUE(got == k.expected) << k.track;
         // Percent by percent up to 100, every event on the control's thread, one final event.
@@ -95,7 +96,7 @@ TEST(CdRipperRip, WavRipsAreThePcmOfTheDisc)
     EXPECT_TRUE(cdimage::readTrack(disc.cue, 4) == cdimage::sectorPadded(disc.pcm[2]));
     c.setDeviceIndex(riptest::indexOf(c, toc));
     ASSERT_EQ(riptest::rip(c, 1, dir + QStringLiteral("/toc.wav")).name, QStringLiteral("Done"));
-    EXPECT_TRUE(riptest::wavData(dir + QStringLiteral("/toc.wav")) == cdimage::sectorPadded(disc.pcm[2]));
+    EXPECT_TRUE(fixtures::waveData(dir + QStringLiteral("/toc.wav")) == cdimage::sectorPadded(disc.pcm[2]));
     EXPECT_EQ(riptest::filesIn(dir).filter(QStringLiteral(".part")), QStringList());
 }
 
@@ -122,21 +123,21 @@ TEST(CdRipperRip, ARangeIsExactAndBelongsToItsTrackOnly)
         c.StartRip();
         ASSERT_EQ(r.finish().name, QStringLiteral("Done"));
     }
-    const QByteArray part = riptest::wavData(dir + QStringLiteral("/part.wav"));
+    const QByteArray part = fixtures::waveData(dir + QStringLiteral("/part.wav"));
     EXPECT_EQ(part.size(), qint64(60) * kRate * 4);
     EXPECT_TRUE(part == longPcm.mid(qint64(30) * kRate * 4, qint64(60) * kRate * 4));
 
     // The next whole track, and the same track again, are whole.
     ASSERT_EQ(riptest::rip(c, 2, dir + QStringLiteral("/next.wav")).name, QStringLiteral("Done"));
-    EXPECT_TRUE(riptest::wavData(dir + QStringLiteral("/next.wav")) == cdimage::sectorPadded(shortPcm));
+    EXPECT_TRUE(fixtures::waveData(dir + QStringLiteral("/next.wav")) == cdimage::sectorPadded(shortPcm));
     ASSERT_EQ(riptest::rip(c, 1, dir + QStringLiteral("/whole.wav")).name, QStringLiteral("Done"));
-    EXPECT_TRUE(riptest::wavData(dir + QStringLiteral("/whole.wav")) == cdimage::sectorPadded(longPcm));
+    EXPECT_TRUE(fixtures::waveData(dir + QStringLiteral("/whole.wav")) == cdimage::sectorPadded(longPcm));
 
     // A length past the end gives the rest; a start past the end is refused.
     c.setRangeStart(90);
     c.setRangeLength(60);
     ASSERT_EQ(riptest::rip(c, 1, dir + QStringLiteral("/tail.wav")).name, QStringLiteral("Done"));
-    EXPECT_TRUE(riptest::wavData(dir + QStringLiteral("/tail.wav")) == cdimage::sectorPadded(longPcm).mid(qint64(90) * kRate * 4));
+    EXPECT_TRUE(fixtures::waveData(dir + QStringLiteral("/tail.wav")) == cdimage::sectorPadded(longPcm).mid(qint64(90) * kRate * 4));
     c.setRangeStart(4);
     c.setRangeLength(10);
     const Event late = riptest::rip(c, 2, dir + QStringLiteral("/late.wav"));
@@ -217,6 +218,44 @@ TEST(CdRipperRip, EncodedRipsDecodeToTheTrackLengthWithTheirTags)
     }
 }
 
+TEST(CdRipperRip, AdpcmRipsStateTheDataRateOfTheirBlocks)
+{
+    // A player that takes the length from the header's bytes per second must
+    // show the track's length: ADPCM blocks carry more than the 4 bits per
+    // sample their name suggests.
+    const QString dir = testenv::freshDir(QStringLiteral("adpcm"));
+    const QByteArray pcm = cdimage::makePcm(kRate * 4 + 500, 41);
+    const QString cue = cdimage::writeBinCue(dir, QStringLiteral("disc"), {cdimage::audio(pcm)});
+    riptest::useImages({cue});
+    const double seconds = double(cdimage::sectorPadded(pcm).size() / 4) / kRate;
+    const struct {
+        QString codec, format;
+        int formatTag, rate, channels;
+    } cases[] = {{"IMA ADPCM", "44100 Hz, 4 Bit, Stereo", 0x11, 44100, 2},
+                 {"Microsoft ADPCM", "44100 Hz, 4 Bit, Stereo", 0x02, 44100, 2},
+                 {"IMA ADPCM", "22050 Hz, 4 Bit, Mono", 0x11, 22050, 1}};
+    cAudioCDRipper c;
+    c.setDeviceIndex(riptest::indexOf(c, cue));
+    c.setDestinationFormat(2);
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE((k.codec + " / " + k.format).toStdString());
+        c.SetACMFormat(k.codec, k.format);
+        const QString out = dir + QStringLiteral("/track%1.wav").arg(++n);
+        const Event e = riptest::rip(c, 1, out);
+        ASSERT_EQ(e.name, QStringLiteral("Done")) << e.text.toStdString();
+        const fixtures::WaveHeader h = fixtures::readWaveHeader(out);
+        ASSERT_TRUE(h.ok);
+        EXPECT_EQ(h.formatTag, k.formatTag);
+        EXPECT_EQ(h.sampleRate, k.rate);
+        EXPECT_EQ(h.channels, k.channels);
+        EXPECT_GT(h.samplesPerBlock, 0);
+        EXPECT_TRUE(fixtures::StatesItsDataRate(out));
+        // The length that rate gives is the track's, within one block.
+        EXPECT_NEAR(double(h.dataSize) / h.avgBytesPerSec, seconds, double(h.samplesPerBlock) / k.rate);
+    }
+}
+
 TEST(CdRipperRip, StraightWavRipsGiveTheSamplesWithTheEventsOfTheDecodingPath)
 {
     // A WAVE file of the disc's own format is written straight from the
@@ -268,7 +307,7 @@ TEST(CdRipperRip, StraightWavRipsGiveTheSamplesWithTheEventsOfTheDecodingPath)
         ASSERT_FALSE(straight.isEmpty());
         EXPECT_EQ(straight.last().first, QStringLiteral("Done"));
         EXPECT_EQ(straight, decoded);
-        const QByteArray got = riptest::wavData(out);
+        const QByteArray got = fixtures::waveData(out);
         EXPECT_EQ(got.size(), k.expected.size());
         EXPECT_TRUE(got == k.expected);
     }

@@ -4,6 +4,7 @@
 #include "components/cdrip/cAudioCDRipper.h"
 #include "converter/ConverterHarness.h"
 #include "support/CdImage.h"
+#include "support/WaveHeader.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -31,9 +32,6 @@ inline int indexOf(app::cAudioCDRipper& c, const QString& drive)
             return i;
     return -1;
 }
-
-// The sample bytes of a PCM WAVE file (the data chunk); empty when there is none.
-QByteArray wavData(const QString& path);
 
 // Rips a track with the settings already given; returns the final event.
 Event rip(app::cAudioCDRipper& c, int track, const QString& destination);

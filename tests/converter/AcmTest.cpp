@@ -1,7 +1,9 @@
-// The compressed-WAVE codecs: their lists, the source filter, and every format encoding.
+// The compressed-WAVE codecs: their lists, the source filter, and every format encoding
+// (what the file decodes to and the data rate its header states).
 #include "components/converter/cAudioConverter.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEnv.h"
+#include "support/WaveHeader.h"
 #include "ConverterHarness.h"
 
 #include <QMap>
@@ -121,7 +123,7 @@ TEST(ConverterAcm, ConvertFlagKeepsTheFormatsOfTheSourceRateAndChannels)
     EXPECT_GT(all.formats["PCM"].size(), cd.formats["PCM"].size());
 }
 
-TEST(ConverterAcm, EveryListedFormatEncodesAFileThatDecodesAsPromised)
+TEST(ConverterAcm, EveryListedFormatEncodesAFileThatDecodesAsPromisedAndStatesItsDataRate)
 {
     const QString dir = testenv::freshDir(QStringLiteral("acm"));
     fixtures::WavSpec spec;
@@ -160,6 +162,7 @@ TEST(ConverterAcm, EveryListedFormatEncodesAFileThatDecodesAsPromised)
         EXPECT_EQ(p.sampleRate, rate);
         EXPECT_EQ(p.channels, channels);
         EXPECT_GT(p.duration, 0.25);
+        EXPECT_TRUE(fixtures::StatesItsDataRate(m.path));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "gui/settings/frmSettingsControls.h"
 #include "support/AudioFixtures.h"
 #include "support/TestEnv.h"
+#include "support/WaveHeader.h"
 
 using namespace app;
 using namespace jobstest;
@@ -52,27 +53,6 @@ QStringList everyRate(const QStringList& bitsAndChannels)
 }
 const QStringList kPcmFormats = everyRate({"16 Bit, Stereo", "16 Bit, Mono", "8 Bit, Stereo", "8 Bit, Mono"});
 const QStringList kImaFormats = everyRate({"4 Bit, Stereo", "4 Bit, Mono"});
-
-// The format tag of a RIFF WAVE file's "fmt " chunk; -1 when it is not one.
-int riffFormatTag(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray data = f.read(4096);
-    if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
-        return -1;
-    int at = 12;
-    while (at + 8 <= data.size()) {
-        const QByteArray id = data.mid(at, 4);
-        const quint32 size = quint8(data[at + 4]) | quint8(data[at + 5]) << 8 | quint8(data[at + 6]) << 16
-                             | quint32(quint8(data[at + 7])) << 24;
-        if (id == "fmt " && at + 10 <= data.size())
-            return quint8(data[at + 8]) | quint8(data[at + 9]) << 8;
-        at += 8 + int(size) + int(size & 1);
-    }
-    return -1;
-}
 
 class ACMConverterTest : public JobTest {
 protected:
@@ -268,7 +248,7 @@ TEST_F(ACMConverterTest, ConvertsToImaAdpcmAndULawWithoutTagsAndHonoursTheOverwr
         w.cmdConvert_Click();
         ASSERT_TRUE(waitFor([&] { return !w.IsJobRunning(); })) << t.codec;
         EXPECT_FALSE(w.run().hadErrors()) << w.logText().toStdString();
-        EXPECT_EQ(riffFormatTag(out), t.formatTag) << t.codec;
+        EXPECT_EQ(fixtures::readWaveHeader(out).formatTag, t.formatTag) << t.codec;
         const fixtures::Probe p = fixtures::probe(out);
         ASSERT_TRUE(p.ok) << p.error.toStdString();
         EXPECT_EQ(p.codecName, t.ffmpegCodec);
@@ -288,7 +268,7 @@ TEST_F(ACMConverterTest, ConvertsToImaAdpcmAndULawWithoutTagsAndHonoursTheOverwr
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, "The file: '" + out + "' already exists.\r\n\r\nOverwrite it?");
     EXPECT_EQ(QFileInfo(out).lastModified(), before);
-    EXPECT_EQ(riffFormatTag(out), 0x07);
+    EXPECT_EQ(fixtures::readWaveHeader(out).formatTag, 0x07);
     w.Unload();
 }
 

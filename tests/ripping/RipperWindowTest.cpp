@@ -16,6 +16,7 @@
 #include "gui/settings/g_frmAudioProp.h"
 #include "components/winctl/cStatusBar.h"
 #include "support/AudioFixtures.h"
+#include "support/WaveHeader.h"
 
 using namespace app;
 using namespace jobstest;
@@ -26,25 +27,6 @@ namespace {
 const QString kWav = QStringLiteral("WAV - Waveform Audio Format (*.wav)");
 const QString kMp3 = QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
 const QString kOgg = QStringLiteral("OGG - Ogg Media Format (*.ogg)");
-
-// The samples of a WAVE file's data chunk.
-QByteArray wavData(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray all = f.readAll();
-    qsizetype at = 12;
-    while (at + 8 <= all.size()) {
-        const QByteArray id = all.mid(at, 4);
-        const quint32 size = quint32(uchar(all[at + 4])) | quint32(uchar(all[at + 5])) << 8
-                             | quint32(uchar(all[at + 6])) << 16 | quint32(uchar(all[at + 7])) << 24;
-        if (id == "data")
-            return all.mid(at + 8, size);
-        at += 8 + size + (size & 1);
-    }
-    return {};
-}
 
 QColor textColour(QLabel* label)
 {
@@ -251,8 +233,8 @@ TEST_F(RipperWindowTest, RipsTheMarkedTracksToWavSampleForSample)
     open(kWav);
     runToEnd();
 
-    EXPECT_EQ(wavData(out("Track01.wav")), cdimage::sectorPadded(one));
-    EXPECT_EQ(wavData(out("Track03.wav")), cdimage::sectorPadded(three));
+    EXPECT_EQ(fixtures::waveData(out("Track01.wav")), cdimage::sectorPadded(one));
+    EXPECT_EQ(fixtures::waveData(out("Track03.wav")), cdimage::sectorPadded(three));
     EXPECT_FALSE(QFile::exists(out("Track02.wav")));
     const QStringList log = logMessages(w->logText());
     ASSERT_GE(log.size(), 6) << log.join("|").toStdString();
@@ -301,23 +283,13 @@ TEST_F(RipperWindowTest, AFreshInstallationRipsItsFirstTrackToStereoWavAsTheForm
         b->setChecked(false);
     runToEnd();
 
-    QFile file(out("Track01.wav"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    const qsizetype fmt = bytes.indexOf("fmt ");
-    ASSERT_GE(fmt, 12);
-    ASSERT_GE(bytes.size(), fmt + 24);
-    auto le = [&](qsizetype at, int n) {
-        quint32 v = 0;
-        for (int i = n - 1; i >= 0; --i)
-            v = (v << 8) | quint8(bytes[at + i]);
-        return v;
-    };
-    EXPECT_EQ(le(fmt + 8, 2), 1u) << "PCM";
-    EXPECT_EQ(le(fmt + 10, 2), 2u) << "stereo";
-    EXPECT_EQ(le(fmt + 12, 4), 44100u);
-    EXPECT_EQ(le(fmt + 22, 2), 16u);
-    EXPECT_EQ(wavData(out("Track01.wav")), cdimage::sectorPadded(pcm)) << "the disc's samples as they are";
+    const fixtures::WaveHeader h = fixtures::readWaveHeader(out("Track01.wav"));
+    ASSERT_TRUE(h.ok);
+    EXPECT_EQ(h.formatTag, 1) << "PCM";
+    EXPECT_EQ(h.channels, 2) << "stereo";
+    EXPECT_EQ(h.sampleRate, 44100);
+    EXPECT_EQ(h.bitsPerSample, 16);
+    EXPECT_EQ(fixtures::waveData(out("Track01.wav")), cdimage::sectorPadded(pcm)) << "the disc's samples as they are";
 }
 
 TEST_F(RipperWindowTest, RipsToMp3AndOggWithTheRowsTags)
@@ -365,8 +337,8 @@ TEST_F(RipperWindowTest, ARangedTrackThenAWholeTrack)
     source.grid.SetCell(1, source.grid.ColumnIndex("COL_RANGE_LENGTH_TIME"), "1");
     open(kWav);
     runToEnd();
-    EXPECT_EQ(wavData(out("Track01.wav")), one.mid(44100 * 4, 44100 * 4));
-    EXPECT_EQ(wavData(out("Track02.wav")), cdimage::sectorPadded(two));
+    EXPECT_EQ(fixtures::waveData(out("Track01.wav")), one.mid(44100 * 4, 44100 * 4));
+    EXPECT_EQ(fixtures::waveData(out("Track02.wav")), cdimage::sectorPadded(two));
 }
 
 TEST_F(RipperWindowTest, OverwriteQuestionYesNoCancel)
