@@ -10,14 +10,14 @@
 
 namespace bench {
 
-// Writes a 44.1 kHz stereo 16-bit WAV file of the given length. The left
-// channel is signal(t, noise) with t in seconds and noise a reproducible
-// value in [-1, 1) from the seed; the right channel is the left times rightGain.
-inline bool writeStereoWav(const QString& path, int seconds, double rightGain, uint32_t seed,
-                           const std::function<double(double t, double noise)>& signal)
+// Writes a 44.1 kHz stereo 16-bit WAV file of the given number of sample
+// frames. The left channel is signal(t, noise) with t in seconds and noise a
+// reproducible value in [-1, 1) from the seed; the right channel is the left
+// times rightGain.
+inline bool writeStereoWavFrames(const QString& path, qint64 frames, double rightGain, uint32_t seed,
+                                 const std::function<double(double t, double noise)>& signal)
 {
     const int rate = 44100;
-    const qint64 frames = qint64(seconds) * rate;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
@@ -49,6 +49,13 @@ inline bool writeStereoWav(const QString& path, int seconds, double rightGain, u
         f.write(reinterpret_cast<const char*>(block.data()), qint64(n) * 4);
     }
     return f.error() == QFileDevice::NoError;
+}
+
+// The same, of the given length in seconds.
+inline bool writeStereoWav(const QString& path, int seconds, double rightGain, uint32_t seed,
+                           const std::function<double(double t, double noise)>& signal)
+{
+    return writeStereoWavFrames(path, qint64(seconds) * 44100, rightGain, seed, signal);
 }
 
 } // namespace bench

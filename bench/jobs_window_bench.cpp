@@ -19,17 +19,11 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/BenchConverterWindow.h"
 #include "bench/BenchWav.h"
 #include "components/converter/cAudioConverter.h"
 #include "components/platform/Timer.h"
-#include "components/winctl/cGrid.h"
-#include "base/common/AppIdentity.h"
-#include "base/common/RegistryRoutines.h"
-#include "base/settings/StoredValues.h"
 #include "base/settings/TargetFormatSettings.h"
-#include "gui/jobs/g_frmConverter.h"
-#include "gui/settings/frmOptions.h"
-#include "gui/settings/g_frmAudioProp.h"
 
 using namespace app;
 
@@ -99,13 +93,6 @@ private:
     qint64 m_at = 0;
 };
 
-class NoEndEvents final : public JobEndActions {
-    void playSound(const QString&) override {}
-    void openFolder(const QString&) override {}
-    void startProgram(const CommandLine&) override {}
-    void showCountdown(int32_t) override {}
-};
-
 void useBenchMp3Settings()
 {
     g_lMp3Bitrate = 128;
@@ -173,22 +160,7 @@ RunResult runControl(const QStringList& sources, const QString& out)
 RunResult runWindow(const QStringList& sources, const QString& out)
 {
     g_frmConverter w;
-    w.Load();
-    w.txtToPath->setEditText(out + QLatin1Char('/'));
-    w.cboTargetFormat->setCurrentIndex(2);
-    w.cboFileName->setCurrentIndex(0);
-    w.chkOverWrite->setChecked(true);
-    for (QCheckBox* b : {w.chkPlaySound, w.chkOpenDestFolder, w.chkTurnOffComputer, w.chkNoticeApp})
-        b->setChecked(false);
-    cGrid& g = *w.cGrid1;
-    for (const QString& s : sources) {
-        const int r = g.Rows() + 1;
-        g.SetCell(r, g.ColumnIndex(QStringLiteral("Item Name")), QFileInfo(s).fileName());
-        g.SetCell(r, g.ColumnIndex(QStringLiteral("Time")), QStringLiteral("00:01:00"));
-        g.SetCell(r, g.ColumnIndex(QStringLiteral("Range")), QStringLiteral("All"));
-        g.SetCell(r, g.ColumnIndex(QStringLiteral("COL_FILE")), s);
-        g.SetCell(r, g.ColumnIndex(QStringLiteral("COL_RANGE_ALL")), QStringLiteral("1"));
-    }
+    bench::prepareConverterWindow(w, sources, out, 2, QStringLiteral("00:01:00"));
     w.run().setTotalSeconds(60 * int(sources.size()));
     // The window is on the screen before the user clicks: its first paint is
     // not part of the run.
@@ -234,30 +206,17 @@ double median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TREVANTO_NO_SHUTDOWN", "1");
     QTemporaryDir root;
     if (!root.isValid())
         return 2;
-    qputenv("TREVANTO_CONFIG_DIR", QFile::encodeName(root.path() + QStringLiteral("/config")));
-    qputenv("TREVANTO_HOME", QFile::encodeName(root.path() + QStringLiteral("/home")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + QStringLiteral("/xdg")));
-    QDir().mkpath(root.path() + QStringLiteral("/home"));
+    bench::useProgramFolders(root.path());
     TimedApplication app(argc, argv);
     const int files = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
 
-    InitAppIdentity();
-    for (const char* sub : {"General", "Events", "ID3 Tags", "Display", "Formats\\WAV", "Formats\\ACM",
-                            "Formats\\MP3", "Formats\\WMA", "Formats\\OGG", "Formats\\APE"}) {
-        RegistryRoutines store = SettingsStore(QLatin1String(sub));
-        store.CreateKey();
-    }
-    frmOptions().Load();
-    g_frmAudioProp().Load();
+    bench::loadProgramSettings();
     useBenchMp3Settings();
-    NoEndEvents noEnd;
+    bench::NoEndEvents noEnd;
     JobWindow::setEndActions(&noEnd);
 
     const QString src = root.path() + QStringLiteral("/src");

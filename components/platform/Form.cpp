@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMoveEvent>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
@@ -26,6 +27,23 @@ std::deque<std::function<void(Form&)>>& modalActions()
 
 bool hasFrame(QSize extra) { return extra.width() > 0 || extra.height() > 0; }
 
+// The windows are drawn without Qt's pixmap cache. The style caches what it
+// draws under the palette it drew with, the icons theirs under the icon, and
+// every window gets palettes and icons of its own (the skin sets them per
+// window): a closed window's pixmaps can never be found again, stay until the
+// cache is full (10 MB), and Qt 6.4 keeps the key of every pixmap it ever
+// dropped. Each tool window opened and closed thus left its share behind
+// (240 KB and more). Without the cache a full paint of the Audio Converter
+// window takes the same 2 ms.
+void drawWithoutPixmapCache()
+{
+    static const bool once = [] {
+        QPixmapCache::setCacheLimit(0);
+        return true;
+    }();
+    (void)once;
+}
+
 int g_watchdogMs = 0;
 std::function<void(Form&)>& watchdogAction()
 {
@@ -38,6 +56,7 @@ std::function<void(Form&)>& watchdogAction()
 Form::Form(QWidget* owner)
     : QWidget(owner, Qt::Window)
 {
+    drawWithoutPixmapCache();
 }
 
 Form::~Form()

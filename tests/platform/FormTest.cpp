@@ -10,8 +10,11 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPixmapCache>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -183,6 +186,31 @@ TEST(FormTest, PlacementIsInTwips)
     EXPECT_EQ(f.width(), 100);
     f.setHeight(1508); // 100.53 px
     EXPECT_EQ(f.height(), 101);
+}
+
+TEST(FormTest, DrawnWindowsLeaveNoPixmapsInTheCache)
+{
+    // Each window's controls have palettes of their own, so what the style
+    // would cache for one window is never found again once it is closed.
+    for (int i = 0; i < 2; ++i) {
+        frmJob w;
+        auto* layout = new QVBoxLayout(&w);
+        auto* combo = new QComboBox;
+        combo->addItem(QStringLiteral("WAV"));
+        auto* bar = new QProgressBar;
+        bar->setValue(40);
+        layout->addWidget(new QPushButton(QStringLiteral("Convert")));
+        layout->addWidget(combo);
+        layout->addWidget(bar);
+        w.ApplySkin();
+        w.Show();
+        EXPECT_FALSE(w.grab().isNull());
+        w.Unload();
+    }
+    QPixmap probe(16, 16);
+    probe.fill(Qt::red);
+    EXPECT_FALSE(QPixmapCache::insert(QStringLiteral("probe"), probe));
+    EXPECT_FALSE(QPixmapCache::find(QStringLiteral("probe"), &probe));
 }
 
 TEST(FormTest, TheSkinGivesBackColourAndPicturesAndTheTitleStripItsColours)
