@@ -1,7 +1,7 @@
 #pragma once
 // What the benchmarks that run the Audio Converter window share: a private
-// settings store loaded as at start-up, end-of-job events that do nothing,
-// and a window filled with rows and ready to convert.
+// settings store loaded as at start-up, MP3 settings, end-of-job events that
+// do nothing, and a window filled with rows and ready to convert.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +12,7 @@
 #include "base/common/RegistryRoutines.h"
 #include "base/jobs/EndEvents.h"
 #include "base/settings/StoredValues.h"
+#include "base/settings/TargetFormatSettings.h"
 #include "components/winctl/cGrid.h"
 #include "gui/jobs/g_frmConverter.h"
 #include "gui/settings/frmOptions.h"
@@ -44,6 +45,17 @@ inline void loadProgramSettings()
     }
     app::frmOptions().Load();
     app::g_frmAudioProp().Load();
+}
+
+// MP3 at 128 kbit/s, 44.1 kHz joint stereo, quality 5, without a VBR header.
+inline void useMp3Settings()
+{
+    app::g_lMp3Bitrate = 128;
+    app::g_lMp3Samplerate = 44100;
+    app::g_lMp3Mode = 1;
+    app::g_lMp3Quality = 5;
+    app::g_bMp3VBRTag = false;
+    app::g_bMp3ABR = false;
 }
 
 class NoEndEvents final : public app::JobEndActions {

@@ -55,12 +55,7 @@ void useBenchTargetSettings()
     g_lWavChannels = 0;
     g_sAcmTag = QStringLiteral("IMA ADPCM");
     g_sAcmFormat = QStringLiteral("44100 Hz, 4 Bit, Stereo");
-    g_lMp3Bitrate = 128;
-    g_lMp3Samplerate = 44100;
-    g_lMp3Mode = 1;
-    g_lMp3Quality = 5;
-    g_bMp3VBRTag = false;
-    g_bMp3ABR = false;
+    bench::useMp3Settings();
     g_lWmaCodec = 0;
     g_lWmaFormat = 0;
     g_bOggBitrate = false;

@@ -93,16 +93,6 @@ private:
     qint64 m_at = 0;
 };
 
-void useBenchMp3Settings()
-{
-    g_lMp3Bitrate = 128;
-    g_lMp3Samplerate = 44100;
-    g_lMp3Mode = 1;
-    g_lMp3Quality = 5;
-    g_bMp3VBRTag = false;
-    g_bMp3ABR = false;
-}
-
 // CPU seconds the calling (user-interface) thread has used.
 double threadCpuSeconds()
 {
@@ -215,7 +205,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
 
     bench::loadProgramSettings();
-    useBenchMp3Settings();
+    bench::useMp3Settings();
     bench::NoEndEvents noEnd;
     JobWindow::setEndActions(&noEnd);
 
