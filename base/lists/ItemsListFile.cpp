@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
+#include "base/common/FileReplacement.h"
 #include "base/common/TimeSizeHelpers.h"
 #include "base/lists/ItemRow.h"
 #include "base/lists/ListFileText.h"
@@ -164,17 +164,7 @@ QString ReadListFile(const QString& path)
     return DecodeListBytes(bytes, DetectListEncoding(bytes));
 }
 
-bool WriteListBytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
+bool WriteListBytes(const QString& path, const QByteArray& bytes) { return ReplaceFileBytes(path, bytes); }
 
 bool WriteListFile(const QString& path, const QString& text) { return WriteListBytes(path, text.toUtf8()); }
 

@@ -68,8 +68,8 @@ QString BuildListText(const QVector<ListRecord>& records, const QStringList& kep
 QByteArray ReadListFileBytes(const QString& path);
 // Its text, decoded as the file's encoding is detected.
 QString ReadListFile(const QString& path);
-// Replaces the file with the bytes through a temporary file in its folder; on
-// failure the old file stays and the result is false.
+// The one write of a list file: replaces the file with the bytes as
+// ReplaceFileBytes does; on failure the old file stays and the result is false.
 bool WriteListBytes(const QString& path, const QByteArray& bytes);
 // The same with the text in UTF-8.
 bool WriteListFile(const QString& path, const QString& text);

@@ -99,6 +99,8 @@ void cMP3ID3v1::raise(int32_t number, const QString& description) const
 void cMP3ID3v1::ReadTag()
 {
     reset();
+    m_undoLength = -1;
+    m_undoTail.clear();
     std::unique_ptr<TagFile> file = m_fs->open(m_sMP3File, TagFileSystem::Mode::Read);
     if (!file)
         raise(m_fs->errorNumber(), m_fs->errorString());
@@ -135,6 +137,8 @@ void cMP3ID3v1::ReadTag()
 
 void cMP3ID3v1::WriteTag()
 {
+    m_undoLength = -1;
+    m_undoTail.clear();
     std::unique_ptr<TagFile> file = m_fs->open(m_sMP3File, TagFileSystem::Mode::ReadWrite);
     if (!file)
         raise(m_fs->errorNumber(), m_fs->errorString());
@@ -180,26 +184,46 @@ void cMP3ID3v1::WriteTag()
     const qint64 skip = exists ? ID3v1Record::kMarkerSize : 0;
     const qint64 at = length - (exists ? ID3v1Record::kSize : 0) + skip;
     const qint64 count = ID3v1Record::kSize - skip;
-    const char* data = record.bytes.constData() + skip;
-    auto rollBack = [&] {
-        if (exists)
-            file->writeAt(at, old.bytes.constData() + skip, count);
-        else
-            file->truncate(length);
+    const QByteArray oldTail = exists ? old.bytes : QByteArray();
+    if (!file->writeAt(at, record.bytes.constData() + skip, count) || !file->finish()) {
+        const int number = file->errorNumber();
+        const QString text = file->errorString();
+        putBack(*file, length, oldTail);
+        raise(number, text);
+    }
+    m_undoLength = length;
+    m_undoTail = oldTail;
+}
+
+bool cMP3ID3v1::putBack(TagFile& file, qint64 length, const QByteArray& oldTail)
+{
+    const qint64 skip = ID3v1Record::kMarkerSize;
+    const bool restored = oldTail.isEmpty()
+                              ? file.truncate(length)
+                              : file.writeAt(length - ID3v1Record::kSize + skip, oldTail.constData() + skip,
+                                             ID3v1Record::kSize - skip);
+    return file.finish() && restored;
+}
+
+void cMP3ID3v1::UndoUpdate()
+{
+    const qint64 length = m_undoLength;
+    const QByteArray oldTail = m_undoTail;
+    m_undoLength = -1;
+    m_undoTail.clear();
+    if (length < 0)
+        return;
+    std::unique_ptr<TagFile> file = m_fs->open(m_sMP3File, TagFileSystem::Mode::ReadWrite);
+    if (!file)
+        raise(m_fs->errorNumber(), m_fs->errorString());
+    // Only the file as the Update left it is put back.
+    const qint64 now = file->size();
+    if (now != length + (oldTail.isEmpty() ? ID3v1Record::kSize : 0)) {
         file->finish();
-    };
-    if (!file->writeAt(at, data, count)) {
-        const int number = file->errorNumber();
-        const QString text = file->errorString();
-        rollBack();
-        raise(number, text);
+        return;
     }
-    if (!file->finish()) {
-        const int number = file->errorNumber();
-        const QString text = file->errorString();
-        rollBack();
-        raise(number, text);
-    }
+    if (!putBack(*file, length, oldTail))
+        raise(file->errorNumber(), file->errorString());
 }
 
 } // namespace app

@@ -282,11 +282,7 @@ void JobWindow::cmdConvert_Click()
     if (!m_logText.isEmpty())
         appendToLogText(kCrLf);
     if (m_spec.destinationGroup) {
-        {
-            ComboLink history(txtToPath, [this] { txtToPath_Click(); });
-            SavePathHistory(history);
-        }
-        reloadPathHistory();
+        saveDestinationHistory();
     }
     AddLog(preparingLogLine());
     if (!runCanStart())

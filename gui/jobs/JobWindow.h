@@ -316,6 +316,10 @@ private:
     void loadEventBoxes();
     void selectComboText(QComboBox* box, const QString& text);
     void reloadPathHistory();
+    // Puts the destination at the head of the folder history and shows the
+    // new order; a history that cannot be saved is told in the log, and the
+    // box keeps the destination.
+    void saveDestinationHistory();
     int lastRow() const;
     JobItem m_tagItem; // the item whose tags are being expanded
 

@@ -370,9 +370,15 @@ void frmOptions::cmdTestApp_Click()
 
 void frmOptions::showHistory()
 {
-    SavePathHistory(m_state.txtToPath);
+    const QString folder = m_state.txtToPath.text();
+    QString why;
+    SavePathHistory(m_state.txtToPath, &why);
     LoadPathHistory(m_state.txtToPath);
+    if (!why.isEmpty()) // the old history is shown; the box keeps the folder
+        m_state.txtToPath.setText(folder);
     pushList(txtToPath, m_state.txtToPath);
+    if (!why.isEmpty())
+        MsgBox(PathHistorySaveFailedText(why), MsgButtons::OK, MsgIcon::Information, QString(), this);
 }
 
 void frmOptions::cmdSelectPath_Click()

@@ -24,6 +24,7 @@
 #include "gui/lists/g_frmStat.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "support/AudioFixtures.h"
+#include "support/CappedChild.h"
 #include "support/CdImage.h"
 #include "support/FramedDisplay.h"
 #include "support/Screenshots.h"
@@ -290,6 +291,58 @@ TEST_F(ListWindowTest, AFailedSaveSaysSo)
     w.ClearList(true);
     EXPECT_EQ(w.cStatusBar1->PanelText("Main"), message);
     EXPECT_TRUE(QFileInfo(listPath).isDir());
+}
+
+// The disk fills up (a file-size cap in a child process) while a file is
+// added, a mark toggled or the list cleared: the status says the list was
+// not saved, the file keeps every byte and no temporary file stays beside it,
+// so the list opens as it was.
+TEST_F(ListWindowTest, AFullDiskKeepsTheListFileAndSaysSo)
+{
+    if (testenv::runInCappedChildren({0, 4096}))
+        return;
+    const rlim_t cap = testenv::childFileSizeCap();
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += record(wav(QStringLiteral("item %1.wav").arg(i)));
+    auto& w = loadList(text);
+    const QByteArray old = readBytes(listPath);
+    ASSERT_GT(old.size(), 4096);
+    const QStringList entries = QDir(listsFolder()).entryList(QDir::Files | QDir::Hidden);
+    const QString added = wav("added.wav");
+    testsupport::ScriptedMessages boxes;
+    struct Case {
+        const char* name;
+        std::function<void()> op;
+        bool small; // writes less than 4096 bytes
+    };
+    const Case cases[] = {
+        {"add a file", [&] { w.AddPathsToList({added}); }, false},
+        {"toggle a mark", [&] {
+             w.cGrid1->setSelectedRow(2);
+             w.cGrid1->setSelectedCol(1);
+             w.cGrid1_MouseUp(1, 0, 100, 10);
+         }, false},
+        {"mark all", [&] { w.MarkAllItems(false); }, false},
+        {"Clear the List", [&] { w.ClearList(true); }, true},
+    };
+    for (const Case& c : cases) {
+        if (c.small && cap > 0)
+            continue;
+        SCOPED_TRACE(testing::Message() << c.name << ", files capped at " << cap << " bytes");
+        w.cTreeView1_NodeClick(w.cTreeView1->SelectedNode());
+        ASSERT_EQ(w.cGrid1->Rows(), 12);
+        w.cStatusBar1->setPanelText("Main", "");
+        {
+            testenv::FileSizeCap full(cap);
+            c.op();
+        }
+        EXPECT_EQ(w.cStatusBar1->PanelText("Main"), "Cannot save the list " + listPath);
+        EXPECT_EQ(readBytes(listPath), old);
+        EXPECT_EQ(QDir(listsFolder()).entryList(QDir::Files | QDir::Hidden), entries);
+    }
+    w.cTreeView1_NodeClick(w.cTreeView1->SelectedNode());
+    EXPECT_EQ(w.cGrid1->Rows(), 12);
 }
 
 TEST_F(ListWindowTest, RowOperationsLeaveTheirListFiles)
