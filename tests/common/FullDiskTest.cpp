@@ -73,6 +73,39 @@ bool endOutput(const conv::ConvertOutcome& outcome, const QString& destination, 
     return conv::commitOutput(outcome.tempPath, destination, &why);
 }
 
+// An MP3 file of 6004 bytes without tags.
+QString mp3File(const QString& dir)
+{
+    const QString path = dir + QStringLiteral("/song.mp3");
+    return writeBytes(path, QByteArray("\xFF\xFB\x90\x00", 4) + QByteArray(6000, 'U')) ? path : QString();
+}
+
+// Gives the file's tag a new title, as the tags editor does.
+template <class Tag>
+bool retitle(const QString&, const QString& path, QString& why)
+{
+    try {
+        Tag tag;
+        tag.setMP3File(path);
+        tag.setTitle(QStringLiteral("New title"));
+        tag.Update();
+        return true;
+    } catch (const TagError& e) {
+        why = e.displayText();
+        return false;
+    }
+}
+
+// The settings key "General".
+RegistryRoutines generalKey()
+{
+    RegistryRoutines reg;
+    reg.setHkey(HKEY_LOCAL_MACHINE);
+    reg.setKeyRoot(SettingsKeyRoot());
+    reg.setSubkey(QStringLiteral("General"));
+    return reg;
+}
+
 struct SaveCase {
     const char* name;
     // Makes the file with its old bytes (and what the save needs); returns its path.
@@ -86,34 +119,28 @@ const QByteArray kOld = "the old bytes\r\n";
 std::vector<SaveCase> saveCases()
 {
     auto oldFile = [](const QString& path) { return writeBytes(path, kOld) ? path : QString(); };
+    // The old file name in dir, beside a WAV file "source.wav".
+    auto besideAWav = [oldFile](const char* name) {
+        return [oldFile, name](const QString& dir) {
+            fixtures::makeWav(dir, QStringLiteral("source.wav"));
+            return oldFile(dir + QLatin1Char('/') + QLatin1String(name));
+        };
+    };
     return {
         {"settings store",
          [](const QString&) {
-             testenv::resetInstallation();
-             RegistryRoutines reg;
-             reg.setHkey(HKEY_LOCAL_MACHINE);
-             reg.setKeyRoot(SettingsKeyRoot());
-             reg.setSubkey(QStringLiteral("General"));
+             RegistryRoutines reg = generalKey();
              reg.CreateKey();
              reg.SetRegistryValue(QStringLiteral("lWidth"), RegValue(QStringLiteral("9000")), REG_SZ);
              return HiveFilePath(HKEY_LOCAL_MACHINE);
          },
          [](const QString&, const QString&, QString&) {
-             RegistryRoutines reg;
-             reg.setHkey(HKEY_LOCAL_MACHINE);
-             reg.setKeyRoot(SettingsKeyRoot());
-             reg.setSubkey(QStringLiteral("General"));
-             return reg.SetRegistryValue(QStringLiteral("txtAppNotice"), RegValue(QString(6000, QLatin1Char('s'))),
-                                         REG_SZ);
+             return generalKey().SetRegistryValue(QStringLiteral("txtAppNotice"),
+                                                  RegValue(QString(6000, QLatin1Char('s'))), REG_SZ);
          }},
         {"settings import",
          [](const QString& dir) {
-             testenv::resetInstallation();
-             RegistryRoutines reg;
-             reg.setHkey(HKEY_LOCAL_MACHINE);
-             reg.setKeyRoot(SettingsKeyRoot());
-             reg.setSubkey(QStringLiteral("General"));
-             reg.CreateKey();
+             generalKey().CreateKey();
              const QString big = QString(6000, QLatin1Char('i'));
              writeBytes(dir + QStringLiteral("/import.reg"),
                         (QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\")
@@ -146,40 +173,8 @@ std::vector<SaveCase> saveCases()
              box.setText(QStringLiteral("/music/new/"));
              return SavePathHistory(box);
          }},
-        {"tag rewrite (ID3v2, new tag area)",
-         [](const QString& dir) {
-             const QString path = dir + QStringLiteral("/song.mp3");
-             return writeBytes(path, QByteArray("\xFF\xFB\x90\x00", 4) + QByteArray(6000, 'U')) ? path : QString();
-         },
-         [](const QString&, const QString& path, QString& why) {
-             try {
-                 cMP3ID3v2 tag;
-                 tag.setMP3File(path);
-                 tag.setTitle(QStringLiteral("New title"));
-                 tag.Update();
-                 return true;
-             } catch (const TagError& e) {
-                 why = e.displayText();
-                 return false;
-             }
-         }},
-        {"tag append (ID3v1)",
-         [](const QString& dir) {
-             const QString path = dir + QStringLiteral("/song.mp3");
-             return writeBytes(path, QByteArray("\xFF\xFB\x90\x00", 4) + QByteArray(6000, 'U')) ? path : QString();
-         },
-         [](const QString&, const QString& path, QString& why) {
-             try {
-                 cMP3ID3v1 tag;
-                 tag.setMP3File(path);
-                 tag.setTitle(QStringLiteral("New title"));
-                 tag.Update();
-                 return true;
-             } catch (const TagError& e) {
-                 why = e.displayText();
-                 return false;
-             }
-         }},
+        {"tag rewrite (ID3v2, new tag area)", mp3File, retitle<cMP3ID3v2>},
+        {"tag append (ID3v1)", mp3File, retitle<cMP3ID3v1>},
         {"file copy",
          [=](const QString& dir) {
              writeBytes(dir + QStringLiteral("/source.wav"), QByteArray(100000, 'c'));
@@ -191,11 +186,7 @@ std::vector<SaveCase> saveCases()
              why = copy.ErrorText();
              return copy.Sucessfull();
          }},
-        {"converter output",
-         [=](const QString& dir) {
-             fixtures::makeWav(dir, QStringLiteral("source.wav"));
-             return oldFile(dir + QStringLiteral("/out.mp3"));
-         },
+        {"converter output", besideAWav("out.mp3"),
          [](const QString& dir, const QString& path, QString& why) {
              conv::ConvertJob job;
              job.source = dir + QStringLiteral("/source.wav");
@@ -234,11 +225,7 @@ std::vector<SaveCase> saveCases()
              why = QString::number(code);
              return code == 0;
          }},
-        {"analyser selection",
-         [=](const QString& dir) {
-             fixtures::makeWav(dir, QStringLiteral("source.wav"));
-             return oldFile(dir + QStringLiteral("/part.wav"));
-         },
+        {"analyser selection", besideAWav("part.wav"),
          [](const QString& dir, const QString& path, QString& why) {
              editor::SelectionWriter writer;
              if (writer.open(dir + QStringLiteral("/source.wav"), &why) != 0
