@@ -148,10 +148,13 @@ void frmMain::createControls()
     cGrid1 = new cGrid(this);
     place(cGrid1, d.cGrid1);
     picEmptyMsg = panel(this, 0, 0, 0, 0);
+    picEmptyMsg->setObjectName(QStringLiteral("picEmptyMsg"));
     place(picEmptyMsg, d.picEmptyMsg);
     SetBackColor(picEmptyMsg, QColor(Qt::white));
     lblEmptylist = new QLabel(QStringLiteral("Empty list."), picEmptyMsg);
+    lblEmptylist->setObjectName(QStringLiteral("lblEmptylist"));
     lblAddorDrag = new QLabel(QStringLiteral("Add or Drag and Drop audio items to here."), picEmptyMsg);
+    lblAddorDrag->setObjectName(QStringLiteral("lblAddorDrag"));
     auto* notice = new QVBoxLayout(picEmptyMsg);
     notice->setContentsMargins(12, 6, 12, 6);
     notice->setSpacing(TwipsToPixels(120));
@@ -197,6 +200,7 @@ void frmMain::createPlayerPanel()
     cToolbarHostPlayer->Move(100, 375, 1800, 500);
     tlbrPlayButtons = new cToolbar(cToolbarHostPlayer);
     picPlayTime = panel(picPlayer, 1900, 450, 1550, 300);
+    picPlayTime->setObjectName(QStringLiteral("picPlayTime"));
     lblCurrentPositionSec = new QLabel(QStringLiteral("0:00:00"), picPlayTime);
     lblCurrentPositionSec->setGeometry(0, 0, 780 / kTwipsPerPixel, picPlayTime->height());
     lbTotalLengthSec = new QLabel(QStringLiteral("0:00:00"), picPlayTime);
