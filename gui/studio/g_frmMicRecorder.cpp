@@ -369,9 +369,9 @@ void g_frmMicRecorder::showMissingAudioFile(const QString& path)
 
 void g_frmMicRecorder::cmdPath_Click()
 {
-    FileDialogRecord.Filter = QStringLiteral("Audio Wav File (*.wav)") + QChar(0) + QStringLiteral("*.wav");
-    FileDialogRecord.Title = QStringLiteral("Save as WAV file");
-    FileDialogRecord.DefaultExtension = QStringLiteral("wav");
+    FileDialogSettings.Filter = QStringLiteral("Audio Wav File (*.wav)") + QChar(0) + QStringLiteral("*.wav");
+    FileDialogSettings.Title = QStringLiteral("Save as WAV file");
+    FileDialogSettings.DefaultExtension = QStringLiteral("wav");
     QString initialName;
     const SelectedFiles chosen = ShowSave(this, initialName, true);
     if (chosen.Cancelled)
