@@ -156,7 +156,7 @@ TEST_F(ListWindowTest, Windows1252ListsOpenAndSaveByteForByte)
     const QString cafe = wav("café.wav");
     const QString band = wav("Motörhead.wav");
     const QString gone = media + "/usb/café/song.wav";
-    // A list of the earlier program: the Western code page, one byte per letter.
+    // A list in the Western code page (Windows-1252): one byte per letter.
     const QByteArray file = (record(cafe) + record(gone) + record(band, 0)).toLatin1() + "\r\n";
     ASSERT_TRUE(file.contains("caf\xE9/song.wav"));
     auto& w = loadListBytes(file);
