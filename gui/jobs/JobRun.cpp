@@ -57,6 +57,7 @@ void JobRun::startNext()
     for (; m_index < m_items.size(); ++m_index) {
         const JobItem& item = m_items[m_index];
         m_outputPath.clear();
+        m_overwriteAnswer = IJobRunHandler::Overwrite::Yes;
         m_itemSecs = item.seconds;
         m_itemSecsDone = 0;
         emit itemStarting(item);
@@ -73,7 +74,8 @@ void JobRun::startNext()
             continue;
         }
         if (!m_options.overwrite && QFileInfo::exists(path)) {
-            const IJobRunHandler::Overwrite answer = m_handler.askOverwrite(path);
+            m_overwriteAnswer = m_handler.askOverwrite(path);
+            const IJobRunHandler::Overwrite answer = m_overwriteAnswer;
             if (answer == IJobRunHandler::Overwrite::Cancel)
                 return end(joined ? Ending::NotStarted : Ending::Cancelled);
             if (answer == IJobRunHandler::Overwrite::No) {

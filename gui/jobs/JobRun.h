@@ -75,6 +75,9 @@ public:
     const JobItem* currentItem() const;
     // The output path of the item in work (empty before its checks passed).
     QString outputPath() const { return m_outputPath; }
+    // The answer to the overwrite question of the item in work (Yes when
+    // none was asked).
+    IJobRunHandler::Overwrite overwriteAnswer() const { return m_overwriteAnswer; }
     // The items that failed in this run: refused names and control errors.
     int failedCount() const { return m_failed; }
     bool hadErrors() const { return m_failed > 0; }
@@ -119,6 +122,7 @@ private:
     bool m_started = false; // the control has started an item in this run
     bool m_abortRequested = false;
     QString m_outputPath;
+    IJobRunHandler::Overwrite m_overwriteAnswer = IJobRunHandler::Overwrite::Yes;
     int32_t m_totalSecs = 0;
     int32_t m_elapsedSecs = 0;
     int32_t m_itemSecs = 0;

@@ -411,8 +411,6 @@ void JobWindow::onItemStarted(const JobItem& item)
     if (m_spec.work != JobKind::Joined)
         return;
     lblCurrentTrack->setText(QStringLiteral("Processing..."));
-    // Each run names its pieces in the log again.
-    m_lastLoggedEntry = 0;
 }
 
 void JobWindow::cAudioConverter1_Progress(const JobItem& item, int percent, int entry)
@@ -430,10 +428,6 @@ void JobWindow::cAudioConverter1_Progress(const JobItem& item, int percent, int 
         setCaption(ApplicationTitle());
     else
         setCaption(ProgressCaption(prgCurrnet->Value(), prgTotal->Value(), prgTotal->Max(), QLocale()));
-    if (entry > 0 && entry != m_lastLoggedEntry && entry <= item.pieces.size()) {
-        m_lastLoggedEntry = entry;
-        AddLog(QStringLiteral("Add ") + GetFileName(item.pieces.at(entry - 1).file) + QStringLiteral("..."));
-    }
 }
 
 void JobWindow::cAudioConverter1_Done()

@@ -332,7 +332,6 @@ private:
         std::function<void()> step;
     };
     QList<EndStep> m_endSteps;
-    int32_t m_lastLoggedEntry = 0;
 };
 
 } // namespace app
