@@ -183,8 +183,13 @@ TEST(JobRun, KindsOfWorkPassOverOrStopAsTheirRulesSay)
         EXPECT_EQ(rec.events, c.events);
         EXPECT_EQ(rec.endings, QList<JobRun::Ending>({c.ending}));
         EXPECT_EQ(run.failedCount(), c.failed);
+        EXPECT_EQ(run.hadErrors(), c.failed > 0);
         EXPECT_EQ(run.finishedSeconds(), c.finishedSecs);
         EXPECT_FALSE(run.isRunning());
+        // Cancel and a stopped split end the run as aborted; a joined file
+        // that never started did not run at all.
+        EXPECT_EQ(run.endedByAbort(),
+                  c.ending == JobRun::Ending::Cancelled || c.ending == JobRun::Ending::Stopped);
         // Exactly the items that ended done or failed were started; a
         // refused or declined one never reaches the control's start.
         const int finished = int(c.events.filter(QRegularExpression("^(done|failed) ")).size());
@@ -237,8 +242,13 @@ TEST(JobRun, CallsComeInTheRunsOrderAndTheTimeLeftFollowsProgress)
     EXPECT_EQ(control.calls.last(), "abort");
     EXPECT_EQ(rec.events, QStringList({"starting 1", "aborted"}));
     EXPECT_TRUE(rec.endings.isEmpty()); // the window's Abort ending is its own
+    EXPECT_TRUE(run.endedByAbort());
+    EXPECT_EQ(run.currentRow(), 1);
     EXPECT_FALSE(run.abort());          // nothing runs: no question
     EXPECT_EQ(handler.asked.size(), 2);
+    // The next run starts as no abort.
+    run.prepare({item(1, "a.wav")}, options);
+    EXPECT_FALSE(run.endedByAbort());
 }
 
 TEST(JobRun, OverwriteAllowedSkipsTheQuestion)
