@@ -124,9 +124,11 @@ TEST_F(ConverterScreenshot, AfterAnAbortedRunWithAFailedRow)
         addItem(*w.cGrid1, item);
     }
     w.lblFilesToConvert->setText("3 items to convert.");
+    w.cStatusBar1->setPanelText("Total Size", LaunchTimeText(120));
+    w.cStatusBar1->setPanelText("Total Time", LaunchSizeText("20.3 MB"));
     w.Show();
     w.cmdConvert_Click();
-    ASSERT_TRUE(waitFor([&] { return c.holding; }));
+    ASSERT_TRUE(waitFor([&] { return c.holding && w.prgCurrnet->Value() == 35; }));
     boxes.answer(MsgResult::Yes);
     w.cmdAbort_Click();
     ASSERT_TRUE(waitFor([&] { return !w.IsJobRunning(); }));
