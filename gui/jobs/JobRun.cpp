@@ -118,7 +118,9 @@ bool JobRun::abort()
 {
     if (!m_running)
         return false;
-    if (!m_handler.confirmAbort())
+    // The question is modal: the run may have ended while it was open, and
+    // then there is nothing left to abort.
+    if (!m_handler.confirmAbort() || !m_running)
         return false;
     m_abortRequested = true;
     if (m_control)

@@ -67,7 +67,8 @@ public:
     void setRunning(bool running);
 
     // The abort question (through the handler) and, on yes, the control told
-    // to stop; false when nothing runs or the user said no.
+    // to stop; false when nothing runs, the user said no or the run ended
+    // while the question was open.
     bool abort();
     bool abortRequested() const { return m_abortRequested; }
     // A window stopped a stage of its own (a burn, the copies) or ended the

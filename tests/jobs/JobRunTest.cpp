@@ -74,9 +74,12 @@ public:
             answers.pop_front();
         return a;
     }
+    std::function<void()> whileAsking; // what happens while the question is open
     bool confirmAbort() override
     {
         asked << "abort?";
+        if (whileAsking)
+            whileAsking();
         return abortAnswer;
     }
 };
@@ -270,4 +273,27 @@ TEST(JobRun, OverwriteAllowedSkipsTheQuestion)
     ASSERT_TRUE(waitUntil([&] { return !rec.endings.isEmpty(); }));
     EXPECT_TRUE(handler.asked.isEmpty());
     EXPECT_EQ(rec.endings, QList<JobRun::Ending>({JobRun::Ending::Done}));
+}
+
+// The abort question is modal: an item that ends while it is open ends the
+// run as usual, and the Yes that follows aborts nothing.
+TEST(JobRun, AYesAfterTheRunEndedAbortsNothing)
+{
+    QTemporaryDir dir;
+    ScriptedControl control;
+    control.script = {'h'};
+    ScriptedHandler handler;
+    JobRun run(handler);
+    run.setControl(&control);
+    Recorder rec(run);
+    JobRun::Options options;
+    options.destination = dir.path();
+    run.prepare({item(1, "a.wav")}, options);
+    run.startNext();
+    handler.whileAsking = [&] { emit control.Done(); };
+    EXPECT_FALSE(run.abort());
+    EXPECT_FALSE(run.isRunning());
+    EXPECT_EQ(rec.endings, QList<JobRun::Ending>({JobRun::Ending::Done}));
+    EXPECT_FALSE(run.endedByAbort());
+    EXPECT_FALSE(control.calls.contains("abort"));
 }
