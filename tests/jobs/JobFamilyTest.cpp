@@ -173,7 +173,7 @@ protected:
                  s.cboTargetFormat->setCurrentIndex(s.cboTargetFormat->findText(kWav));
                  s.ptnSplitByParts->click();
                  s.txtSplitParts->setText("2");
-                 // Part 2 cannot be written: a folder has its name.
+                 // The second piece of the split cannot be written: a folder has its name.
                  s.chkOverWrite->setChecked(failing);
                  if (failing)
                      QDir(t.dest).mkdir("Part_2_src.WAV");

@@ -313,7 +313,7 @@ TEST_F(SplitterTest, AnErrorOnPartTwoOfThreeGoesOnWithoutTheCountdown)
 {
     source(30.0);
     byParts("3");
-    ASSERT_TRUE(QDir(dest).mkdir("Part_2_src.WAV")); // part 2 cannot be written
+    ASSERT_TRUE(QDir(dest).mkdir("Part_2_src.WAV")); // the second piece cannot be written
     w->chkOverWrite->setChecked(true);
     w->chkTurnOffComputer->setChecked(true);
     w->chkPlaySound->setChecked(true);
