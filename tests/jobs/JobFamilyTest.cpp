@@ -365,7 +365,7 @@ TEST_F(JobFamilyTest, AnAbortedRunSaysAbortedEverywhereAndCountsTheFailedRowsInT
              s.ptnSplitByParts->click();
              s.txtSplitParts->setText("2");
              s.chkOverWrite->setChecked(true);
-             QDir(dest).mkdir("Part_1_src.WAV"); // part 1 cannot be written
+             QDir(dest).mkdir("Part_1_src.WAV"); // the first piece cannot be written
          },
          gateHeld},
         {"Audio Joiner",
