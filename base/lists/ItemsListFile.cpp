@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "base/common/FileReplacement.h"
@@ -335,10 +336,18 @@ std::optional<PlainRow> RowFromRecord(const StoredRecord& stored, const SourceFa
     }
 
     const QStringList& tags = TagColumnKeys();
+    const bool fromFile = facts.fileTags && !HoldsTagFields(stored);
     for (int i = 0; i < tags.size(); ++i)
-        row.setCell(tags[i], facts.fileTags ? facts.fileTags->value(i)
-                                            : UnescapeListValue(GetTagValue(tags[i], rec)));
+        row.setCell(tags[i], fromFile ? facts.fileTags->value(i) : UnescapeListValue(GetTagValue(tags[i], rec)));
     return row;
+}
+
+bool HoldsTagFields(const StoredRecord& stored)
+{
+    const QStringList& tags = TagColumnKeys();
+    return std::any_of(tags.begin(), tags.end(), [&stored](const QString& key) {
+        return stored.text.contains(QLatin1Char('<') + key + QLatin1Char('>'));
+    });
 }
 
 ListRecord StoredFields(const StoredRecord& stored)

@@ -101,8 +101,14 @@ struct SourceFacts {
     qint64 durationMs = 0;
     qint64 bytes = 0;
     QString createdText;   // the file's creation date-time as the grid shows it
-    std::optional<QStringList> fileTags; // the file's own tags when copying them
+    // The file's own tags, read when copying them and the record holds no
+    // tag field (HoldsTagFields).
+    std::optional<QStringList> fileTags;
 };
+
+// Whether the record holds any of the seven tag fields (an empty one
+// counts): its tags are what the user kept, whatever the source holds.
+bool HoldsTagFields(const StoredRecord& stored);
 
 // The cells of a grid row, by column position of ItemColumns(); the two icon
 // columns carry their icons beside an empty text.
@@ -118,6 +124,8 @@ struct PlainRow {
 
 // The row a stored record opens as, or nothing for a malformed record (an
 // "Inc" that is not a whole number, or a ranged record whose start is not).
+// The tag cells are the record's own tag fields; a record without any takes
+// facts.fileTags when they are given.
 std::optional<PlainRow> RowFromRecord(const StoredRecord& stored, const SourceFacts& facts);
 
 // The stored fields of a row.

@@ -360,12 +360,9 @@ void frmOptions::cmdTestSound_Click()
 
 void frmOptions::cmdTestApp_Click()
 {
-    // The command line as typed: placeholders stay as they are.
-    const CommandLine command = PrepareCommandLine(txtAppNotice->toPlainText());
-    QString why;
-    if (!StartCommandLine(command, &why))
-        MsgBox(QStringLiteral("The program cannot be started: ") + command.program + QStringLiteral("\n\n") + why,
-               MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
+    // The command line as typed: placeholders stay as they are. A program
+    // that does not start is not reported.
+    StartCommandLine(PrepareCommandLine(txtAppNotice->toPlainText()));
 }
 
 void frmOptions::showHistory()

@@ -238,8 +238,8 @@ void g_frmMP3TagsEditor::cTabControl1_TabClick(int)
 
 void g_frmMP3TagsEditor::cmdSelectFile_Click()
 {
-    FileDialogRecord.Filter = QStringLiteral("MP3 Audio Files (*.mp3)") + QChar(0) + QStringLiteral("*.mp3");
-    FileDialogRecord.Title = QStringLiteral("Open MP3 audio file");
+    FileDialogSettings.Filter = QStringLiteral("MP3 Audio Files (*.mp3)") + QChar(0) + QStringLiteral("*.mp3");
+    FileDialogSettings.Title = QStringLiteral("Open MP3 audio file");
     const SelectedFiles chosen = ShowOpen(this, true);
     if (chosen.Cancelled)
         return;

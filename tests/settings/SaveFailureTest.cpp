@@ -165,7 +165,7 @@ TEST_F(SaveFailureTest, AFolderChosenOnAFullDiskKeepsTheHistoryAndSaysWhy)
     EXPECT_EQ(ReadTextFile(PathHistoryFile()), old);
 }
 
-TEST_F(SaveFailureTest, TheTestButtonsReportASoundOrProgramThatFails)
+TEST_F(SaveFailureTest, TheSoundTestReportsASoundThatFailsTheProgramTestNothing)
 {
     const QString dir = testenv::freshDir(QStringLiteral("test-buttons"));
     frmOptions().Load();
@@ -176,16 +176,15 @@ TEST_F(SaveFailureTest, TheTestButtonsReportASoundOrProgramThatFails)
     frmOptions().txtAppNotice->setPlainText(dir + QStringLiteral("/no-such-program --flag"));
 
     testsupport::ScriptedMessages boxes;
-    boxes.answer(MsgResult::OK).answer(MsgResult::OK);
+    boxes.answer(MsgResult::OK);
     frmOptions().cmdTestSound->click();
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, QStringLiteral("The sound cannot be played: ") + missing);
     EXPECT_FALSE(frmOptions().soundPlayer().isPlaying());
 
+    // A program that does not start is ignored: no message, the window stays as it was.
     frmOptions().cmdTestApp->click();
-    ASSERT_EQ(boxes.count(), 2);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("The program cannot be started: ") + dir
-                                              + QStringLiteral("/no-such-program\n\n")))
-        << boxes.last().text.toStdString();
-    EXPECT_GT(boxes.last().text.size(), QStringLiteral("The program cannot be started: ").size() + dir.size() + 18);
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(frmOptions().cmdTestApp->isEnabled());
+    EXPECT_EQ(frmOptions().txtAppNotice->toPlainText(), dir + QStringLiteral("/no-such-program --flag"));
 }
