@@ -120,6 +120,30 @@ QString findFile(const QString& dir, const QString& name)
     return it.hasNext() ? it.next() : QString();
 }
 
+// Converts the marked items of w's list to MP3 files named after them in out
+// with the Audio Converter; true when the run ended.
+bool convertMarkedToMp3(class frmMain& w, const QString& out)
+{
+    testsupport::ModalDriver modal;
+    bool converted = false;
+    modal.then([&](Form& f) {
+        auto& conv = static_cast<g_frmConverter&>(f);
+        conv.txtToPath->setEditText(out + "/");
+        conv.cboTargetFormat->setCurrentIndex(conv.cboTargetFormat->findText("MP3 - MPEG-1 Audio Layer 3 (*.mp3)"));
+        conv.cboFileName->setCurrentIndex(0); // [file_name].[dest_extension]
+        for (QCheckBox* b : {conv.chkPlaySound, conv.chkOpenDestFolder, conv.chkTurnOffComputer, conv.chkNoticeApp})
+            b->setChecked(false);
+        conv.cmdConvert_Click();
+        QDeadlineTimer deadline(120000);
+        while (conv.IsJobRunning() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        converted = !conv.IsJobRunning();
+        f.Unload();
+    });
+    w.m_cMenu_Click("Audio Converter");
+    return converted;
+}
+
 class SourceTagsTest : public mainwintest::MainWindowTest {};
 
 TEST_F(SourceTagsTest, TheCommentOfEachSourceReachesTheItemAndTheConvertedMp3)
@@ -161,24 +185,7 @@ TEST_F(SourceTagsTest, TheCommentOfEachSourceReachesTheItemAndTheConvertedMp3)
 
     // Every item converted to MP3 with the Audio Converter.
     const QString out = testenv::freshDir(QStringLiteral("sourcetags-out"));
-    testsupport::ModalDriver modal;
-    bool converted = false;
-    modal.then([&](Form& f) {
-        auto& conv = static_cast<g_frmConverter&>(f);
-        conv.txtToPath->setEditText(out + "/");
-        conv.cboTargetFormat->setCurrentIndex(conv.cboTargetFormat->findText("MP3 - MPEG-1 Audio Layer 3 (*.mp3)"));
-        conv.cboFileName->setCurrentIndex(0); // [file_name].[dest_extension]
-        for (QCheckBox* b : {conv.chkPlaySound, conv.chkOpenDestFolder, conv.chkTurnOffComputer, conv.chkNoticeApp})
-            b->setChecked(false);
-        conv.cmdConvert_Click();
-        QDeadlineTimer deadline(120000);
-        while (conv.IsJobRunning() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        converted = !conv.IsJobRunning();
-        f.Unload();
-    });
-    w.m_cMenu_Click("Audio Converter");
-    ASSERT_TRUE(converted);
+    ASSERT_TRUE(convertMarkedToMp3(w, out));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const QString made = findFile(out, QString::fromLatin1(c.name) + ".mp3");
@@ -254,24 +261,7 @@ TEST_F(SourceTagsTest, TagsTypedOnAnItemSurviveARestartAndReachTheOutput)
 
     // Converted to MP3 (the first row is the one marked): the typed title.
     const QString out = testenv::freshDir(QStringLiteral("typedtags-out"));
-    testsupport::ModalDriver modal;
-    bool converted = false;
-    modal.then([&](Form& f) {
-        auto& conv = static_cast<g_frmConverter&>(f);
-        conv.txtToPath->setEditText(out + "/");
-        conv.cboTargetFormat->setCurrentIndex(conv.cboTargetFormat->findText("MP3 - MPEG-1 Audio Layer 3 (*.mp3)"));
-        conv.cboFileName->setCurrentIndex(0); // [file_name].[dest_extension]
-        for (QCheckBox* b : {conv.chkPlaySound, conv.chkOpenDestFolder, conv.chkTurnOffComputer, conv.chkNoticeApp})
-            b->setChecked(false);
-        conv.cmdConvert_Click();
-        QDeadlineTimer deadline(120000);
-        while (conv.IsJobRunning() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        converted = !conv.IsJobRunning();
-        f.Unload();
-    });
-    again.m_cMenu_Click("Audio Converter");
-    ASSERT_TRUE(converted);
+    ASSERT_TRUE(convertMarkedToMp3(again, out));
     const QString made = findFile(out, "tagged.mp3");
     ASSERT_FALSE(made.isEmpty());
     const fixtures::MutagenTags m = fixtures::mutagenTags(made);
