@@ -4,9 +4,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <sys/stat.h>
+
+#include "base/common/FileReplacement.h"
 
 namespace app {
 namespace {
@@ -17,11 +18,6 @@ void letEventsRun()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
-}
-
-bool writeAll(QSaveFile& out, const QByteArray& bytes)
-{
-    return out.write(bytes) == bytes.size() && out.error() == QFileDevice::NoError;
 }
 
 } // namespace
@@ -71,8 +67,8 @@ void FileCopyClass::Copy(const QString& sourceFile, const QString& destFile)
         fail(QStringLiteral("Cannot read the source file: ") + in.errorString());
         return;
     }
-    QSaveFile out(destFile);
-    if (!out.open(QIODevice::WriteOnly)) {
+    FileReplacement out(destFile);
+    if (!out.open()) {
         fail(QStringLiteral("Cannot write the destination file: ") + out.errorString());
         return;
     }
@@ -87,7 +83,7 @@ void FileCopyClass::Copy(const QString& sourceFile, const QString& destFile)
             fail(readError);
             return; // out's destructor drops the temporary file
         }
-        if (!writeAll(out, all)) {
+        if (!out.write(all)) {
             fail(writeError + out.errorString());
             return;
         }
@@ -104,7 +100,7 @@ void FileCopyClass::Copy(const QString& sourceFile, const QString& destFile)
             }
             pending += got;
             if (pending.size() >= 2 * chunk) {
-                if (!writeAll(out, pending)) {
+                if (!out.write(pending)) {
                     fail(writeError + out.errorString());
                     return;
                 }
@@ -117,7 +113,7 @@ void FileCopyClass::Copy(const QString& sourceFile, const QString& destFile)
             if (remaining < n)
                 n = remaining;
         }
-        if (!pending.isEmpty() && !writeAll(out, pending)) {
+        if (!pending.isEmpty() && !out.write(pending)) {
             fail(writeError + out.errorString());
             return;
         }

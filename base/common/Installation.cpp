@@ -21,7 +21,9 @@ QString settingsKeyText()
 
 bool copyShare(const QString& share, QStringList& done, QString& error)
 {
-    const QDir from(share);
+    // Absolute, so that every file's place below it is a relative path also
+    // when the set-up folder was named relative to the working folder.
+    const QDir from(QFileInfo(share).absoluteFilePath());
     const QString to = ProgramFolder();
     int copied = 0;
     int kept = 0;
@@ -29,7 +31,7 @@ bool copyShare(const QString& share, QStringList& done, QString& error)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo source(it.next());
-        const QString target = to + QLatin1Char('/') + from.relativeFilePath(source.filePath());
+        const QString target = to + QLatin1Char('/') + from.relativeFilePath(source.absoluteFilePath());
         if (source.isDir()) {
             if (!QDir().mkpath(target)) {
                 error = QStringLiteral("cannot create the folder %1").arg(target);

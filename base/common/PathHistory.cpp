@@ -31,24 +31,39 @@ void LoadPathHistory(IComboBox& box)
         box.setListIndex(0);
 }
 
-bool SavePathHistory(const IComboBox& box)
+bool SavePathHistory(const IComboBox& box, QString* error)
 {
     const QString folder = box.text();
     if (folder.isEmpty() || folder.contains(QLatin1Char('\r')) || folder.contains(QLatin1Char('\n')))
         return false;
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     const QString path = PathHistoryFile();
     QStringList lines;
     if (QFileInfo::exists(path)) {
         const std::optional<QStringList> old = readTextLines(path);
         if (!old)
-            return false;
+            return fail(QStringLiteral("The file cannot be read"));
         lines = *old;
     }
     lines.removeAll(folder);
     lines.prepend(folder);
     while (lines.size() > kPathHistoryMax)
         lines.removeLast();
-    return QDir().mkpath(ProgramFolder()) && saveTextFile(path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    if (!QDir().mkpath(ProgramFolder()))
+        return fail(QStringLiteral("The folder %1 cannot be created").arg(ProgramFolder()));
+    QString why;
+    if (!saveTextFile(path, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), &why))
+        return fail(why);
+    return true;
+}
+
+QString PathHistorySaveFailedText(const QString& reason)
+{
+    return QStringLiteral("Cannot save the folder history ") + PathHistoryFile() + QStringLiteral(": ") + reason;
 }
 
 } // namespace app

@@ -20,7 +20,12 @@ void LoadPathHistory(IComboBox& box);
 // Puts the box's text at the top of the history (moving it up when it is
 // there already, compared with case) and keeps the first 16 lines. An empty
 // text, or one holding a line break, is not recorded. The box is not changed.
-// False when the history could not be read or written; it then stays as it was.
-bool SavePathHistory(const IComboBox& box);
+// False when the history could not be read or written; it then stays as it
+// was, and error (when given) holds the reason. (A text that is not recorded
+// gives false with no reason.)
+bool SavePathHistory(const IComboBox& box, QString* error = nullptr);
+
+// What a window tells the user when the history could not be saved.
+QString PathHistorySaveFailedText(const QString& reason);
 
 } // namespace app

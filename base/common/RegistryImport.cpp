@@ -1,13 +1,13 @@
 #include "base/common/RegistryImport.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "base/common/FileReplacement.h"
 #include "base/common/RegistryHive.h"
 #include "base/common/RegistryRunKey.h"
 #include "base/common/RegistryValue.h"
@@ -41,8 +41,7 @@ struct FileSnapshot {
     {
         if (!existed)
             return !QFile::exists(path) || QFile::remove(path);
-        QSaveFile f(path);
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+        return ReplaceFileBytes(path, bytes);
     }
 };
 

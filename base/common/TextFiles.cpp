@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTime>
 
 #include "base/common/AppPaths.h"
 #include "base/common/FileHelpers.h"
+#include "base/common/FileReplacement.h"
 
 namespace app {
 
@@ -44,21 +44,7 @@ std::optional<QStringList> readTextLines(const QString& path)
 
 bool saveTextFile(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile file(path);
-    auto fail = [&] {
-        if (error)
-            *error = file.errorString();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const bool failed = fail();
-        file.cancelWriting();
-        return failed;
-    }
-    return file.commit() || fail();
+    return ReplaceFileBytes(path, text.toUtf8(), error);
 }
 
 QString ReadTextFile(const QString& path)

@@ -31,9 +31,9 @@ inline const QStringList kBuiltInFileNamePatterns = {
 // line); nothing when the file cannot be read.
 std::optional<QStringList> readTextLines(const QString& path);
 
-// Replaces the file with the text (UTF-8) through a temporary file in its
-// folder; on failure the old file stays, the result is false and error (when
-// given) holds the system's reason.
+// Replaces the file with the text (UTF-8) as ReplaceFileBytes does: on
+// failure the old file stays, the result is false and error (when given)
+// holds the system's reason.
 bool saveTextFile(const QString& path, const QString& text, QString* error = nullptr);
 
 // The whole file with its lines joined by CR LF and no final CR LF; a file of
@@ -41,7 +41,7 @@ bool saveTextFile(const QString& path, const QString& text, QString* error = nul
 // the file cannot be read.
 QString ReadTextFile(const QString& path);
 
-// Replaces the file with the text followed by CR LF (atomically).
+// Replaces the file with the text followed by CR LF (as saveTextFile).
 bool WriteTextFile(const QString& text, const QString& path);
 
 // Empties the box and adds each non-empty line of the file, in order; selects nothing.

@@ -3,9 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 
+#include "base/common/FileReplacement.h"
 #include "base/common/TimeSizeHelpers.h"
 #include "base/lists/ItemRow.h"
 #include "base/lists/ListFileText.h"
@@ -164,17 +165,7 @@ QString ReadListFile(const QString& path)
     return DecodeListBytes(bytes, DetectListEncoding(bytes));
 }
 
-bool WriteListBytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
+bool WriteListBytes(const QString& path, const QByteArray& bytes) { return ReplaceFileBytes(path, bytes); }
 
 bool WriteListFile(const QString& path, const QString& text) { return WriteListBytes(path, text.toUtf8()); }
 
@@ -345,10 +336,18 @@ std::optional<PlainRow> RowFromRecord(const StoredRecord& stored, const SourceFa
     }
 
     const QStringList& tags = TagColumnKeys();
+    const bool fromFile = facts.fileTags && !HoldsTagFields(stored);
     for (int i = 0; i < tags.size(); ++i)
-        row.setCell(tags[i], facts.fileTags ? facts.fileTags->value(i)
-                                            : UnescapeListValue(GetTagValue(tags[i], rec)));
+        row.setCell(tags[i], fromFile ? facts.fileTags->value(i) : UnescapeListValue(GetTagValue(tags[i], rec)));
     return row;
+}
+
+bool HoldsTagFields(const StoredRecord& stored)
+{
+    const QStringList& tags = TagColumnKeys();
+    return std::any_of(tags.begin(), tags.end(), [&stored](const QString& key) {
+        return stored.text.contains(QLatin1Char('<') + key + QLatin1Char('>'));
+    });
 }
 
 ListRecord StoredFields(const StoredRecord& stored)

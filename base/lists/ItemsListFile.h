@@ -68,8 +68,8 @@ QString BuildListText(const QVector<ListRecord>& records, const QStringList& kep
 QByteArray ReadListFileBytes(const QString& path);
 // Its text, decoded as the file's encoding is detected.
 QString ReadListFile(const QString& path);
-// Replaces the file with the bytes through a temporary file in its folder; on
-// failure the old file stays and the result is false.
+// The one write of a list file: replaces the file with the bytes as
+// ReplaceFileBytes does; on failure the old file stays and the result is false.
 bool WriteListBytes(const QString& path, const QByteArray& bytes);
 // The same with the text in UTF-8.
 bool WriteListFile(const QString& path, const QString& text);
@@ -101,8 +101,14 @@ struct SourceFacts {
     qint64 durationMs = 0;
     qint64 bytes = 0;
     QString createdText;   // the file's creation date-time as the grid shows it
-    std::optional<QStringList> fileTags; // the file's own tags when copying them
+    // The file's own tags, read when copying them and the record holds no
+    // tag field (HoldsTagFields).
+    std::optional<QStringList> fileTags;
 };
+
+// Whether the record holds any of the seven tag fields (an empty one
+// counts): its tags are what the user kept, whatever the source holds.
+bool HoldsTagFields(const StoredRecord& stored);
 
 // The cells of a grid row, by column position of ItemColumns(); the two icon
 // columns carry their icons beside an empty text.
@@ -118,6 +124,8 @@ struct PlainRow {
 
 // The row a stored record opens as, or nothing for a malformed record (an
 // "Inc" that is not a whole number, or a ranged record whose start is not).
+// The tag cells are the record's own tag fields; a record without any takes
+// facts.fileTags when they are given.
 std::optional<PlainRow> RowFromRecord(const StoredRecord& stored, const SourceFacts& facts);
 
 // The stored fields of a row.

@@ -51,13 +51,6 @@ void ListFileLayout::removeRow(int row)
             --h.after;
 }
 
-void ListFileLayout::clearRows()
-{
-    m_rows.clear();
-    for (Hidden& h : m_hidden)
-        h.after = 0;
-}
-
 QStringList ListFileLayout::hiddenTexts() const
 {
     QStringList out;

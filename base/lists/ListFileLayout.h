@@ -39,8 +39,6 @@ public:
     // added file) has no record of its own.
     void swapRows(int a, int b);
     void removeRow(int row);
-    // Every row gone; the hidden records stay, in their order.
-    void clearRows();
 
     // The file for these rows (in grid order): the rows' records and the
     // hidden records in their places, then CR LF.

@@ -36,10 +36,17 @@ std::optional<SplitPlan> PlanSplit(int32_t sourceMs, bool byParts, const QString
     const int64_t ms = sourceMs;
     const double seconds = double(ms) / 1000.0;
     int32_t length = 0;
+    int64_t count = 0;
     if (byParts) {
         if (*value != std::floor(*value) || *value > double(INT32_MAX))
             return std::nullopt;
+        count = int64_t(*value);
         length = RoundHalfEven(seconds / *value);
+        // Rounded up so far that the first N - 1 parts would take the whole
+        // source, the length is rounded down instead: the last part keeps
+        // something of its own.
+        if ((count - 1) * int64_t(length) * 1000 >= ms)
+            length = int32_t(std::floor(seconds / *value));
     } else {
         if (*value >= seconds)
             return std::nullopt;
@@ -47,12 +54,17 @@ std::optional<SplitPlan> PlanSplit(int32_t sourceMs, bool byParts, const QString
     }
     if (length < 1)
         return std::nullopt;
+    const int64_t lengthMs = int64_t(length) * 1000;
+    if (!byParts)
+        count = (ms + lengthMs - 1) / lengthMs;
     SplitPlan plan;
     plan.partLength = length;
-    for (int64_t startMs = 0; startMs < ms; startMs += int64_t(length) * 1000) {
-        const int64_t leftMs = ms - startMs;
-        const int64_t lengthMs = std::min<int64_t>(leftMs, int64_t(length) * 1000);
-        plan.parts.append({int32_t(startMs / 1000), int32_t((lengthMs + 999) / 1000)});
+    for (int64_t n = 0; n < count; ++n) {
+        const int64_t startMs = n * lengthMs;
+        SplitPart part{int32_t(startMs / 1000), length};
+        if (n + 1 == count)
+            part.length = byParts ? 0 : int32_t((ms - startMs + 999) / 1000);
+        plan.parts.append(part);
     }
     plan.barMaximum = int32_t(plan.parts.size()) * 100;
     return plan;

@@ -10,14 +10,15 @@
 
 namespace app {
 
-// One part of a split: range start and length in whole seconds.
+// One part of a split: range start and length in whole seconds; a length of
+// 0 runs to the end of the source.
 struct SplitPart {
     int32_t start = 0;
     int32_t length = 0;
 };
 
 // How a source is cut: the part length, every part's range, and the maximum
-// of the whole-job bar (100 a part).
+// of the whole-job bar (100 a part that is cut).
 struct SplitPlan {
     int32_t partLength = 0;
     QList<SplitPart> parts;
@@ -30,11 +31,19 @@ QString SourceTooSmallMessage();
 
 // Plans the split of a source of sourceMs milliseconds, by the number of
 // parts (byParts) or by seconds a part, from the text typed into the box.
-// Parts start at 0, L, 2L, ... while the start lies before the end of the
-// source; every part asks for L seconds except the last, which asks only for
-// what is left (whole seconds, rounded up). Refused (nothing): a number of
-// parts that is not a whole number of at least 1, a seconds value under 1 or
-// not a number, or a part length that reaches the whole source.
+// Parts start at 0, L, 2L, ... and every part but the last asks for L
+// seconds.
+// - By N parts: exactly N parts. L is the source's seconds divided by N,
+//   rounded to the nearest whole second (a half to even), or rounded down
+//   where N - 1 parts of the rounded length would take the whole source
+//   (6 s in 4 parts: L = 1); the last part runs to the end of the source
+//   (61.5 s in 6: five of 10 s and one of 11.5 s).
+// - By seconds: L is the value rounded; parts follow while the start lies
+//   before the end of the source, the last asking only for what is left
+//   (whole seconds, rounded up).
+// Refused (nothing): a number of parts that is not a whole number of at
+// least 1, a seconds value under 1 or not a number, a part length under 1,
+// or a seconds value that reaches the whole source.
 std::optional<SplitPlan> PlanSplit(int32_t sourceMs, bool byParts, const QString& valueText);
 
 // "Part_", the part number, "_", the source's name without its extension,

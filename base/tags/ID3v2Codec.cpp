@@ -128,12 +128,6 @@ void putSyncSafe(char* p, uint32_t value)
     }
 }
 
-uint32_t bigEndian32(const char* p)
-{
-    return (uint32_t(uint8_t(p[0])) << 24) | (uint32_t(uint8_t(p[1])) << 16) | (uint32_t(uint8_t(p[2])) << 8)
-           | uint32_t(uint8_t(p[3]));
-}
-
 uint32_t bigEndian24(const char* p)
 {
     return (uint32_t(uint8_t(p[0])) << 16) | (uint32_t(uint8_t(p[1])) << 8) | uint32_t(uint8_t(p[2]));

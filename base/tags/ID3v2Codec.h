@@ -21,7 +21,6 @@ struct RawFrame {
 // A 28-bit sync-safe number: four bytes, seven low bits each, MSB first.
 uint32_t syncSafe(const char* p);
 void putSyncSafe(char* p, uint32_t value);
-uint32_t bigEndian32(const char* p);
 uint32_t bigEndian24(const char* p);
 void PutLongBigEndian(char* p, uint32_t value);
 

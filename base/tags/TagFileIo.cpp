@@ -2,19 +2,19 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "base/common/FileReplacement.h"
 
 namespace app {
 namespace {
 
 class QtTagFile : public TagFile {
 public:
-    explicit QtTagFile(std::unique_ptr<QFileDevice> device) : m_device(std::move(device)) {}
+    explicit QtTagFile(std::unique_ptr<QFile> device) : m_device(std::move(device)) {}
 
     ~QtTagFile() override
     {
-        // A QSaveFile that was never committed removes its temporary file here.
-        if (m_device->isOpen() && !qobject_cast<QSaveFile*>(m_device.get()))
+        if (m_device->isOpen())
             m_device->close();
     }
 
@@ -69,11 +69,6 @@ public:
 
     bool finish() override
     {
-        if (auto* save = qobject_cast<QSaveFile*>(m_device.get())) {
-            if (!save->commit())
-                return remember();
-            return true;
-        }
         if (!m_device->flush())
             return remember();
         m_device->close();
@@ -94,7 +89,52 @@ private:
         return false;
     }
 
-    std::unique_ptr<QFileDevice> m_device;
+    std::unique_ptr<QFile> m_device;
+    int m_errorNumber = 0;
+    QString m_errorString;
+};
+
+// The new content of a file, written front to back; finish() puts it in the
+// file's place. Destroyed without finish(), it is removed.
+class ReplacementTagFile : public TagFile {
+public:
+    explicit ReplacementTagFile(std::unique_ptr<FileReplacement> file) : m_file(std::move(file)) {}
+
+    qint64 size() override { return m_written; }
+    qint64 readAt(qint64, char*, qint64) override
+    {
+        fail(QFileDevice::ReadError, QStringLiteral("The new content cannot be read"));
+        return -1;
+    }
+    bool writeAt(qint64 pos, const char* data, qint64 n) override
+    {
+        if (pos != m_written && !m_file->seek(pos))
+            return remember();
+        if (!m_file->write(data, n))
+            return remember();
+        m_written = qMax(m_written, pos + n);
+        return true;
+    }
+    bool truncate(qint64) override
+    {
+        return fail(QFileDevice::ResizeError, QStringLiteral("The new content cannot be cut"));
+    }
+    bool finish() override { return m_file->commit() || remember(); }
+
+    int errorNumber() const override { return m_errorNumber; }
+    QString errorString() const override { return m_errorString; }
+
+private:
+    bool fail(QFileDevice::FileError error, const QString& text)
+    {
+        m_errorNumber = int(error);
+        m_errorString = text;
+        return false;
+    }
+    bool remember() { return fail(m_file->error(), m_file->errorString()); }
+
+    std::unique_ptr<FileReplacement> m_file;
+    qint64 m_written = 0;
     int m_errorNumber = 0;
     QString m_errorString;
 };
@@ -123,10 +163,9 @@ public:
             m_errorString = QStringLiteral("No such file or directory");
             return nullptr;
         }
-        auto file = std::make_unique<QSaveFile>(path);
-        file->setDirectWriteFallback(false);
-        if (!file->open(QIODevice::WriteOnly)) {
-            remember(*file);
+        auto file = std::make_unique<FileReplacement>(path);
+        if (!file->open()) {
+            remember(file->error(), file->errorString());
             return nullptr;
         }
         // The new file takes the original's mode. Only the owner, group and
@@ -136,22 +175,22 @@ public:
                                   | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                   | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         if (!file->setPermissions(QFile::permissions(path) & modeBits)) {
-            remember(*file);
+            remember(file->error(), file->errorString());
             return nullptr;
         }
-        return std::make_unique<QtTagFile>(std::move(file));
+        return std::make_unique<ReplacementTagFile>(std::move(file));
     }
 
     int errorNumber() const override { return m_errorNumber; }
     QString errorString() const override { return m_errorString; }
 
 private:
-    void remember(const QFileDevice& file)
+    void remember(QFileDevice::FileError error, const QString& text)
     {
-        m_errorNumber = file.error() != QFileDevice::NoError ? int(file.error())
-                                                              : int(QFileDevice::OpenError);
-        m_errorString = file.errorString();
+        m_errorNumber = error != QFileDevice::NoError ? int(error) : int(QFileDevice::OpenError);
+        m_errorString = text;
     }
+    void remember(const QFileDevice& file) { remember(file.error(), file.errorString()); }
 
     int m_errorNumber = 0;
     QString m_errorString;

@@ -2,9 +2,10 @@
 // The file operations the tag classes use, behind a small interface so that a
 // test can put a fault into any single step of a read or a rewrite.
 //
-// The standard implementation works on QFile; a replacement is a QSaveFile:
-// a temporary file in the same folder that takes the original's permissions
-// and is renamed over the original only by finish().
+// The standard implementation works on QFile; a replacement is a
+// FileReplacement (base/common/FileReplacement.h): a temporary file in the
+// same folder that takes the original's permissions and is renamed over the
+// original only by finish(), once every byte reached it.
 #include <QString>
 #include <QtGlobal>
 #include <memory>

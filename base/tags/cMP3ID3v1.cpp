@@ -9,8 +9,6 @@
 namespace app {
 namespace {
 
-constexpr qint64 kRecordSize = 128;
-
 // Field layout of the record: offset and width.
 struct Field {
     int offset;
@@ -26,17 +24,29 @@ constexpr int kZeroByte = 125;
 constexpr int kTrackByte = 126;
 constexpr int kGenreByte = 127;
 
-QString fieldText(const QByteArray& record, Field f)
-{
-    return QString::fromLatin1(record.constData() + f.offset, f.width);
-}
+// The 128-byte record at the end of the file: "TAG", the texts at their
+// fixed offsets, the zero byte, the track and the genre.
+struct ID3v1Record {
+    static constexpr qint64 kSize = 128;
+    static constexpr int kMarkerSize = 3;
 
-void putField(QByteArray& record, Field f, const QString& text, char pad = ' ')
-{
-    const QByteArray bytes = text.toLatin1().left(f.width);
-    for (int i = 0; i < f.width; ++i)
-        record[f.offset + i] = i < bytes.size() ? bytes[i] : pad;
-}
+    QByteArray bytes = QByteArray(kSize, '\0');
+
+    char* data() { return bytes.data(); }
+    bool hasMarker() const { return bytes.startsWith("TAG"); }
+    void putMarker() { bytes.replace(0, kMarkerSize, "TAG"); }
+
+    QString text(Field f) const { return QString::fromLatin1(bytes.constData() + f.offset, f.width); }
+    // The text cut to the field's width, or filled up with pad.
+    void put(Field f, const QString& text, char pad = ' ')
+    {
+        const QByteArray latin = text.toLatin1().left(f.width);
+        for (int i = 0; i < f.width; ++i)
+            bytes[f.offset + i] = i < latin.size() ? latin[i] : pad;
+    }
+    uint8_t byte(int at) const { return static_cast<uint8_t>(bytes[at]); }
+    void setByte(int at, uint8_t value) { bytes[at] = static_cast<char>(value); }
+};
 
 } // namespace
 
@@ -89,6 +99,8 @@ void cMP3ID3v1::raise(int32_t number, const QString& description) const
 void cMP3ID3v1::ReadTag()
 {
     reset();
+    m_undoLength = -1;
+    m_undoTail.clear();
     std::unique_ptr<TagFile> file = m_fs->open(m_sMP3File, TagFileSystem::Mode::Read);
     if (!file)
         raise(m_fs->errorNumber(), m_fs->errorString());
@@ -96,35 +108,37 @@ void cMP3ID3v1::ReadTag()
     const qint64 length = file->size();
     if (length < 0)
         raise(file->errorNumber(), file->errorString());
-    if (length <= kRecordSize)
+    if (length <= ID3v1Record::kSize)
         return;
 
-    QByteArray record(kRecordSize, '\0');
-    const qint64 got = file->readAt(length - kRecordSize, record.data(), kRecordSize);
+    ID3v1Record record;
+    const qint64 got = file->readAt(length - ID3v1Record::kSize, record.data(), ID3v1Record::kSize);
     if (got < 0)
         raise(file->errorNumber(), file->errorString());
-    if (got != kRecordSize || !record.startsWith("TAG"))
+    if (got != ID3v1Record::kSize || !record.hasMarker())
         return;
 
     m_bHasTag = true;
-    m_sTitle = StripNulsAndTrim(fieldText(record, kTitle));
-    m_sArtist = StripNulsAndTrim(fieldText(record, kArtist));
-    m_sAlbum = StripNulsAndTrim(fieldText(record, kAlbum));
-    m_sYear = StripNulsAndTrim(fieldText(record, kYear));
-    const auto zero = static_cast<uint8_t>(record[kZeroByte]);
-    const auto track = static_cast<uint8_t>(record[kTrackByte]);
+    m_sTitle = StripNulsAndTrim(record.text(kTitle));
+    m_sArtist = StripNulsAndTrim(record.text(kArtist));
+    m_sAlbum = StripNulsAndTrim(record.text(kAlbum));
+    m_sYear = StripNulsAndTrim(record.text(kYear));
+    const uint8_t zero = record.byte(kZeroByte);
+    const uint8_t track = record.byte(kTrackByte);
     if (zero == 0 && track != 0) {
-        m_sComment = StripNulsAndTrim(fieldText(record, kComment));
+        m_sComment = StripNulsAndTrim(record.text(kComment));
         m_nTrack = track;
     } else {
-        m_sComment = StripNulsAndTrim(fieldText(record, kLongComment));
+        m_sComment = StripNulsAndTrim(record.text(kLongComment));
         m_nTrack = 0;
     }
-    m_nGenre = static_cast<uint8_t>(record[kGenreByte]);
+    m_nGenre = record.byte(kGenreByte);
 }
 
 void cMP3ID3v1::WriteTag()
 {
+    m_undoLength = -1;
+    m_undoTail.clear();
     std::unique_ptr<TagFile> file = m_fs->open(m_sMP3File, TagFileSystem::Mode::ReadWrite);
     if (!file)
         raise(m_fs->errorNumber(), m_fs->errorString());
@@ -136,59 +150,80 @@ void cMP3ID3v1::WriteTag()
         file->finish();
         raise(tagerr::NotValidMp3, m_sMP3File + QStringLiteral(" is not a valid MP3 file."));
     }
-    if (length <= kRecordSize) {
+    if (length <= ID3v1Record::kSize) {
         file->finish();
         return;
     }
 
-    QByteArray old(kRecordSize, '\0');
-    if (file->readAt(length - kRecordSize, old.data(), kRecordSize) != kRecordSize)
+    ID3v1Record old;
+    if (file->readAt(length - ID3v1Record::kSize, old.data(), ID3v1Record::kSize) != ID3v1Record::kSize)
         raise(file->errorNumber(), file->errorString());
-    const bool exists = old.startsWith("TAG");
+    const bool exists = old.hasMarker();
 
-    QByteArray record(kRecordSize, '\0');
-    record.replace(0, 3, "TAG");
-    putField(record, kTitle, m_sTitle);
-    putField(record, kArtist, m_sArtist);
-    putField(record, kAlbum, m_sAlbum);
-    putField(record, kYear, m_sYear);
+    ID3v1Record record;
+    record.putMarker();
+    record.put(kTitle, m_sTitle);
+    record.put(kArtist, m_sArtist);
+    record.put(kAlbum, m_sAlbum);
+    record.put(kYear, m_sYear);
     // Without a track number a comment longer than 28 bytes keeps all 30
     // bytes of the plain layout (a 29-byte one ends in a NUL, so the record
     // cannot pass for the track layout); otherwise the track layout is
     // written.
     if (m_nTrack == 0 && m_sComment.toLatin1().size() > kComment.width) {
-        putField(record, kLongComment, m_sComment, '\0');
+        record.put(kLongComment, m_sComment, '\0');
     } else {
-        putField(record, kComment, m_sComment);
-        record[kZeroByte] = '\0';
-        record[kTrackByte] = static_cast<char>(m_nTrack);
+        record.put(kComment, m_sComment);
+        record.setByte(kZeroByte, 0);
+        record.setByte(kTrackByte, m_nTrack);
     }
-    record[kGenreByte] = static_cast<char>(m_nGenre);
+    record.setByte(kGenreByte, m_nGenre);
 
     // An existing record keeps its marker and is rewritten in place; a new
     // one is appended. A failure puts the old bytes back.
-    const qint64 at = exists ? length - kRecordSize + 3 : length;
-    const qint64 count = exists ? kRecordSize - 3 : kRecordSize;
-    const char* data = record.constData() + (exists ? 3 : 0);
-    auto rollBack = [&] {
-        if (exists)
-            file->writeAt(at, old.constData() + 3, count);
-        else
-            file->truncate(length);
+    const qint64 skip = exists ? ID3v1Record::kMarkerSize : 0;
+    const qint64 at = length - (exists ? ID3v1Record::kSize : 0) + skip;
+    const qint64 count = ID3v1Record::kSize - skip;
+    const QByteArray oldTail = exists ? old.bytes : QByteArray();
+    if (!file->writeAt(at, record.bytes.constData() + skip, count) || !file->finish()) {
+        const int number = file->errorNumber();
+        const QString text = file->errorString();
+        putBack(*file, length, oldTail);
+        raise(number, text);
+    }
+    m_undoLength = length;
+    m_undoTail = oldTail;
+}
+
+bool cMP3ID3v1::putBack(TagFile& file, qint64 length, const QByteArray& oldTail)
+{
+    const qint64 skip = ID3v1Record::kMarkerSize;
+    const bool restored = oldTail.isEmpty()
+                              ? file.truncate(length)
+                              : file.writeAt(length - ID3v1Record::kSize + skip, oldTail.constData() + skip,
+                                             ID3v1Record::kSize - skip);
+    return file.finish() && restored;
+}
+
+void cMP3ID3v1::UndoUpdate()
+{
+    const qint64 length = m_undoLength;
+    const QByteArray oldTail = m_undoTail;
+    m_undoLength = -1;
+    m_undoTail.clear();
+    if (length < 0)
+        return;
+    std::unique_ptr<TagFile> file = m_fs->open(m_sMP3File, TagFileSystem::Mode::ReadWrite);
+    if (!file)
+        raise(m_fs->errorNumber(), m_fs->errorString());
+    // Only the file as the Update left it is put back.
+    const qint64 now = file->size();
+    if (now != length + (oldTail.isEmpty() ? ID3v1Record::kSize : 0)) {
         file->finish();
-    };
-    if (!file->writeAt(at, data, count)) {
-        const int number = file->errorNumber();
-        const QString text = file->errorString();
-        rollBack();
-        raise(number, text);
+        return;
     }
-    if (!file->finish()) {
-        const int number = file->errorNumber();
-        const QString text = file->errorString();
-        rollBack();
-        raise(number, text);
-    }
+    if (!putBack(*file, length, oldTail))
+        raise(file->errorNumber(), file->errorString());
 }
 
 } // namespace app

@@ -9,11 +9,13 @@
 // Writing (Update): the record is rewritten in place or appended; a failure
 // puts the file back as it was and raises a TagError. The class raises
 // TagError with the source text "<executable>.cMP3ID3v1".
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
 namespace app {
 
+class TagFile;
 class TagFileSystem;
 
 class cMP3ID3v1 {
@@ -29,6 +31,11 @@ public:
 
     // Writes the object's values as the file's tag (WriteTag).
     void Update();
+    // Puts back what the last Update changed (the old record, or the file's
+    // old length where the record was appended), so that a save whose other
+    // part fails changes nothing. Does nothing when the file is no longer as
+    // that Update left it, or after a read.
+    void UndoUpdate();
 
     bool HasID3v1Tag() const { return m_bHasTag; }
 
@@ -57,6 +64,9 @@ private:
 
     void ReadTag();
     void WriteTag();
+    // Puts the file's old end back: the old record's fields (oldTail holds the
+    // old 128 bytes), or the old length when oldTail is empty; then closes it.
+    bool putBack(TagFile& file, qint64 length, const QByteArray& oldTail);
     void reset();
     [[noreturn]] void raise(int32_t number, const QString& description) const;
 
@@ -70,6 +80,10 @@ private:
     QString m_sComment;
     uint8_t m_nGenre = 0;
     uint8_t m_nTrack = 0;
+    // What the last Update replaced: the file's length before it (-1: none)
+    // and the old record (empty when the record was appended).
+    qint64 m_undoLength = -1;
+    QByteArray m_undoTail;
 };
 
 } // namespace app

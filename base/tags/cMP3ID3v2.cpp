@@ -31,61 +31,63 @@ void cMP3ID3v2::Update() { WriteTag(); }
 
 // ---- frame store ---------------------------------------------------------
 
-cMP3ID3v2::StoredFrame* cMP3ID3v2::find(const QString& id)
-{
-    for (StoredFrame& f : m_frames)
-        if (f.id.compare(id, Qt::CaseInsensitive) == 0)
-            return &f;
-    return nullptr;
-}
+namespace {
 
-const cMP3ID3v2::StoredFrame* cMP3ID3v2::find(const QString& id) const
+QString countKey(const QString& id) { return id.toUpper(); }
+
+QString valueKey(const QString& id, int32_t n) { return id.toUpper() + QLatin1Char(':') + QString::number(n); }
+
+} // namespace
+
+qsizetype cMP3ID3v2::indexOfFrame(const QString& id) const
 {
-    return const_cast<cMP3ID3v2*>(this)->find(id);
+    for (qsizetype i = 0; i < Frames.size(); ++i)
+        if (Frames[i].compare(id, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 void cMP3ID3v2::addValue(const QString& id, const QByteArray& data)
 {
-    if (StoredFrame* f = find(id))
-        f->values.push_back(data);
-    else
-        m_frames.push_back({id, {data}});
+    int32_t& count = FrameCounts[countKey(id)];
+    if (count == 0)
+        Frames.append(id);
+    ++count;
+    FrameValues.insert(valueKey(id, count), data);
+}
+
+bool cMP3ID3v2::dropFrame(const QString& id)
+{
+    const qsizetype at = indexOfFrame(id);
+    if (at < 0)
+        return false;
+    Frames.removeAt(at);
+    const int32_t count = FrameCounts.take(countKey(id));
+    for (int32_t n = 1; n <= count; ++n)
+        FrameValues.remove(valueKey(id, n));
+    return true;
 }
 
 void cMP3ID3v2::replaceFrame(const QString& id, const QByteArray& data)
 {
-    for (auto it = m_frames.begin(); it != m_frames.end(); ++it) {
-        if (it->id.compare(id, Qt::CaseInsensitive) == 0) {
-            m_frames.erase(it);
-            break;
-        }
-    }
-    m_frames.push_back({id, {data}});
+    dropFrame(id);
+    addValue(id, data);
 }
 
 QString cMP3ID3v2::Frame(int32_t Index) const
 {
     if (Index < 1 || Index > FrameCount())
         raise(tagerr::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-    return m_frames[static_cast<size_t>(Index - 1)].id;
+    return Frames[Index - 1];
 }
 
 void cMP3ID3v2::RemoveFrame(const QString& Frame)
 {
-    for (auto it = m_frames.begin(); it != m_frames.end(); ++it) {
-        if (it->id.compare(Frame, Qt::CaseInsensitive) == 0) {
-            m_frames.erase(it);
-            return;
-        }
-    }
-    raise(tagerr::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+    if (!dropFrame(Frame))
+        raise(tagerr::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
 }
 
-int32_t cMP3ID3v2::TagsInFrame(const QString& Frame) const
-{
-    const StoredFrame* f = find(Frame);
-    return f ? static_cast<int32_t>(f->values.size()) : 0;
-}
+int32_t cMP3ID3v2::TagsInFrame(const QString& Frame) const { return FrameCounts.value(countKey(Frame), 0); }
 
 void cMP3ID3v2::AddTag(const QString& sFrame, const QString& sTag)
 {
@@ -94,22 +96,23 @@ void cMP3ID3v2::AddTag(const QString& sFrame, const QString& sTag)
 
 QByteArray cMP3ID3v2::TagData(const QString& sFrame, int32_t tagIndex) const
 {
-    const StoredFrame* f = find(sFrame);
-    if (!f || tagIndex < 1 || static_cast<size_t>(tagIndex) > f->values.size())
-        return {};
-    return f->values[size_t(tagIndex - 1)];
+    return FrameValues.value(valueKey(sFrame, tagIndex));
 }
 
 void cMP3ID3v2::RemoveTag(const QString& sFrame, int32_t tagIndex)
 {
-    StoredFrame* f = find(sFrame);
-    if (!f || tagIndex < 1 || static_cast<size_t>(tagIndex) > f->values.size())
+    if (!FrameValues.contains(valueKey(sFrame, tagIndex)))
         raise(tagerr::InvalidArgument, QStringLiteral("Invalid procedure call or argument"));
-    if (f->values.size() == 1) {
-        RemoveFrame(f->id);
+    const int32_t count = TagsInFrame(sFrame);
+    if (count == 1) {
+        dropFrame(sFrame);
         return;
     }
-    f->values.erase(f->values.begin() + (tagIndex - 1));
+    // The values behind the removed one move down by one number.
+    for (int32_t n = tagIndex; n < count; ++n)
+        FrameValues.insert(valueKey(sFrame, n), FrameValues.value(valueKey(sFrame, n + 1)));
+    FrameValues.remove(valueKey(sFrame, count));
+    FrameCounts.insert(countKey(sFrame), count - 1);
 }
 
 // ---- properties ------------------------------------------------------------

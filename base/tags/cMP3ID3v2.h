@@ -14,10 +14,11 @@
 //
 // Failures raise TagError with the source text "<executable>.cMP3ID3v2".
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace app {
 
@@ -32,7 +33,7 @@ public:
 
     bool HasID3v2Tag() const { return m_lTagPosition > 0; }
     uint8_t ID3v2TagVersion() const { return m_nTagVersion; }
-    int32_t FrameCount() const { return static_cast<int32_t>(m_frames.size()); }
+    int32_t FrameCount() const { return static_cast<int32_t>(Frames.size()); }
     // The ID at 1-based position Index; raises outside 1 to FrameCount.
     QString Frame(int32_t Index) const;
     // Removes the ID with all its values; raises when it is not stored.
@@ -99,27 +100,34 @@ public:
     void Update();
 
 private:
-    struct StoredFrame {
-        QString id;                     // as first added
-        std::vector<QByteArray> values; // frame data in version 2.3 form
-    };
-
     // Reader
     void ReadTag();
     int32_t FindTag(TagFile& file);
     void ParseTag(TagFile& file, qint64 versionOffset);
     void StoreFrame(const QString& id, const QByteArray& data);
+    // The value with its four bytes in reverse order: four bytes stored most
+    // significant first, loaded least significant first, give their number.
+    static uint32_t SwapLongBytes(uint32_t value);
     void reset();
 
     // Writer
     void WriteTag();
     // The tag without padding: header (size field 0), frames, four zero bytes.
     QByteArray BuildTag() const;
+    // Grows the tag area at the start of the file: the file (length bytes,
+    // open as file) is written anew with area in place of its first oldArea
+    // bytes, the rest following unchanged. The new content takes the file's
+    // place only when all of it reached the disk; a failure leaves the file
+    // as it was.
+    void InsertAtStart(TagFile& file, qint64 length, qint64 oldArea, const QByteArray& area);
 
     // Store
-    StoredFrame* find(const QString& id);
-    const StoredFrame* find(const QString& id) const;
+    // The position of the ID in Frames (from 0), compared without regard to
+    // letter case; -1 when it is not stored.
+    qsizetype indexOfFrame(const QString& id) const;
     void addValue(const QString& id, const QByteArray& data);
+    // Removes the ID with all its values; false when it is not stored.
+    bool dropFrame(const QString& id);
     void replaceFrame(const QString& id, const QByteArray& data);
     QByteArray genreFrame() const;
 
@@ -149,7 +157,15 @@ private:
     QString m_sArtistURL;
     QString m_sLyrics;
 
-    std::vector<StoredFrame> m_frames;
+    // The frame store. Frames holds each distinct frame ID once, in the order
+    // the IDs were first added and spelled as first added. FrameCounts holds
+    // the number of values of each ID (1 or more). FrameValues holds the
+    // values, the n-th value of an ID under "ID:n" (n from 1, without a gap),
+    // each the frame's data in its version 2.3 form. IDs and keys compare
+    // without regard to letter case, so both maps are keyed in upper case.
+    QStringList Frames;
+    QHash<QString, int32_t> FrameCounts;
+    QHash<QString, QByteArray> FrameValues;
 };
 
 } // namespace app

@@ -12,6 +12,7 @@
 #include "base/tags/TagFileIo.h"
 
 #include <QByteArrayMatcher>
+#include <QtEndian>
 #include <limits>
 
 #include <zlib.h>
@@ -79,13 +80,6 @@ QByteArray inflate(const QByteArray& packed, qint64 declared, qsizetype limit)
     return rc == Z_STREAM_END ? out : QByteArray();
 }
 
-uint32_t frameSize(const char* p, uint8_t version, bool syncSafeSizes)
-{
-    if (version == 2)
-        return bigEndian24(p);
-    return syncSafeSizes ? syncSafe(p) : bigEndian32(p);
-}
-
 bool allZero(const QByteArray& id)
 {
     for (char c : id)
@@ -94,10 +88,12 @@ bool allZero(const QByteArray& id)
     return true;
 }
 
-// Walks the frames of a version 2.4 body with sync-safe or with plain sizes;
-// true when every frame header holds a valid ID and every frame ends inside
-// the body. Some writers put plain 32-bit sizes into version 2.4 tags.
-bool walksCleanly(const QByteArray& body, qsizetype pos, bool syncSafeSizes)
+// Walks the frames of a version 2.4 body with the frame sizes sizeAt reads
+// (sync-safe or plain); true when every frame header holds a valid ID and
+// every frame ends inside the body. Some writers put plain 32-bit sizes into
+// version 2.4 tags.
+template <class SizeAt>
+bool walksCleanly(const QByteArray& body, qsizetype pos, SizeAt sizeAt)
 {
     while (pos + 10 <= body.size()) {
         const QByteArray id = body.mid(pos, 4);
@@ -105,7 +101,7 @@ bool walksCleanly(const QByteArray& body, qsizetype pos, bool syncSafeSizes)
             return true;
         if (!isValidFrameId(id))
             return false;
-        const qint64 size = frameSize(body.constData() + pos + 4, 4, syncSafeSizes);
+        const qint64 size = sizeAt(body.constData() + pos + 4);
         if (pos + 10 + size > body.size())
             return false;
         pos += 10 + size;
@@ -133,9 +129,16 @@ bool holdsMp3FrameSync(QByteArrayView bytes)
 
 } // namespace
 
+uint32_t cMP3ID3v2::SwapLongBytes(uint32_t value)
+{
+    return (value >> 24) | ((value >> 8) & 0x0000FF00u) | ((value << 8) & 0x00FF0000u) | (value << 24);
+}
+
 void cMP3ID3v2::reset()
 {
-    m_frames.clear();
+    Frames.clear();
+    FrameCounts.clear();
+    FrameValues.clear();
     m_lTagPosition = 0;
     m_nTagVersion = 0;
     m_sTitle.clear();
@@ -217,6 +220,8 @@ void cMP3ID3v2::ParseTag(TagFile& file, qint64 versionOffset)
     if (version < 2 || version > 4 || got < 7)
         return;
     const uint8_t flags = static_cast<uint8_t>(header[2]);
+    // A plain 32-bit size: four bytes, most significant first.
+    auto longAt = [](const char* p) { return SwapLongBytes(qFromLittleEndian<uint32_t>(p)); };
     const qint64 declared = syncSafe(header + 3);
 
     // The body: no more than the file holds behind the header.
@@ -240,7 +245,7 @@ void cMP3ID3v2::ParseTag(TagFile& file, qint64 versionOffset)
         if (body.size() < 4)
             return;
         if (version == 3)
-            pos = 4 + qsizetype(bigEndian32(body.constData()));
+            pos = 4 + qsizetype(longAt(body.constData()));
         else
             pos = qMax<qsizetype>(4, qsizetype(syncSafe(body.constData())));
         if (pos > body.size())
@@ -249,8 +254,14 @@ void cMP3ID3v2::ParseTag(TagFile& file, qint64 versionOffset)
 
     const qsizetype headerSize = version == 2 ? 6 : 10;
     const qsizetype idSize = version == 2 ? 3 : 4;
+    auto syncSafeAt = [](const char* p) { return syncSafe(p); };
     const bool syncSafeSizes =
-        version == 4 && (walksCleanly(body, pos, true) || !walksCleanly(body, pos, false));
+        version == 4 && (walksCleanly(body, pos, syncSafeAt) || !walksCleanly(body, pos, longAt));
+    auto frameSize = [&](const char* p) -> qint64 {
+        if (version == 2)
+            return bigEndian24(p);
+        return syncSafeSizes ? syncSafe(p) : longAt(p);
+    };
     const bool unsyncAll = version == 4 && (flags & kTagUnsync);
 
     qsizetype inflateBudget = kMaxTagInflated;
@@ -263,7 +274,7 @@ void cMP3ID3v2::ParseTag(TagFile& file, qint64 versionOffset)
         const QByteArray id = body.mid(pos, idSize);
         if (allZero(id) || !isValidFrameId(id))
             break;
-        const qint64 size = frameSize(body.constData() + pos + idSize, version, syncSafeSizes);
+        const qint64 size = frameSize(body.constData() + pos + idSize);
         if (pos + headerSize + size > body.size())
             break;
         const uint8_t format = version == 2 ? 0 : static_cast<uint8_t>(body[pos + 9]);
@@ -277,7 +288,7 @@ void cMP3ID3v2::ParseTag(TagFile& file, qint64 versionOffset)
             if (data.size() < extra)
                 continue;
             if (format & kV23Compression) {
-                data = inflateFrame(data.mid(extra), bigEndian32(data.constData()));
+                data = inflateFrame(data.mid(extra), longAt(data.constData()));
                 if (data.isEmpty())
                     continue;
             } else {

@@ -50,13 +50,15 @@ qint64 oldTagArea(const char* h)
 QByteArray cMP3ID3v2::BuildTag() const
 {
     QByteArray tag("ID3\x03\x00\x00\x00\x00\x00\x00", kHeaderSize);
-    for (const StoredFrame& f : m_frames) {
-        if (f.id.contains(QLatin1String("ID3")))
+    for (const QString& stored : Frames) {
+        if (stored.contains(QLatin1String("ID3")))
             continue;
-        const QByteArray id = f.id.left(4).toLatin1();
-        if (f.id.size() < 4 || !isValidFrameId(id))
-            raise(tagerr::InvalidFrameId, QStringLiteral("\"%1\" is not a valid frame ID.").arg(f.id));
-        for (const QByteArray& data : f.values) {
+        const QByteArray id = stored.left(4).toLatin1();
+        if (stored.size() < 4 || !isValidFrameId(id))
+            raise(tagerr::InvalidFrameId, QStringLiteral("\"%1\" is not a valid frame ID.").arg(stored));
+        const int32_t count = TagsInFrame(stored);
+        for (int32_t n = 1; n <= count; ++n) {
+            const QByteArray data = TagData(stored, n);
             if (data.isEmpty())
                 continue; // a frame holds at least one byte
             if (data.size() > kMaxTagSize)
@@ -128,20 +130,26 @@ void cMP3ID3v2::WriteTag()
     tag.resize(newArea, '\0');
     putSyncSafe(tag.data() + 6, static_cast<uint32_t>(newArea - kHeaderSize));
 
+    InsertAtStart(*file, length, area, tag);
+}
+
+void cMP3ID3v2::InsertAtStart(TagFile& file, qint64 length, qint64 oldArea, const QByteArray& area)
+{
+    auto fail = [this](const TagFile& source) { raise(source.errorNumber(), source.errorString()); };
     std::unique_ptr<TagFile> copy = m_fs->createReplacement(m_sMP3File);
     if (!copy)
         raise(m_fs->errorNumber(), m_fs->errorString());
-    if (!copy->writeAt(0, tag.constData(), newArea))
+    if (!copy->writeAt(0, area.constData(), area.size()))
         fail(*copy);
     QByteArray chunk(kChunk, '\0');
-    qint64 to = newArea;
-    for (qint64 from = area; from < length;) {
+    qint64 to = area.size();
+    for (qint64 from = oldArea; from < length;) {
         const qint64 want = qMin(kChunk, length - from);
-        const qint64 got = file->readAt(from, chunk.data(), want);
+        const qint64 got = file.readAt(from, chunk.data(), want);
         if (got != want) {
             if (got >= 0) // the file became shorter while it was copied
                 raise(int(QFileDevice::ReadError), QStringLiteral("Unexpected end of file"));
-            fail(*file);
+            fail(file);
         }
         if (!copy->writeAt(to, chunk.constData(), got))
             fail(*copy);
@@ -150,7 +158,6 @@ void cMP3ID3v2::WriteTag()
     }
     if (!copy->finish())
         fail(*copy);
-    file.reset();
 }
 
 } // namespace app

@@ -1,11 +1,11 @@
 #include "components/burner/CdAudio.h"
 
+#include "base/common/FileReplacement.h"
 #include "components/converter/SourceReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
 #include <vector>
 
@@ -168,9 +168,9 @@ bool writeCueSheet(const QString& cuePath, const QString& binFileName, const QLi
                     .arg(s % kAudioSectorsPerSecond, 2, 10, QLatin1Char('0'))
                     .toUtf8();
     }
-    QSaveFile f(cuePath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(cuePath, f.errorString());
+    QString why;
+    if (!ReplaceFileBytes(cuePath, text, &why)) {
+        *error = QStringLiteral("Cannot write %1: %2").arg(cuePath, why);
         return false;
     }
     return true;

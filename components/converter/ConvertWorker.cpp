@@ -129,34 +129,13 @@ ConvertOutcome runConversion(SourceReader& reader, const ConvertJob& job, const 
     std::unique_ptr<AudioSink> sink = makeSink(job, info, &code, &error);
     if (!sink)
         return ConvertOutcome::failed(code, error);
-    reader.setOutput(sink->format());
     RunOutput output(abort);
-    ConvertOutcome refused;
-    if (!output.open(std::move(sink), job.destination, job.tags, &refused))
-        return refused;
+    ConvertOutcome outcome;
+    if (!output.open(std::move(sink), job.destination, job.tags, &outcome))
+        return outcome;
     passGate(abort);
-
-    const qint64 expected = reader.framesExpected();
-    int lastPercent = -1;
-    for (;;) {
-        if (abort.load())
-            return output.abort();
-        const uint8_t* const* data = nullptr;
-        const int n = reader.read(&data, &error);
-        if (n < 0)
-            return output.fail(-n, error);
-        if (n == 0)
-            break;
-        if ((code = output.sink().write(data, n, &error)) != 0)
-            return output.fail(code, error);
-        if (expected > 0) {
-            const int percent = int(std::min<qint64>(99, reader.framesRead() * 100 / expected));
-            if (percent > lastPercent) {
-                lastPercent = percent;
-                progress(percent);
-            }
-        }
-    }
+    if (!output.write(reader, progress, &outcome))
+        return outcome;
     return output.finish(progress);
 }
 
@@ -181,6 +160,40 @@ bool RunOutput::open(std::unique_ptr<AudioSink> sink, const QString& destination
         return false;
     }
     return true;
+}
+
+bool RunOutput::write(SourceReader& reader, const std::function<void(int)>& progress, ConvertOutcome* outcome,
+                      const std::function<QString(const QString&)>& readError)
+{
+    reader.setOutput(m_sink->format());
+    const qint64 expected = reader.framesExpected();
+    int lastPercent = -1;
+    QString error;
+    for (;;) {
+        if (m_abort.load()) {
+            *outcome = abort();
+            return false;
+        }
+        const uint8_t* const* data = nullptr;
+        const int n = reader.read(&data, &error);
+        if (n < 0) {
+            *outcome = fail(-n, readError ? readError(error) : error);
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (const int code = m_sink->write(data, n, &error); code != 0) {
+            *outcome = fail(code, error);
+            return false;
+        }
+        if (expected > 0) {
+            const int percent = int(std::min<qint64>(99, reader.framesRead() * 100 / expected));
+            if (percent > lastPercent) {
+                lastPercent = percent;
+                progress(percent);
+            }
+        }
+    }
 }
 
 void RunOutput::discard()

@@ -42,6 +42,15 @@ public:
     AudioSink& sink() { return *m_sink; }
     const QString& temp() const { return m_temp; }
 
+    // Reads the reader to its end in the sink's layout and writes every block
+    // into the sink, calling progress(percent) each time the share of the
+    // reader's frames grows (99 at most: the end step reports 100). True when
+    // all was written; false with *outcome the failure or the abort (the
+    // temporary file removed). readError words a read failure's text (as it
+    // stands when empty).
+    bool write(SourceReader& reader, const std::function<void(int)>& progress, ConvertOutcome* outcome,
+               const std::function<QString(const QString&)>& readError = {});
+
     // Cancels the sink and removes the temporary file.
     ConvertOutcome fail(int code, const QString& text);
     ConvertOutcome abort();

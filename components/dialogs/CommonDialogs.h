@@ -19,6 +19,9 @@ struct FileDialogRecordType {
     QString InitialDir;        // where the last Open dialog started
 };
 inline FileDialogRecordType FileDialogRecord;
+// The tool windows' name for the same record: what they set before ShowOpen
+// or ShowSave is what the dialog runs with.
+inline FileDialogRecordType& FileDialogSettings = FileDialogRecord;
 
 // Option words of the two file dialogs.
 inline constexpr uint32_t kOpenDialogFlags = 0x382204;

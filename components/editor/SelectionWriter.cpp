@@ -1,5 +1,6 @@
 #include "components/editor/SelectionWriter.h"
 
+#include "base/common/FileReplacement.h"
 #include "components/converter/SourceReader.h"
 
 #include <QFileInfo>
@@ -74,7 +75,7 @@ int SelectionWriter::open(const QString& source, QString* error)
 
 int SelectionWriter::writeFailed(QString* error)
 {
-    *error = QStringLiteral("The file cannot be written (%1): %2").arg(m_out.errorString(), m_out.fileName());
+    *error = QStringLiteral("The file cannot be written (%1): %2").arg(m_out->errorString(), m_out->fileName());
     return kErrDestinationUnwritable;
 }
 
@@ -97,7 +98,7 @@ int SelectionWriter::writeHeader(qint64 dataBytes, QString* error)
         head += '\0';
     head += "data";
     head += le32(quint32(dataBytes));
-    if (!m_out.seek(0) || m_out.write(head) != head.size())
+    if (!m_out->seek(0) || !m_out->write(head))
         return writeFailed(error);
     return 0;
 }
@@ -118,8 +119,8 @@ int SelectionWriter::begin(const QString& destination, qint64 from, qint64 to, Q
         to = std::min(to, m_frames);
     m_total = to - from;
     m_done = 0;
-    m_out.setFileName(destination);
-    if (!m_out.open(QIODevice::WriteOnly))
+    m_out = std::make_unique<FileReplacement>(destination);
+    if (!m_out->open())
         return writeFailed(error);
     if (m_raw) {
         m_dataBytes = m_total * m_wav.blockAlign;
@@ -150,7 +151,7 @@ int SelectionWriter::step(QString* error)
             *error = QStringLiteral("The file to save from ends early: %1").arg(m_source);
             return -kErrSourceDamaged;
         }
-        if (m_out.write(piece) != bytes)
+        if (!m_out->write(piece))
             return -writeFailed(error);
         m_done += bytes / m_wav.blockAlign;
         return m_done < m_total ? 1 : 0;
@@ -165,7 +166,7 @@ int SelectionWriter::step(QString* error)
             return 0;
         }
         const qint64 bytes = qint64(n) * 2 * m_channels;
-        if (m_out.write(reinterpret_cast<const char*>(data[0]), bytes) != bytes)
+        if (!m_out->write(reinterpret_cast<const char*>(data[0]), bytes))
             return -writeFailed(error);
         m_done += n;
         m_dataBytes += bytes;
@@ -183,27 +184,25 @@ int SelectionWriter::finish(QString* error)
 {
     if (!m_raw) {
         if (m_dataBytes & 1) {
-            if (m_out.write("\0", 1) != 1)
+            if (!m_out->write("\0", 1))
                 return writeFailed(error);
         }
         if (int r = writeHeader(m_dataBytes, error); r != 0)
             return r;
     } else if (m_dataBytes & 1) {
-        if (m_out.write("\0", 1) != 1)
+        if (!m_out->write("\0", 1))
             return writeFailed(error);
     }
-    if (!m_out.commit())
+    if (!m_out->commit())
         return writeFailed(error);
+    m_out.reset();
     m_in.close();
     return 0;
 }
 
 void SelectionWriter::cancel()
 {
-    if (m_out.isOpen())
-        m_out.cancelWriting();
-    if (m_out.isOpen())
-        m_out.commit();   // with writing cancelled this removes the temporary file only
+    m_out.reset();   // removes the unfinished temporary file
     m_in.close();
 }
 

@@ -7,9 +7,12 @@
 #include "components/editor/WaveData.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <memory>
+
+namespace app {
+class FileReplacement;
+}
 
 namespace app::conv {
 class SourceReader;
@@ -53,7 +56,7 @@ private:
     qint64 m_frames = -1;
     std::unique_ptr<conv::SourceReader> m_reader;
     QFile m_in;
-    QSaveFile m_out;
+    std::unique_ptr<FileReplacement> m_out;
     qint64 m_total = 0;   // frames to write
     qint64 m_done = 0;
     qint64 m_dataBytes = 0;

@@ -110,50 +110,28 @@ JoinOutcome runJoin(const JoinJob& job, const std::atomic<bool>& abort,
     if (!sink)
         return JoinOutcome::failed(code, error);
     RunOutput output(abort);
-    JoinOutcome refused;
-    if (!output.open(std::move(sink), job.settings.destination, job.settings.tags, &refused))
-        return refused;
+    JoinOutcome outcome;
+    if (!output.open(std::move(sink), job.settings.destination, job.settings.tags, &outcome))
+        return outcome;
 
-    for (int i = 0; i < job.entries.size(); ++i) {
-        const JoinEntry& e = job.entries[i];
-        const int number = i + 1;
+    const int last = int(job.entries.size());
+    for (int number = 1; number <= last; ++number) {
+        const JoinEntry& e = job.entries[number - 1];
+        const auto entryProgress = [&progress, number](int percent) { progress(number, percent); };
         SourceReader reader;
         if ((code = reader.open(e.path, &error)) != 0)
             return output.fail(code, entryError(number, error));
         reader.setAbortFlag(&abort);
         if ((code = applyRange(reader, e, &error)) != 0)
             return output.fail(code, entryError(number, error));
-        reader.setOutput(output.sink().format());
-        const qint64 expected = reader.framesExpected();
-        int lastPercent = -1;
-        for (;;) {
-            if (abort.load())
-                return output.abort();
-            const uint8_t* const* data = nullptr;
-            const int n = reader.read(&data, &error);
-            if (n < 0)
-                return output.fail(-n, entryError(number, error));
-            if (n == 0)
-                break;
-            if ((code = output.sink().write(data, n, &error)) != 0)
-                return output.fail(code, error);
-            if (expected > 0) {
-                const int percent = int(std::min<qint64>(99, reader.framesRead() * 100 / expected));
-                if (percent > lastPercent) {
-                    lastPercent = percent;
-                    progress(number, percent);
-                }
-            }
-        }
-        progress(number, 100);
+        if (!output.write(reader, entryProgress, &outcome,
+                          [number](const QString& text) { return entryError(number, text); }))
+            return outcome;
+        if (number < last)
+            progress(number, 100);
     }
-    if ((code = output.sink().finish(&error)) != 0)
-        return output.fail(code, error);
-    if (abort.load()) {
-        QFile::remove(output.temp());
-        return JoinOutcome::aborted();
-    }
-    return JoinOutcome::done(output.temp());
+    // The last entry's 100 % comes with the end step, once the file is on the disk.
+    return output.finish([&progress, last](int percent) { progress(last, percent); });
 }
 
 } // namespace app::join

@@ -26,15 +26,18 @@ struct JoinJob {
     QList<JoinEntry> entries;
 };
 
-// Done: the complete output, still under its temporary name; as a conversion's.
+// Done: the complete output, on the disk and still under its temporary name;
+// as a conversion's.
 using JoinOutcome = conv::ConvertOutcome;
 
 // Decodes the entries in order, brings them to the one PCM layout of the
 // target's encoder (the target's settings, or the first entry's rate and
 // channels where the target keeps the source's) and writes them through the
-// same encoder sink as a conversion into a hidden temporary file beside the
-// destination. progress(entry, percent) is called, entry from 1, each time the
-// entry's percentage grows. On failure or abort the temporary file is gone.
+// same encoder sink, read/write loop and end step as a conversion into a
+// hidden temporary file beside the destination, which is on the disk (synced)
+// when the join is done. progress(entry, percent) is called, entry from 1,
+// each time the entry's percentage grows; the last entry's 100 comes once
+// the file is on the disk. On failure or abort the temporary file is gone.
 JoinOutcome runJoin(const JoinJob& job, const std::atomic<bool>& abort,
                     const std::function<void(int entry, int percent)>& progress);
 

@@ -12,6 +12,7 @@ QColor OleToColor(uint32_t ole)
         switch (ole & 0xFFu) {
         case 0x05: return pal.color(QPalette::Base);            // window background
         case 0x08: return pal.color(QPalette::Text);            // window text
+        case 0x0B: return pal.color(QPalette::Inactive, QPalette::Mid); // inactive window border
         case 0x0D: return pal.color(QPalette::Highlight);
         case 0x0E: return pal.color(QPalette::HighlightedText);
         case 0x12: return pal.color(QPalette::ButtonText);

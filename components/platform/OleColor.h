@@ -14,6 +14,7 @@ namespace app {
 inline constexpr uint32_t kSysColorButtonFace = 0x8000000F;
 inline constexpr uint32_t kSysColorWindow = 0x80000005;
 inline constexpr uint32_t kSysColorWindowText = 0x80000008;
+inline constexpr uint32_t kSysColorInactiveBorder = 0x8000000B;
 inline constexpr uint32_t kSysColorHighlight = 0x8000000D;
 inline constexpr uint32_t kSysColorHighlightText = 0x8000000E;
 

@@ -15,7 +15,7 @@
 
 namespace app {
 
-// The exit-Windows bits the countdown passes: 1 shut down (8 power off is
+// The shut-down flag bits the countdown passes: 1 shut down (8 power off is
 // taken as the same request).
 inline constexpr int32_t kShutDownFlag = 1;
 inline constexpr int32_t kPowerOffFlag = 8;
@@ -69,7 +69,7 @@ struct ShutDownError {
     QString description;
 };
 
-// Asks the system to shut down. flags: the exit-Windows bits (0 to 31);
+// Asks the system to shut down. flags: the shut-down flag bits (0 to 31);
 // values outside that range make no request and leave
 // kErrShutdownInvalidParameter; a request without the shut-down or power-off
 // bit (log off, restart) is refused as not offered here. Returns true when

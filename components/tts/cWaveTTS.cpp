@@ -1,12 +1,12 @@
 #include "components/tts/cWaveTTS.h"
 
+#include "base/common/FileReplacement.h"
 #include "components/sound/SdlAudio.h"
 #include "components/tts/SpeechEngine.h"
 #include "components/tts/SpeechFormats.h"
 #include "components/wave/WaveFile.h"
 
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <SDL2/SDL.h>
@@ -291,8 +291,8 @@ qint32 cWaveTTS::SpeakToFile(const QString& text, const QString& path)
     speech::FormatConverter convert(engineRate, *format);
     if (!convert.ok())
         return TtsErrEngine;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    FileReplacement file(path);
+    if (!file.open())
         return TtsErrFileWrite;
     WAVEFORMATEX wf;
     wf.wFormatTag = wavefile::kFormatPcm;
@@ -301,10 +301,10 @@ qint32 cWaveTTS::SpeakToFile(const QString& text, const QString& path)
     wf.nBlockAlign = quint16(format->blockAlign());
     wf.nAvgBytesPerSec = wf.nBlockAlign * wf.nSamplesPerSec;
     wf.wBitsPerSample = quint16(format->bits);
-    bool written = file.write(wavefile::pcmHeader(wf, 0)) == wavefile::kPcmHeaderBytes;
+    bool written = file.write(wavefile::pcmHeader(wf, 0));
     qint64 bytes = 0;
     auto put = [&](const QByteArray& b) {
-        written = written && file.write(b) == b.size();
+        written = written && file.write(b);
         bytes += b.size();
         return written && bytes <= qint64(0xFFFFFFFFu) - 36;
     };
@@ -317,7 +317,7 @@ qint32 cWaveTTS::SpeakToFile(const QString& text, const QString& path)
         text, settings, [&](const qint16* samples, int count) { return put(convert.convert(samples, count)); }, {});
     if (!spoken)
         return TtsErrEngine;
-    if (!put(convert.flush()) || !file.seek(0) || file.write(wavefile::pcmHeader(wf, quint32(bytes))) != 44)
+    if (!put(convert.flush()) || !file.seek(0) || !file.write(wavefile::pcmHeader(wf, quint32(bytes))))
         return TtsErrFileWrite;
     return file.commit() ? TtsNoError : TtsErrFileWrite;
 }

@@ -29,8 +29,7 @@ QString presetFormat(const QString& key)
 void WriteDataCDMakerLaunch(g_frmDataBurner3& window, IJobSource& main, const QString& key)
 {
     cGrid& items = main.itemsGrid();
-    window.lblTitle->setText(key);
-    window.setCaption(window.lblTitle->text());
+    window.setJobTitle(key);
     WriteLaunchHeader(window, main, QString::number(CountMarkedRows(items)) + QStringLiteral(" items to burn."));
     // Choosing the entry runs the list's handler, as the user's choice does.
     const int format = window.cboTargetFormat->findText(presetFormat(key), Qt::MatchExactly | Qt::MatchCaseSensitive);

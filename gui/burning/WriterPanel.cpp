@@ -136,9 +136,8 @@ void WriterPanel::fitToControls()
         w->move(w->pos() - area.topLeft());
 }
 
-void WriterPanel::listWriters(const QList<burn::WriterEntry>& writers, burn::WriterControl* speeds)
+void WriterPanel::listWriters(const QList<burn::WriterEntry>& writers)
 {
-    m_speeds = speeds;
     {
         const QSignalBlocker block(cboDrv);
         cboDrv->clear();
@@ -161,18 +160,19 @@ void WriterPanel::selectWriter(int position)
 
 void WriterPanel::writerChosen()
 {
-    if (m_speeds)
-        fillSpeeds();
-    refreshDiscInfo();
+    if (onWriterChosen)
+        onWriterChosen();
+    else
+        refreshDiscInfo();
 }
 
-void WriterPanel::fillSpeeds()
+void WriterPanel::listSpeeds(burn::WriterControl& control)
 {
-    const qint32 count = m_speeds->GetSpeedCount(driveLetter());
+    const qint32 count = control.GetSpeedCount(driveLetter());
     const QSignalBlocker block(cboSpeed);
     cboSpeed->clear();
     for (qint32 i = 1; i <= count; ++i) {
-        const qint32 k = m_speeds->GetSpeed(i);
+        const qint32 k = control.GetSpeed(i);
         cboSpeed->addItem(QString::number(k) + QStringLiteral(" KB/s (") + QString::number(k / 176)
                               + QStringLiteral("x)"),
                           k);

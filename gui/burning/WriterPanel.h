@@ -9,16 +9,20 @@
 //     and Close links, the status line, the file-system boxes (engine 2's),
 //     and the speeds kept but never shown.
 // The window keeps the controls under their own names (the panel's members
-// are those controls) and states where the writers come from:
+// are those controls), states where the writers come from and what the
+// choice of a writer does (its cboDrv_Click):
 //
 //   panel = new WriterPanel(WriterPanel::Look::AudioCd, cAudioBurner1, TabSettings);
 //   panel->setDiscInfoSource(&cAudioBurner1);
-//   panel->listWriters(WriterEntries(cAudioBurner1), &cAudioBurner1);  // selects the first
+//   panel->onWriterChosen = [this] { cboDrv_Click(); };
+//   panel->listWriters(WriterEntries(cAudioBurner1));     // FillDrives: selects the first
+//   panel->listSpeeds(cAudioBurner1);                     // FillSpeeds, from cboDrv_Click
 //
 // The panel covers only its controls' area on the page; a control of the
 // window inside that area must be raised above it.
 #include <QList>
 #include <QWidget>
+#include <functional>
 
 #include "components/burner/DataDiscWriter.h"
 
@@ -48,14 +52,17 @@ public:
     WriterPanel(Look look, burn::WriterControl& trays, QWidget* page);
 
     // Lists the writers (sorted by their text, without case; each keeps its
-    // id) and selects the first as the user's choice does. With a speed
-    // control, every choice of a writer lists that writer's speeds; without
-    // one, the speeds stay as they are.
-    void listWriters(const QList<burn::WriterEntry>& writers, burn::WriterControl* speeds);
+    // id) and selects the first as the user's choice does.
+    void listWriters(const QList<burn::WriterEntry>& writers);
+    // Lists the chosen writer's speeds from `control`, then "Max.", which
+    // is chosen.
+    void listSpeeds(burn::WriterControl& control);
     // Selects an entry as the user's choice does (runs writerChosen).
     void selectWriter(int position);
-    // The choice of a writer: its speeds, then what is shown of its disc.
+    // The choice of a writer: onWriterChosen (the window's cboDrv_Click),
+    // else what is shown of its disc.
     void writerChosen();
+    std::function<void()> onWriterChosen;
     // Reads the disc again (AudioCd: size, capacity and state).
     void refreshDiscInfo();
     // The disc of the AudioCd look comes from this control.
@@ -106,11 +113,9 @@ private:
     void buildAudioCd();
     void buildDataCd();
     void fitToControls();
-    void fillSpeeds();
 
     Look m_look;
     burn::WriterControl& m_trays;
-    burn::WriterControl* m_speeds = nullptr;
     cAudioBurner* m_discInfo = nullptr;
 };
 

@@ -59,6 +59,7 @@ g_frmCDBurner::g_frmCDBurner(QWidget* owner) : JobWindow(burnerSpec(), owner)
     QWidget* p = TabSettings;
     writerPanel = new WriterPanel(WriterPanel::Look::AudioCd, cAudioBurner1, p);
     writerPanel->setDiscInfoSource(&cAudioBurner1);
+    writerPanel->onWriterChosen = [this] { cboDrv_Click(); };
     lblDrives = writerPanel->lblDrives;
     cboDrv = writerPanel->cboDrv;
     lblSpeeds = writerPanel->lblSpeeds;
@@ -122,7 +123,7 @@ void g_frmCDBurner::loadExtras()
 {
     ApplySkinBackColor({chkOpenCDdrive});
     m_lLastTrack = 0;
-    writerPanel->listWriters(WriterEntries(cAudioBurner1), &cAudioBurner1);
+    FillDrives();
     bool ok = false;
     const int stored = UserSettings::get(g_sProductName, kGeneral, kOpenCDdriveKey).trimmed().toInt(&ok);
     chkOpenCDdrive->setChecked(ok && stored == 1);
@@ -143,9 +144,20 @@ void g_frmCDBurner::Form_Unload(int& cancel)
 // Writers, speeds, disc
 // ============================================================================
 
+void g_frmCDBurner::FillDrives()
+{
+    writerPanel->listWriters(WriterEntries(cAudioBurner1));
+}
+
+void g_frmCDBurner::FillSpeeds()
+{
+    writerPanel->listSpeeds(cAudioBurner1);
+}
+
 void g_frmCDBurner::cboDrv_Click()
 {
-    writerPanel->writerChosen();
+    FillSpeeds();
+    writerPanel->refreshDiscInfo();
 }
 
 void g_frmCDBurner::cmdOpenCD_Click()
@@ -280,9 +292,8 @@ void g_frmCDBurner::cAudioBurner1_Error(qint32 code, const QString& message)
 
 void g_frmCDBurner::cmdAbort_Click()
 {
-    if (!IsJobRunning())
-        return;
-    if (!confirmAbort())
+    // The question; the writer is this window's own to stop.
+    if (!run().abort())
         return;
     cAudioBurner1.Abort();
     // Burn comes back only once the writer has stopped.
@@ -296,7 +307,8 @@ void g_frmCDBurner::cmdAbort_Click()
 void g_frmCDBurner::finishAbort()
 {
     m_abortWait.setEnabled(false);
-    setRunning(false);
+    run().endByAbort();
+    showAborted();
 }
 
 // ============================================================================

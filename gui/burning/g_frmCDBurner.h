@@ -50,6 +50,11 @@ public:
     void cAudioBurner1_Error(qint32 code, const QString& message);
 
     // ---- Writer, speeds, disc ------------------------------------------------------
+    // The writers into cboDrv; choosing the first runs cboDrv_Click.
+    void FillDrives();
+    // The chosen writer's speeds into cboSpeed, "Max." chosen.
+    void FillSpeeds();
+    // The choice of a writer: its speeds, then its disc's size, capacity and state.
     void cboDrv_Click();
     void cmdOpenCD_Click();
     void cmdClose_Click();

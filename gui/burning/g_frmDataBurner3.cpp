@@ -80,6 +80,7 @@ g_frmDataBurner3::g_frmDataBurner3(QWidget* owner) : JobWindow(dataBurnerSpec(),
     placeTwips(cmbEngine, 360, 360, 3500, 315);
 
     writerPanel = new WriterPanel(WriterPanel::Look::DataCd, cAudioDataBurner1, p);
+    writerPanel->onWriterChosen = [this] { cboDrv_Click(); };
     lblDestinationCD = writerPanel->lblDrives;
     lblRefreshCDInfo = writerPanel->lblRefreshCDInfo;
     lblOpenCDDoor = writerPanel->lblOpenCDDoor;
@@ -202,7 +203,7 @@ void g_frmDataBurner3::loadExtras()
 {
     ApplySkinBackColor({chkDoNotConvertSource, chkOpenCDdrive, chkEraseTempfiles, chkISO, chkUDF, chkJOLIET});
     // The writers of engine 1 before the engine is known (no speeds yet).
-    writerPanel->listWriters(WriterEntries(cAudioDataBurner1), nullptr);
+    FillDrivesV1();
     // The stored engine; choosing it runs the engine choice (and, for
     // engine 2, its availability check with the advice).
     const QString stored = UserSettings::get(g_sProductName, kEngineSection, kEngineKey).trimmed();
@@ -250,13 +251,29 @@ void g_frmDataBurner3::cmbEngine_Click()
     const bool engine1 = cmbEngine->currentIndex() == 0;
     writerPanel->showFileSystems(!engine1);
     if (engine1) {
-        writerPanel->listWriters(WriterEntries(cAudioDataBurner1), &cAudioDataBurner1);
+        FillDrivesV1();
         return;
     }
     if (CheckIMAPI2())
-        writerPanel->listWriters(m_burn.engine(false).writers(), nullptr);
+        FillDrivesV2();
     else
         setEnginePosition(0);
+}
+
+void g_frmDataBurner3::FillDrivesV1()
+{
+    writerPanel->listWriters(WriterEntries(cAudioDataBurner1));
+}
+
+void g_frmDataBurner3::FillDrivesV2()
+{
+    // Engine 2 burns at its own speed: the speed list keeps what it holds.
+    writerPanel->listWriters(m_burn.engine(false).writers());
+}
+
+void g_frmDataBurner3::FillSpeedsV1()
+{
+    writerPanel->listSpeeds(cAudioDataBurner1);
 }
 
 bool g_frmDataBurner3::CheckIMAPI2()
@@ -266,7 +283,9 @@ bool g_frmDataBurner3::CheckIMAPI2()
 
 void g_frmDataBurner3::cboDrv_Click()
 {
-    writerPanel->writerChosen();
+    if (cmbEngine->currentIndex() == 0)
+        FillSpeedsV1();
+    CheckCDStatus();
 }
 
 void g_frmDataBurner3::lblRefreshCDInfo_Click()
@@ -437,14 +456,16 @@ void g_frmDataBurner3::DoneEnding()
                                     MsgIcon::None, QString(), this);
     if (answer != MsgResult::OK)
         return;
-    startBurn();
+    if (cmbEngine->currentIndex() == 0)
+        BurnV1();
+    else
+        BurnV2();
 }
 
 void g_frmDataBurner3::cmdAbort_Click()
 {
-    if (!IsJobRunning())
-        return;
-    if (!confirmAbort())
+    // The question, and the conversion in work (if any) told to stop.
+    if (!run().abort())
         return;
     if (m_burn.canAbort()) {
         m_burn.abort();
@@ -452,8 +473,6 @@ void g_frmDataBurner3::cmdAbort_Click()
         ShowBalloon(QStringLiteral("Aborted."));
         return;
     }
-    if (run().control())
-        run().control()->abort();
     ShowBalloon(QStringLiteral("Aborted."));
     Timer1.setEnabled(false);
     l_bAbortRequested = true;
@@ -473,11 +492,20 @@ void g_frmDataBurner3::refuseNothingToBurn()
     MsgBox(text, MsgButtons::OK, MsgIcon::Information, QString(), this);
 }
 
-void g_frmDataBurner3::startBurn()
+void g_frmDataBurner3::BurnV1()
 {
-    const bool engine1 = cmbEngine->currentIndex() == 0;
-    if (!engine1 && !CheckIMAPI2())
+    startBurn(true);
+}
+
+void g_frmDataBurner3::BurnV2()
+{
+    if (!CheckIMAPI2())
         return;
+    startBurn(false);
+}
+
+void g_frmDataBurner3::startBurn(bool engine1)
+{
     burn::DataDiscJob job = writerPanel->dataDiscJob();
     job.volumeName = txtCDName->text();
     job.applicationId = g_sProductName;
@@ -510,7 +538,9 @@ void g_frmDataBurner3::EnableBurnControls(bool enable)
 void g_frmDataBurner3::burnAborted()
 {
     AddLog(QStringLiteral("Aborted."));
-    lblCurrentTrack->setText(QStringLiteral("Aborted."));
+    run().endByAbort();
+    showAborted();
+    setCaption(lblCurrentTrack->text());
     EnableBurnControls(true);
     cmdAbort->setEnabled(true);
 }

@@ -49,7 +49,16 @@ public:
     static JobWindowSpec dataBurnerSpec();
 
     // ---- Engine, drives, speeds ---------------------------------------------------
+    // The engine choice: its writers (engine 2 only where it can be used,
+    // else back to engine 1) and whether the file-system boxes show.
     void cmbEngine_Click();
+    // Engine 1's writers into cboDrv; choosing the first runs cboDrv_Click.
+    void FillDrivesV1();
+    // Engine 2's writers into cboDrv, the first chosen.
+    void FillDrivesV2();
+    // The chosen writer's speeds from engine 1, "Max." chosen.
+    void FillSpeedsV1();
+    // The choice of a drive: with engine 1 chosen its speeds, then the status.
     void cboDrv_Click();
     // Engine 2 can be used; when not, the advice question (Yes opens the page).
     bool CheckIMAPI2();
@@ -79,8 +88,10 @@ public:
     QList<QPair<int, QString>> writtenFiles() const { return m_written.list(); }
 
     // ---- Burn -------------------------------------------------------------------------
-    // The burn of the files the run wrote, by the chosen engine.
-    void startBurn();
+    // The burn of the files the run wrote, after OK to "Burn CD?": BurnV1
+    // by engine 1, BurnV2 by engine 2 (only where it can be used).
+    void BurnV1();
+    void BurnV2();
     void EnableBurnControls(bool enable);
     void DoEndEvents() override;
 
@@ -130,6 +141,7 @@ private:
     void cmdEditTargetFormatData_Click();
     void startCopies();
     void copiesEnded();
+    void startBurn(bool engine1);
     void refuseNothingToBurn();
     void burnAborted();
     void burnEnded(bool ok);

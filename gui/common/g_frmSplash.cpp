@@ -1,6 +1,7 @@
 #include "gui/common/g_frmSplash.h"
 
 #include "components/platform/OleColor.h"
+#include "components/platform/Shape.h"
 #include "components/platform/Skin.h"
 #include "components/platform/Twips.h"
 #include "components/platform/WindowHelpers.h"
@@ -11,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QThread>
 
@@ -76,6 +76,12 @@ g_frmSplash::g_frmSplash(QWidget* owner)
     for (QLabel* l : {lblAppTitle, lblVersion, lblStat})
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     picTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    Shape1 = new Shape(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(0, 0, TwipsToPixels(4020), TwipsToPixels(1245));
+    Shape1->setBorderColor(kSysColorInactiveBorder);
+    Shape1->raise();
 }
 
 g_frmSplash::~g_frmSplash()
@@ -147,17 +153,6 @@ void g_frmSplash::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
     Unload(FromControlMenu);
-}
-
-void g_frmSplash::paintEvent(QPaintEvent* event)
-{
-    Form::paintEvent(event);
-    QPainter p(this);
-
-    // Shape1: an outline around the whole window.
-    p.setPen(palette().color(QPalette::Inactive, QPalette::Mid));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace app

@@ -17,6 +17,8 @@ class QLabel;
 
 namespace app {
 
+class Shape;
+
 class g_frmSplash : public Form {
     Q_OBJECT
 public:
@@ -32,12 +34,13 @@ public:
     QLabel* lblAppTitle;
     QLabel* lblVersion;
     QLabel* lblStat;
+    // The outline around the whole window, drawn over everything.
+    Shape* Shape1;
 
 protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void setStatus(const QString& text);

@@ -25,20 +25,28 @@ void JobRun::prepare(QList<JobItem> items, const Options& options)
 {
     m_items = std::move(items);
     m_options = options;
-    m_index = 0;
     m_failed = 0;
     m_started = false;
     m_abortRequested = false;
+    m_endedByAbort = false;
     m_outputPath.clear();
-    m_finishedSecs = 0;
-    m_itemSecs = 0;
-    m_itemSecsDone = 0;
-    m_elapsedSecs = 1;
+    m_lCurrentRow = 1;
+    m_bRunError = false;
+    m_lFinishedSecs = 0;
+    m_lItemSecs = 0;
+    m_lItemDoneSecs = 0;
+    m_lElapsedSecs = 1;
 }
 
 const JobItem* JobRun::currentItem() const
 {
-    return m_index >= 0 && m_index < m_items.size() ? &m_items[m_index] : nullptr;
+    return m_lCurrentRow >= 1 && m_lCurrentRow <= m_items.size() ? &m_items[m_lCurrentRow - 1] : nullptr;
+}
+
+void JobRun::countFailure()
+{
+    ++m_failed;
+    m_bRunError = true;
 }
 
 void JobRun::setRunning(bool running)
@@ -54,11 +62,12 @@ void JobRun::startNext()
     setRunning(true);
     const bool joined = m_options.kind == JobKind::Joined;
     const bool stopsAtDecline = m_options.kind != JobKind::Rows;
-    for (; m_index < m_items.size(); ++m_index) {
-        const JobItem& item = m_items[m_index];
+    for (; m_lCurrentRow <= m_items.size(); ++m_lCurrentRow) {
+        const JobItem& item = m_items[m_lCurrentRow - 1];
         m_outputPath.clear();
-        m_itemSecs = item.seconds;
-        m_itemSecsDone = 0;
+        m_overwriteAnswer = IJobRunHandler::Overwrite::Yes;
+        m_lItemSecs = item.seconds;
+        m_lItemDoneSecs = 0;
         emit itemStarting(item);
         if (m_control)
             m_control->setSource(item);
@@ -66,14 +75,15 @@ void JobRun::startNext()
         const QString path = JoinOutputPath(m_options.destination, m_options.subFolder, item.outputName);
         const QString refusal = CheckOutputPath(m_options.destination, item.outputName, path);
         if (!refusal.isEmpty()) {
-            ++m_failed;
+            countFailure();
             emit itemRefused(item, refusal);
             if (stopsAtDecline)
                 return end(joined ? Ending::NotStarted : Ending::Stopped);
             continue;
         }
         if (!m_options.overwrite && QFileInfo::exists(path)) {
-            const IJobRunHandler::Overwrite answer = m_handler.askOverwrite(path);
+            m_overwriteAnswer = m_handler.askOverwrite(path);
+            const IJobRunHandler::Overwrite answer = m_overwriteAnswer;
             if (answer == IJobRunHandler::Overwrite::Cancel)
                 return end(joined ? Ending::NotStarted : Ending::Cancelled);
             if (answer == IJobRunHandler::Overwrite::No) {
@@ -94,15 +104,25 @@ void JobRun::startNext()
 
 void JobRun::end(Ending ending)
 {
+    if (ending == Ending::Cancelled || ending == Ending::Stopped)
+        m_endedByAbort = true;
     setRunning(false);
     emit ended(ending);
+}
+
+void JobRun::endByAbort()
+{
+    m_endedByAbort = true;
+    setRunning(false);
 }
 
 bool JobRun::abort()
 {
     if (!m_running)
         return false;
-    if (!m_handler.confirmAbort())
+    // The question is modal: the run may have ended while it was open, and
+    // then there is nothing left to abort.
+    if (!m_handler.confirmAbort() || !m_running)
         return false;
     m_abortRequested = true;
     if (m_control)
@@ -112,8 +132,8 @@ bool JobRun::abort()
 
 int32_t JobRun::tick()
 {
-    m_elapsedSecs += 1;
-    return TimeLeftSeconds(m_elapsedSecs, m_itemSecsDone, m_finishedSecs, m_totalSecs);
+    m_lElapsedSecs += 1;
+    return TimeLeftSeconds(m_lElapsedSecs, m_lItemDoneSecs, m_lFinishedSecs, m_totalSecs);
 }
 
 void JobRun::onProgress(int percent, int entry)
@@ -121,7 +141,7 @@ void JobRun::onProgress(int percent, int entry)
     const JobItem* item = currentItem();
     if (!item || percent < 1)
         return;
-    m_itemSecsDone = ItemSecondsDone(percent, m_itemSecs);
+    m_lItemDoneSecs = ItemSecondsDone(percent, m_lItemSecs);
     emit progress(*item, percent, entry);
 }
 
@@ -130,13 +150,13 @@ void JobRun::onDone()
     const JobItem* item = currentItem();
     if (!item)
         return;
-    m_finishedSecs += m_itemSecs;
+    m_lFinishedSecs += m_lItemSecs;
     emit itemDone(*item);
     if (m_options.kind == JobKind::Joined) {
-        m_index = int(m_items.size());
+        m_lCurrentRow = int32_t(m_items.size()) + 1;
         return end(Ending::Done);
     }
-    ++m_index;
+    ++m_lCurrentRow;
     startNext();
 }
 
@@ -145,16 +165,17 @@ void JobRun::onError(int code, const QString& text)
     const JobItem* item = currentItem();
     if (!item)
         return;
-    ++m_failed;
+    countFailure();
     emit itemFailed(*item, code, text);
     if (m_options.kind == JobKind::Joined)
         return end(Ending::Failed);
-    ++m_index;
+    ++m_lCurrentRow;
     startNext();
 }
 
 void JobRun::onAborted()
 {
+    m_endedByAbort = true;
     setRunning(false);
     emit aborted();
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The run of a job window, without any widget: the work list, the item in
 // work, the counters behind the time left, whether a job runs, and abort.
+// Its fields are the run state of every job window (m_lCurrentRow,
+// m_bRunError, m_lElapsedSecs, m_lItemSecs, m_lItemDoneSecs,
+// m_lFinishedSecs): each window holds one run and asks it.
 // It drives the window's job control (gui/jobs/JobControl.h) and asks the
 // user only through the window's IJobRunHandler; the window draws what the
 // run reports through its signals.
@@ -64,28 +67,39 @@ public:
     void setRunning(bool running);
 
     // The abort question (through the handler) and, on yes, the control told
-    // to stop; false when nothing runs or the user said no.
+    // to stop; false when nothing runs, the user said no or the run ended
+    // while the question was open.
     bool abort();
     bool abortRequested() const { return m_abortRequested; }
+    // A window stopped a stage of its own (a burn, the copies) or ended the
+    // run as aborted: the run is over and ended by an abort.
+    void endByAbort();
+    // The run ended by an abort: the control's Aborted event, Cancel at the
+    // overwrite question, a stopped split or endByAbort.
+    bool endedByAbort() const { return m_endedByAbort; }
 
     // ---- The work --------------------------------------------------------------
     const QList<JobItem>& items() const { return m_items; }
     const Options& options() const { return m_options; }
-    int itemIndex() const { return m_index; }
+    // The item in work, from 1 (past the last once the run is through).
+    int32_t currentRow() const { return m_lCurrentRow; }
     const JobItem* currentItem() const;
     // The output path of the item in work (empty before its checks passed).
     QString outputPath() const { return m_outputPath; }
+    // The answer to the overwrite question of the item in work (Yes when
+    // none was asked).
+    IJobRunHandler::Overwrite overwriteAnswer() const { return m_overwriteAnswer; }
     // The items that failed in this run: refused names and control errors.
     int failedCount() const { return m_failed; }
-    bool hadErrors() const { return m_failed > 0; }
-    void countFailure() { ++m_failed; }
+    bool hadErrors() const { return m_bRunError; }
+    void countFailure();
 
     // ---- Time left ---------------------------------------------------------------
     void setTotalSeconds(int32_t seconds) { m_totalSecs = seconds; }
     int32_t totalSeconds() const { return m_totalSecs; }
-    int32_t finishedSeconds() const { return m_finishedSecs; }
-    int32_t itemSecondsDone() const { return m_itemSecsDone; }
-    int32_t elapsedSeconds() const { return m_elapsedSecs; }
+    int32_t finishedSeconds() const { return m_lFinishedSecs; }
+    int32_t itemSecondsDone() const { return m_lItemDoneSecs; }
+    int32_t elapsedSeconds() const { return m_lElapsedSecs; }
     // One second of the run has passed; the time left (0: nothing to tell).
     int32_t tick();
 
@@ -113,17 +127,22 @@ private:
     IJobControl* m_control = nullptr;
     QList<JobItem> m_items;
     Options m_options;
-    int m_index = 0;
-    int m_failed = 0;
+    int m_failed = 0;       // how many items failed
     bool m_running = false;
     bool m_started = false; // the control has started an item in this run
     bool m_abortRequested = false;
+    bool m_endedByAbort = false;
     QString m_outputPath;
-    int32_t m_totalSecs = 0;
-    int32_t m_elapsedSecs = 0;
-    int32_t m_itemSecs = 0;
-    int32_t m_itemSecsDone = 0;
-    int32_t m_finishedSecs = 0;
+    IJobRunHandler::Overwrite m_overwriteAnswer = IJobRunHandler::Overwrite::Yes;
+    int32_t m_totalSecs = 0; // g_ltmrItemSecsTotal of the window
+
+    // The run state, all 0 or false until the first run.
+    int32_t m_lCurrentRow = 0;   // the item in work, 1-based
+    bool m_bRunError = false;    // an item of this run failed
+    int32_t m_lElapsedSecs = 0;  // seconds since the start, counted by tick()
+    int32_t m_lItemSecs = 0;     // length of the item in work
+    int32_t m_lItemDoneSecs = 0; // seconds of the item in work already done
+    int32_t m_lFinishedSecs = 0; // sum of m_lItemSecs of the items done in this run
 };
 
 } // namespace app

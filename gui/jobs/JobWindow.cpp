@@ -104,7 +104,8 @@ private:
 };
 
 JobWindow::JobWindow(JobWindowSpec spec, QWidget* owner)
-    : Form(owner), m_spec(std::move(spec)), m_handler(std::make_unique<RunHandler>(*this)), m_run(*m_handler)
+    : Form(owner), m_spec(std::move(spec)), m_jobTitle(m_spec.title), m_handler(std::make_unique<RunHandler>(*this)),
+      m_run(*m_handler)
 {
     setObjectName(m_spec.title);
     setCaption(m_spec.title);
@@ -129,6 +130,13 @@ JobWindow::JobWindow(JobWindowSpec spec, QWidget* owner)
 JobWindow::~JobWindow()
 {
     m_run.setControl(nullptr);
+}
+
+void JobWindow::setJobTitle(const QString& title)
+{
+    m_jobTitle = title;
+    lblTitle->setText(title);
+    setCaption(title);
 }
 
 void JobWindow::setConverter(std::unique_ptr<IAudioConverter> converter)
@@ -244,7 +252,8 @@ void JobWindow::onRunningChanged(bool running)
     cmdConvert->setEnabled(!running);
     if (m_spec.disableExitWhileRunning)
         cmdExit->setEnabled(!running);
-    if (!running)
+    // An aborted run says so itself (showAborted), whatever failed before.
+    if (!running && !m_run.endedByAbort())
         showFailedItems(m_spec.work != JobKind::Joined);
 }
 
@@ -282,11 +291,7 @@ void JobWindow::cmdConvert_Click()
     if (!m_logText.isEmpty())
         appendToLogText(kCrLf);
     if (m_spec.destinationGroup) {
-        {
-            ComboLink history(txtToPath, [this] { txtToPath_Click(); });
-            SavePathHistory(history);
-        }
-        reloadPathHistory();
+        saveDestinationHistory();
     }
     AddLog(preparingLogLine());
     if (!runCanStart())
@@ -295,7 +300,7 @@ void JobWindow::cmdConvert_Click()
         SetDestination();
     if (!prepareOutputFolder())
         return;
-    lblTitle->setText(m_spec.title);
+    lblTitle->setText(m_jobTitle);
     cTabControl1->SelectTab(QStringLiteral("Log"));
     cTabControl1_TabClick(cTabControl1->TabIndex(QStringLiteral("Log")));
     ConvertTracks();
@@ -411,8 +416,6 @@ void JobWindow::onItemStarted(const JobItem& item)
     if (m_spec.work != JobKind::Joined)
         return;
     lblCurrentTrack->setText(QStringLiteral("Processing..."));
-    // Each run names its pieces in the log again.
-    m_lastLoggedEntry = 0;
 }
 
 void JobWindow::cAudioConverter1_Progress(const JobItem& item, int percent, int entry)
@@ -430,10 +433,6 @@ void JobWindow::cAudioConverter1_Progress(const JobItem& item, int percent, int 
         setCaption(ApplicationTitle());
     else
         setCaption(ProgressCaption(prgCurrnet->Value(), prgTotal->Value(), prgTotal->Max(), QLocale()));
-    if (entry > 0 && entry != m_lastLoggedEntry && entry <= item.pieces.size()) {
-        m_lastLoggedEntry = entry;
-        AddLog(QStringLiteral("Add ") + GetFileName(item.pieces.at(entry - 1).file) + QStringLiteral("..."));
-    }
 }
 
 void JobWindow::cAudioConverter1_Done()
@@ -460,7 +459,7 @@ void JobWindow::cAudioConverter1_Error(const JobItem& item, int code, const QStr
 void JobWindow::cAudioConverter1_Aborted()
 {
     AddLog(QStringLiteral("Aborted."));
-    lblCurrentTrack->setText(QStringLiteral("Aborted."));
+    showAborted();
     if (m_spec.busyPointer)
         setMousePointer(vbDefault);
     if (!m_spec.titleCaptionDuringRun)

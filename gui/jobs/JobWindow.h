@@ -114,6 +114,12 @@ public:
 
     const JobWindowSpec& spec() const { return m_spec; }
 
+    // The title of this opening (the spec's, or the one its launch gave):
+    // the title strip and the caption show it, and the end of a run adds
+    // its outcome to it in the title strip.
+    void setJobTitle(const QString& title);
+    const QString& jobTitle() const { return m_jobTitle; }
+
     // The converter control of the window (owned); nullptr for a window
     // whose job uses another control.
     void setConverter(std::unique_ptr<IAudioConverter> converter);
@@ -207,6 +213,8 @@ public:
     void addEjectStep(EndPlace place, QCheckBox* box, std::function<bool()> eject);
     // The texts of the end of a run with failed items ("" when none failed).
     static QString FailedItemsText(int failed, int items);
+    // The log line of an aborted run with failed items ("" when none failed).
+    static QString AbortedFailedItemsText(int failed, int items);
     void lblEventsSettings_Click();
 
     // The log line writer (AddToLog into txtLog), and the log as written
@@ -294,8 +302,12 @@ protected:
     void ShowBalloon(const QString& message);
     // The caption and time left when the row loop ends (titleCaptionDuringRun).
     void loopEndTexts();
-    // The Aborted ending (Cancel, or a stopped run).
+    // The Aborted ending (Cancel, a stopped run, the copies stopped).
     void AbortedEnding();
+    // What every run that ended by an abort shows: "Aborted." in the title
+    // strip and the status line, and how many items failed before the
+    // abort in the log.
+    void showAborted();
     void setRunning(bool running);
     // The ending of a run with failed items: the title strip (and the status
     // line) say how many; false when none failed.
@@ -316,10 +328,15 @@ private:
     void loadEventBoxes();
     void selectComboText(QComboBox* box, const QString& text);
     void reloadPathHistory();
+    // Puts the destination at the head of the folder history and shows the
+    // new order; a history that cannot be saved is told in the log, and the
+    // box keeps the destination.
+    void saveDestinationHistory();
     int lastRow() const;
     JobItem m_tagItem; // the item whose tags are being expanded
 
     JobWindowSpec m_spec;
+    QString m_jobTitle;
     JobWindowHost m_host;
     std::unique_ptr<IAudioConverter> m_converter;
     std::unique_ptr<IJobControl> m_ownControl;
@@ -332,7 +349,6 @@ private:
         std::function<void()> step;
     };
     QList<EndStep> m_endSteps;
-    int32_t m_lastLoggedEntry = 0;
 };
 
 } // namespace app

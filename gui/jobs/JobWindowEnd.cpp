@@ -58,12 +58,19 @@ QString JobWindow::FailedItemsText(int failed, int items)
     return QStringLiteral("Done with errors: %1 of %2 failed.").arg(failed).arg(items);
 }
 
+QString JobWindow::AbortedFailedItemsText(int failed, int items)
+{
+    if (failed <= 0)
+        return QString();
+    return QStringLiteral("%1 of %2 failed before the abort.").arg(failed).arg(items);
+}
+
 bool JobWindow::showFailedItems(bool onStatusLine)
 {
     const QString text = FailedItemsText(m_run.failedCount(), int(m_run.items().size()));
     if (text.isEmpty())
         return false;
-    lblTitle->setText(m_spec.title + QStringLiteral(" - ") + text);
+    lblTitle->setText(m_jobTitle + QStringLiteral(" - ") + text);
     if (onStatusLine)
         lblCurrentTrack->setText(text);
     return true;
@@ -91,13 +98,23 @@ void JobWindow::DoneEnding()
 
 void JobWindow::AbortedEnding()
 {
-    setRunning(false);
+    m_run.endByAbort();
     loopEndTexts();
     setMousePointer(vbDefault);
-    lblCurrentTrack->setText(QStringLiteral("Aborted."));
+    showAborted();
     if (m_spec.abortedCaption)
         setCaption(lblCurrentTrack->text());
     ShowBalloon(QStringLiteral("Aborted."));
+}
+
+void JobWindow::showAborted()
+{
+    const QString aborted = QStringLiteral("Aborted.");
+    lblTitle->setText(m_jobTitle + QStringLiteral(" - ") + aborted);
+    lblCurrentTrack->setText(aborted);
+    const QString failed = AbortedFailedItemsText(m_run.failedCount(), int(m_run.items().size()));
+    if (!failed.isEmpty())
+        AddLog(failed);
 }
 
 // ============================================================================

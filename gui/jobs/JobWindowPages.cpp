@@ -306,6 +306,23 @@ void JobWindow::reloadPathHistory()
     LoadPathHistory(history);
 }
 
+void JobWindow::saveDestinationHistory()
+{
+    const QString folder = txtToPath->currentText();
+    QString why;
+    {
+        ComboLink history(txtToPath, [this] { txtToPath_Click(); });
+        SavePathHistory(history, &why);
+    }
+    reloadPathHistory();
+    if (!why.isEmpty()) {
+        // The history is as it was, so its first folder is not this one: the
+        // box keeps the folder the user gave.
+        txtToPath->setEditText(folder);
+        AddLog(PathHistorySaveFailedText(why));
+    }
+}
+
 void JobWindow::SetupJobGrid(cGrid& grid)
 {
     grid.setRowHeight(24);

@@ -122,11 +122,7 @@ void JobWindow::lblSetAsDefaultFileName_Click()
 
 void JobWindow::lblSetAsDefaultDestination_Click()
 {
-    {
-        ComboLink history(txtToPath, [this] { txtToPath_Click(); });
-        SavePathHistory(history);
-    }
-    reloadPathHistory();
+    saveDestinationHistory();
     lblSetAsDefaultDestination->setEnabled(false);
 }
 
@@ -146,11 +142,7 @@ void JobWindow::cmdSelectPath_Click()
     if (folder.isEmpty())
         return;
     txtToPath->setEditText(folder);
-    {
-        ComboLink history(txtToPath, [this] { txtToPath_Click(); });
-        SavePathHistory(history);
-    }
-    reloadPathHistory();
+    saveDestinationHistory();
 }
 
 void JobWindow::lblOpenDestinationDestinationFolder_Click()
@@ -169,11 +161,7 @@ void JobWindow::lblOpenDestinationDestinationFolder_Click()
                    MsgIcon::None, QString(), this);
             return; // nothing to open
         }
-        {
-            ComboLink history(txtToPath, [this] { txtToPath_Click(); });
-            SavePathHistory(history);
-        }
-        reloadPathHistory();
+        saveDestinationHistory();
     }
     ShellOpen(this, path);
 }

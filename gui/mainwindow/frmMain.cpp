@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 #include "base/common/MainWindowExit.h"
 #include "base/settings/AppState.h"
@@ -146,10 +147,21 @@ void frmMain::createControls()
     lblListName->setGeometry(4, 0, 600, d.picTitleList.height / kTwipsPerPixel);
     cGrid1 = new cGrid(this);
     place(cGrid1, d.cGrid1);
-    picEmptyMsg = new QLabel(QStringLiteral("Empty list."), this);
+    picEmptyMsg = panel(this, 0, 0, 0, 0);
+    picEmptyMsg->setObjectName(QStringLiteral("picEmptyMsg"));
     place(picEmptyMsg, d.picEmptyMsg);
-    picEmptyMsg->setAlignment(Qt::AlignCenter);
-    picEmptyMsg->setAutoFillBackground(true);
+    SetBackColor(picEmptyMsg, QColor(Qt::white));
+    lblEmptylist = new QLabel(QStringLiteral("Empty list."), picEmptyMsg);
+    lblEmptylist->setObjectName(QStringLiteral("lblEmptylist"));
+    lblAddorDrag = new QLabel(QStringLiteral("Add or Drag and Drop audio items to here."), picEmptyMsg);
+    lblAddorDrag->setObjectName(QStringLiteral("lblAddorDrag"));
+    auto* notice = new QVBoxLayout(picEmptyMsg);
+    notice->setContentsMargins(12, 6, 12, 6);
+    notice->setSpacing(TwipsToPixels(120));
+    for (QLabel* l : {lblEmptylist, lblAddorDrag}) {
+        l->setAlignment(Qt::AlignCenter);
+        notice->addWidget(l);
+    }
     picEmptyMsg->hide();
     picEmptyMsg->installEventFilter(this);
     cGridInfo = new cGrid(this);
@@ -187,10 +199,12 @@ void frmMain::createPlayerPanel()
     cToolbarHostPlayer = new cToolbarHost(picPlayer);
     cToolbarHostPlayer->Move(100, 375, 1800, 500);
     tlbrPlayButtons = new cToolbar(cToolbarHostPlayer);
-    lblCurrentPositionSec = new QLabel(QStringLiteral("0:00:00"), picPlayer);
-    lblCurrentPositionSec->setGeometry(1900 / kTwipsPerPixel, 450 / kTwipsPerPixel, 780 / kTwipsPerPixel, 20);
-    lbTotalLengthSec = new QLabel(QStringLiteral("0:00:00"), picPlayer);
-    lbTotalLengthSec->setGeometry(2700 / kTwipsPerPixel, 450 / kTwipsPerPixel, 750 / kTwipsPerPixel, 20);
+    picPlayTime = panel(picPlayer, 1900, 450, 1550, 300);
+    picPlayTime->setObjectName(QStringLiteral("picPlayTime"));
+    lblCurrentPositionSec = new QLabel(QStringLiteral("0:00:00"), picPlayTime);
+    lblCurrentPositionSec->setGeometry(0, 0, 780 / kTwipsPerPixel, picPlayTime->height());
+    lbTotalLengthSec = new QLabel(QStringLiteral("0:00:00"), picPlayTime);
+    lbTotalLengthSec->setGeometry(800 / kTwipsPerPixel, 0, 750 / kTwipsPerPixel, picPlayTime->height());
     auto graph = [this](const Pane& p, int style) {
         auto* g = new cAudioGraph(picPlayer);
         g->setGraphStyle(style);

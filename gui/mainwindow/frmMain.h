@@ -206,7 +206,7 @@ public:
     // itself); without one the converter control's probe answers.
     static void setItemFileFacts(std::function<ItemFileFacts(const QString&)> facts);
     // The text under "Empty list." on the empty-list panel.
-    QString AddOrDragText() const { return m_sAddOrDrag; }
+    QString AddOrDragText() const;
     // The records of the open list that are not shown (their source cannot
     // be opened, or they are malformed), in file order; written back in place.
     QStringList KeptRecords() const { return m_listLayout.hiddenTexts(); }
@@ -301,13 +301,19 @@ public:
     QWidget* picTitleList;
     QLabel* lblListName;
     cGrid* cGrid1;
-    QLabel* picEmptyMsg;
+    // The white panel over the items grid while it has no row: "Empty list."
+    // and, under it, what to do (set by each opening).
+    QWidget* picEmptyMsg;
+    QLabel* lblEmptylist;
+    QLabel* lblAddorDrag;
     cGrid* cGridInfo;
 
     QWidget* picPlayer;
     cSlider* cSlider1;
     cToolbarHost* cToolbarHostPlayer;
     cToolbar* tlbrPlayButtons;
+    // The time panel: position and length.
+    QWidget* picPlayTime;
     QLabel* lblCurrentPositionSec;
     QLabel* lbTotalLengthSec;
     // The graphs of the player (amplitude and frequency).
@@ -374,7 +380,6 @@ private:
     void openListNode(const QString& path);
     void setAddOrDrag(const QString& text);
     void writeGridRow(int row, const PlainRow& cells);
-    QString m_sAddOrDrag;
     // The open list file's hidden records, the records the rows came from
     // and its encoding; kept in step with every removal and exchange of rows.
     ListFileLayout m_listLayout;
@@ -398,14 +403,12 @@ private:
     // Layout helpers.
     void applyPanes(const MainPanes& panes);
     void placeStatusBar();
-    // Texts drawn whole in the fonts at hand: the tree as wide as its widest
-    // caption (up to a third of the window), the empty-list notice as large
-    // as its text and centred on the items grid.
-    void fitTreeToCaptions();
     // The player's labels when the empty-list notice shows.
     void showEmptyListLength();
     // Starts an outside program; when it cannot start, says why.
     void startProgramOrSay(const CommandLine& command);
+    // The empty-list notice as large as its texts in the fonts at hand,
+    // centred on the items grid.
     void fitEmptyNotice();
     void startSplitterDrag();
 

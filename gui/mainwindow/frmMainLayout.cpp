@@ -1,9 +1,7 @@
 // Form_Resize and the tree splitter: the panes are copied into the layout
 // record (base/mainwindow/MainLayout.h), laid out there and copied back.
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
-#include <QTreeWidget>
 
 #include "base/common/AppIdentity.h"
 #include "base/settings/ProgramOptions.h"
@@ -100,18 +98,6 @@ void frmMain::fitEmptyNotice()
     const int h = qMax(TwipsToPixels(design.picEmptyMsg.height), text.height());
     const int left = cGrid1->x() + (cGrid1->width() - w) / 2;
     picEmptyMsg->setGeometry(left, picEmptyMsg->y(), w, h);
-}
-
-void frmMain::fitTreeToCaptions()
-{
-    QTreeWidget* view = cTreeView1->view();
-    view->resizeColumnToContents(0);
-    const int captions = view->header()->sectionSize(0);
-    const int chrome = view->frameWidth() * 2 + 4;
-    const int limit = qMax(TwipsToPixels(kTreeDesignWidth), width() / 3);
-    const int wanted = qMin(captions + chrome, limit);
-    if (wanted > cTreeView1->width())
-        cTreeView1->setWidth(PixelsToTwips(wanted));
 }
 
 void frmMain::placeStatusBar()

@@ -79,9 +79,12 @@ void frmMain::createListParts()
     connect(cGrid1, &cGrid::DblClick, this, &frmMain::cGrid1_DblClick);
     connect(cGrid1, &cGrid::SelectionChange, this, &frmMain::cGrid1_SelectionChange);
     connect(cGridInfo, &cGrid::DblClick, this, &frmMain::cGridInfo_DblClick);
-    // Files dropped on the empty-list panel go where drops on the grid go.
-    auto* drops = new FileDropTarget(picEmptyMsg);
-    connect(drops, &FileDropTarget::OLEDragDrop, this, &frmMain::cGrid1_OLEDragDrop);
+    // Files dropped on the empty-list panel or either of its labels go
+    // where drops on the grid go.
+    for (QWidget* target : std::initializer_list<QWidget*>{picEmptyMsg, lblEmptylist, lblAddorDrag}) {
+        auto* drops = new FileDropTarget(target);
+        connect(drops, &FileDropTarget::OLEDragDrop, this, &frmMain::cGrid1_OLEDragDrop);
+    }
     lblListName->installEventFilter(new ClickFilter(lblListName, [this] { lblListName_Click(); }));
     setAddOrDrag(QStringLiteral("Add or Drag and Drop audio items to here."));
     createCDParts();
@@ -89,10 +92,11 @@ void frmMain::createListParts()
 
 void frmMain::setAddOrDrag(const QString& text)
 {
-    m_sAddOrDrag = text;
-    picEmptyMsg->setText(QStringLiteral("Empty list.\n\n") + text);
+    lblAddorDrag->setText(text);
     fitEmptyNotice();
 }
+
+QString frmMain::AddOrDragText() const { return lblAddorDrag->text(); }
 
 void frmMain::cTreeView1_NodeClick(cTreeNode node)
 {
@@ -153,7 +157,9 @@ void frmMain::openListNode(const QString& path)
             facts.durationMs = cAudioConverter1->SrcDuration();
             facts.bytes = QFileInfo(record.file).size();
             facts.createdText = GetFileDate(record.file).toString(kDateFormat);
-            if (g_bCopyID3FromSource) {
+            // A record keeps the tags it holds; one without any tag field
+            // takes the source's own when the option copies them.
+            if (g_bCopyID3FromSource && !HoldsTagFields(record)) {
                 cAudioConverter1->LoadSourceTags(record.file);
                 facts.fileTags = QStringList{cAudioConverter1->TagAlbum(),  cAudioConverter1->TagArtist(),
                                              cAudioConverter1->TagComment(), cAudioConverter1->TagGenre(),

@@ -95,7 +95,6 @@ void frmMain::Form_Load()
     // 19. Window size.
     m_reg.setSubkey(QStringLiteral("General"));
     RestoreWindowSize();
-    fitTreeToCaptions();
     Form_Resize();
 }
 
@@ -119,10 +118,6 @@ void frmMain::SetupInfoGrid()
     cGridInfo->AddColumn(QStringLiteral("Value"), QStringLiteral("Value"), 0, -1, 130);
     cGridInfo->setGridLines(true);
     cGridInfo->setHotTrack(false);
-    // Names whole, values in the rest of the width.
-    QHeaderView* header = cGridInfo->view()->horizontalHeader();
-    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    header->setStretchLastSection(true);
 }
 
 void frmMain::AddStatusPanels()

@@ -123,12 +123,8 @@ void frmMain::StartPlay()
         return;
     }
 
-    const int32_t code = cPlayer1->Play(path, g_lPlayDevice);
-    if (code != 0) {
-        // Nothing plays; the panel says why.
-        cStatusBar1->setPanelText(kMainPanel, cPlayer1->GetErrorText(code));
-        return;
-    }
+    if (cPlayer1->Play(path, g_lPlayDevice) != 0)
+        return; // nothing plays, nothing changes
 
     setMainPanel(preview::kMainPanelPlaying, preview::kMainPanelPlayingIcon);
     const int32_t length = preview::RoundedSeconds(cPlayer1->Length());

@@ -54,9 +54,9 @@ void frmMain::DoClearTheList()
     const cTreeNode node = cTreeView1->SelectedNode();
     bool failed = false;
     if (node && IsListNode(node.Key())) {
-        // The rows go; the records that are not shown stay (an emptied list
-        // without any is CR LF alone).
-        m_listLayout.clearRows();
+        // Every record goes, the ones not shown too (a source that comes
+        // back brings nothing back): the file is CR LF alone.
+        m_listLayout = ListFileLayout();
         failed = !WriteListBytes(node.Key(), m_listLayout.fileBytes({}));
     }
     cGrid1->Clear();

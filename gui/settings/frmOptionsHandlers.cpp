@@ -360,19 +360,22 @@ void frmOptions::cmdTestSound_Click()
 
 void frmOptions::cmdTestApp_Click()
 {
-    // The command line as typed: placeholders stay as they are.
-    const CommandLine command = PrepareCommandLine(txtAppNotice->toPlainText());
-    QString why;
-    if (!StartCommandLine(command, &why))
-        MsgBox(QStringLiteral("The program cannot be started: ") + command.program + QStringLiteral("\n\n") + why,
-               MsgButtons::OK, MsgIcon::Exclamation, QString(), this);
+    // The command line as typed: placeholders stay as they are. A program
+    // that does not start is not reported.
+    StartCommandLine(PrepareCommandLine(txtAppNotice->toPlainText()));
 }
 
 void frmOptions::showHistory()
 {
-    SavePathHistory(m_state.txtToPath);
+    const QString folder = m_state.txtToPath.text();
+    QString why;
+    SavePathHistory(m_state.txtToPath, &why);
     LoadPathHistory(m_state.txtToPath);
+    if (!why.isEmpty()) // the old history is shown; the box keeps the folder
+        m_state.txtToPath.setText(folder);
     pushList(txtToPath, m_state.txtToPath);
+    if (!why.isEmpty())
+        MsgBox(PathHistorySaveFailedText(why), MsgButtons::OK, MsgIcon::Information, QString(), this);
 }
 
 void frmOptions::cmdSelectPath_Click()

@@ -58,6 +58,11 @@ g_frmJoiner::g_frmJoiner(QWidget* owner) : JobWindow(joinerSpec(), owner), cAudi
     lblParameters->setVisible(true);
     txtJoinedFileName = new QLineEdit(defaultJoinedFileName(), TabSettings);
     placeTwips(txtJoinedFileName, 360, 2880, 6465, 315);
+    // The frame's format and destination headings, under this window's names.
+    Label4 = lblDestination;
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label5 = lblAudioFormat;
+    Label5->setObjectName(QStringLiteral("Label5"));
 
     cAudioJoin& c = *cAudioJoin1;
     JobControlSteps steps;
@@ -74,6 +79,7 @@ g_frmJoiner::g_frmJoiner(QWidget* owner) : JobWindow(joinerSpec(), owner), cAudi
     connect(cAudioJoin1, &cAudioJoin::Progress, job,
             [job](int entry, int percent) { emit job->Progress(percent, entry); });
     setJobControl(std::move(control));
+    connect(&run(), &JobRun::progress, this, [this](const JobItem& item, int, int entry) { logEntry(item, entry); });
 }
 
 g_frmJoiner::~g_frmJoiner()
@@ -84,6 +90,28 @@ g_frmJoiner::~g_frmJoiner()
 QString g_frmJoiner::GetJoinedFileName(const QString& pattern)
 {
     return app::GetJoinedFileName(pattern, cboTargetFormat->currentText(), JobNow(), QLocale());
+}
+
+void g_frmJoiner::ConvertTracks()
+{
+    JoinFiles();
+}
+
+int32_t g_frmJoiner::JoinFiles()
+{
+    m_lLastLoggedEntry = 0;
+    JobWindow::ConvertTracks();
+    if (IsJobRunning())
+        return 0;
+    return run().overwriteAnswer() == IJobRunHandler::Overwrite::Cancel ? 2 : 1;
+}
+
+void g_frmJoiner::logEntry(const JobItem& item, int entry)
+{
+    if (entry < 1 || entry == m_lLastLoggedEntry || entry > item.pieces.size())
+        return;
+    m_lLastLoggedEntry = entry;
+    AddLog(QStringLiteral("Add ") + GetFileName(item.pieces.at(entry - 1).file) + QStringLiteral("..."));
 }
 
 bool g_frmJoiner::jobItems(QList<JobItem>& items, int& barMaximum)

@@ -62,6 +62,11 @@ g_frmSplitter::g_frmSplitter(QWidget* owner) : JobWindow(splitterSpec(), owner)
     for (QWidget* child : TabSettings->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->move(child->x(), child->y() + TwipsToPixels(kModeGroupTwips));
     placeTwips(chkOverWrite, 3700, 2085 + kModeGroupTwips, 3200, 255);
+    // The frame's format and destination headings, under this window's names.
+    Label4 = lblDestination;
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label5 = lblAudioFormat;
+    Label5->setObjectName(QStringLiteral("Label5"));
 
     QWidget* p = TabSettings;
     Label2 = new QLabel(QStringLiteral("Splitter Mode:"), p);
@@ -89,6 +94,10 @@ g_frmSplitter::g_frmSplitter(QWidget* owner) : JobWindow(splitterSpec(), owner)
     connect(ptnSplitBySecs, &QRadioButton::clicked, this, &g_frmSplitter::UpdateSplitModeFields);
     txtSplitParts->installEventFilter(this);
     txtSplitSecs->installEventFilter(this);
+    connect(&run(), &JobRun::itemStarting, this, [this](const JobItem& part) {
+        m_lPartNumber = part.number;
+        m_lPartStart = part.rangeStart.value_or(0);
+    });
 }
 
 g_frmSplitter::~g_frmSplitter() = default;
@@ -134,13 +143,17 @@ QString g_frmSplitter::GetPartFileName(int32_t partNumber)
 bool g_frmSplitter::jobItems(QList<JobItem>& items, int& barMaximum)
 {
     cAudioConverter1->LoadSourceInfo(g_sFileToSplit);
+    m_lSourceMs = cAudioConverter1->SrcDuration();
     const bool byParts = ptnSplitByParts->isChecked();
-    const std::optional<SplitPlan> plan = PlanSplit(cAudioConverter1->SrcDuration(), byParts,
-                                                    byParts ? txtSplitParts->text() : txtSplitSecs->text());
+    const std::optional<SplitPlan> plan =
+        PlanSplit(m_lSourceMs, byParts, byParts ? txtSplitParts->text() : txtSplitSecs->text());
     if (!plan) {
         MsgBox(SourceTooSmallMessage(), MsgButtons::OK, MsgIcon::Information, QString(), this);
         return false;
     }
+    m_lPartLength = plan->partLength;
+    m_lPartNumber = 1;
+    m_lPartStart = 0;
     barMaximum = plan->barMaximum;
     for (int n = 1; n <= plan->parts.size(); ++n) {
         JobItem part;

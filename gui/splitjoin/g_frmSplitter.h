@@ -36,6 +36,14 @@ public:
     QRadioButton* ptnSplitBySecs;
     QLineEdit* txtSplitSecs;
     QFrame* Line1;
+    QLabel* Label4; // "Destination:"
+    QLabel* Label5; // "Audio Format:"
+
+    // The split's run state, set by Split and by each part as it starts.
+    int32_t m_lPartNumber = 0; // the part in work, from 1
+    int32_t m_lPartStart = 0;  // its start, in whole seconds
+    int32_t m_lPartLength = 0; // what every part but the last asks for, in whole seconds
+    int32_t m_lSourceMs = 0;   // the source's length as the converter measured it
 
 protected:
     void loadExtras() override;

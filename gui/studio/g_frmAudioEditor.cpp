@@ -226,9 +226,9 @@ void g_frmAudioEditor::setSaveButtons(bool addOn, bool saveOn)
 
 QString g_frmAudioEditor::SaveSelectionAs()
 {
-    FileDialogRecord.Filter = QStringLiteral("Wav Audio Files (*.wav)") + QChar(0) + QStringLiteral("*.wav") + QChar(0);
-    FileDialogRecord.Title = QStringLiteral("Save Selection As");
-    FileDialogRecord.DefaultExtension = QStringLiteral("wav");
+    FileDialogSettings.Filter = QStringLiteral("Wav Audio Files (*.wav)") + QChar(0) + QStringLiteral("*.wav") + QChar(0);
+    FileDialogSettings.Title = QStringLiteral("Save Selection As");
+    FileDialogSettings.DefaultExtension = QStringLiteral("wav");
     QString initial;
     const SelectedFiles chosen = ShowSave(this, initial, true);
     if (chosen.Cancelled || chosen.file(1).isEmpty())

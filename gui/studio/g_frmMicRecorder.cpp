@@ -40,7 +40,8 @@ constexpr qint32 kDeviceKind = 2;
 constexpr qint16 kRecordBuffer = 1600;
 constexpr qint16 kPlayBuffer = 8000;
 constexpr int kWindowWidth = 6600;
-constexpr int kWindowHeight = 8235;
+// The buttons' row, then the status bar: the log lies below what shows.
+constexpr int kWindowHeight = 6270;
 
 // A file the window can read, play or add (hidden names included: the user
 // typed or chose the path).
@@ -212,13 +213,13 @@ g_frmMicRecorder::g_frmMicRecorder(IMainWindowHost* mainWindow, QWidget* owner)
     cmdExit = textButton(QStringLiteral("cmdExit"), QStringLiteral("Exit"), this);
     placeTwips(cmdExit, 5205, 5400, 1275, 375);
 
-    // The log lies inside the window, under the buttons, so it can be read.
+    // The log lies below the visible area of the window.
     txtResults = new QPlainTextEdit(this);
     txtResults->setObjectName(QStringLiteral("txtResults"));
     txtResults->setReadOnly(true);
     txtResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtResults->setLineWrapMode(QPlainTextEdit::NoWrap);
-    placeTwips(txtResults, 120, 5940, 6360, 1800);
+    placeTwips(txtResults, 120, kWindowHeight, 6360, 1800);
 
     cStatusBar1 = new cStatusBar(this);
     cStatusBar1->setObjectName(QStringLiteral("cStatusBar1"));
@@ -368,9 +369,9 @@ void g_frmMicRecorder::showMissingAudioFile(const QString& path)
 
 void g_frmMicRecorder::cmdPath_Click()
 {
-    FileDialogRecord.Filter = QStringLiteral("Audio Wav File (*.wav)") + QChar(0) + QStringLiteral("*.wav");
-    FileDialogRecord.Title = QStringLiteral("Save as WAV file");
-    FileDialogRecord.DefaultExtension = QStringLiteral("wav");
+    FileDialogSettings.Filter = QStringLiteral("Audio Wav File (*.wav)") + QChar(0) + QStringLiteral("*.wav");
+    FileDialogSettings.Title = QStringLiteral("Save as WAV file");
+    FileDialogSettings.DefaultExtension = QStringLiteral("wav");
     QString initialName;
     const SelectedFiles chosen = ShowSave(this, initialName, true);
     if (chosen.Cancelled)

@@ -396,10 +396,10 @@ void g_frmWaveTTS::cmdSaveAs_Click()
 {
     const QString target = cboTargetFormat->currentText();
     const QString ext = SpeechDialogExtension(target);
-    FileDialogRecord.Filter = QStringLiteral("Audio Files (*.") + ext + QLatin1Char(')') + QChar(0)
+    FileDialogSettings.Filter = QStringLiteral("Audio Files (*.") + ext + QLatin1Char(')') + QChar(0)
                               + QStringLiteral("*.") + ext;
-    FileDialogRecord.Title = QStringLiteral("Save As");
-    FileDialogRecord.DefaultExtension = ext;
+    FileDialogSettings.Title = QStringLiteral("Save As");
+    FileDialogSettings.DefaultExtension = ext;
     QString initial;
     const SelectedFiles chosen = ShowSave(this, initial, true);
     if (chosen.Cancelled || chosen.file(1).isEmpty())

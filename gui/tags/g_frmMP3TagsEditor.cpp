@@ -238,8 +238,8 @@ void g_frmMP3TagsEditor::cTabControl1_TabClick(int)
 
 void g_frmMP3TagsEditor::cmdSelectFile_Click()
 {
-    FileDialogRecord.Filter = QStringLiteral("MP3 Audio Files (*.mp3)") + QChar(0) + QStringLiteral("*.mp3");
-    FileDialogRecord.Title = QStringLiteral("Open MP3 audio file");
+    FileDialogSettings.Filter = QStringLiteral("MP3 Audio Files (*.mp3)") + QChar(0) + QStringLiteral("*.mp3");
+    FileDialogSettings.Title = QStringLiteral("Open MP3 audio file");
     const SelectedFiles chosen = ShowOpen(this, true);
     if (chosen.Cancelled)
         return;
@@ -336,6 +336,9 @@ void g_frmMP3TagsEditor::cmdApply_Click()
         cboGenre->setEditText(genres[genreEntry].text);
         m_genreShown = cboGenre->currentText();
     }
+    // A save is all or nothing: when the ID3v2 tag cannot be written, the
+    // ID3v1 tag written before it is put back as it was.
+    bool v1Written = false;
     try {
         if (m_v1On) {
             m_v1->setArtist(txtArtist->text());
@@ -346,6 +349,7 @@ void g_frmMP3TagsEditor::cmdApply_Click()
             if (genreTouched || cMP3ID3v1::GenreName(m_v1->Genre()) != cboGenre->currentText())
                 m_v1->setGenre(genres[genreEntry].code);
             m_v1->Update();
+            v1Written = true;
         }
         if (m_v2On) {
             const ReadV2& r = m_readV2;
@@ -391,6 +395,13 @@ void g_frmMP3TagsEditor::cmdApply_Click()
                               txtEncodedBy->text(),      txtURL->text(),    cboGenre->currentText()};
         }
     } catch (const TagError& error) {
+        if (v1Written) {
+            try {
+                m_v1->UndoUpdate();
+            } catch (const TagError&) {
+                // the message below names the failure that stopped the save
+            }
+        }
         MsgBox(error.displayText(), MsgButtons::OK, MsgIcon::Information, QString(), this);
         return;
     }

@@ -6,7 +6,11 @@
 #include "support/SlowSource.h"
 
 #include "base/common/AppIdentity.h"
+#include "components/converter/ConvertWorker.h"
 #include "gui/settings/frmSettingsControls.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
 
 using namespace app;
 using namespace burningtest;
@@ -519,6 +523,71 @@ TEST_F(DataBurnerTest, AFailedConversionIsLeftOutAndSkipsTheCountdown)
     EXPECT_TRUE(w->run().hadErrors());
     EXPECT_EQ(extractIso(drive->lastImage()).keys(), QStringList{"good.mp3"});
     EXPECT_TRUE(end.steps.isEmpty()) << end.steps.join('|').toStdString();
+}
+
+// Each launch's title stays in the title strip and the caption through the
+// conversions and every end of the job: failed rows, then a burn aborted.
+TEST_F(DataBurnerTest, EachLaunchKeepsItsTitleThroughTheRunAndItsEnds)
+{
+    std::atomic<bool> held{false}, letGo{false};
+    struct GateReset {
+        ~GateReset() { conv::setConversionGate({}); }
+    } gateReset;
+    conv::setConversionGate([&](const std::atomic<bool>& abort) {
+        held = true;
+        QDeadlineTimer deadline(60000);
+        while (!letGo.load() && !abort.load() && !deadline.hasExpired())
+            QThread::msleep(1);
+    });
+    for (const QString& key : {QStringLiteral("MP3 CD Maker"), QStringLiteral("WMA CD Maker")}) {
+        SCOPED_TRACE(key.toStdString());
+        const QString other = key.startsWith("MP3") ? QStringLiteral("WMA") : QStringLiteral("MP3");
+        open();
+        jobstest::GridSource main(*w);
+        jobstest::ItemSpec good;
+        good.name = "good.wav";
+        good.file = wav("good.wav");
+        jobstest::ItemSpec missing;
+        missing.name = "missing.wav";
+        missing.file = src + "/missing.wav";
+        jobstest::addItem(main.grid, good);
+        jobstest::addItem(main.grid, missing);
+        WriteDataCDMakerLaunch(*w, main, key);
+        const auto titled = [&](const QString& strip) {
+            EXPECT_EQ(w->lblTitle->text(), strip);
+            EXPECT_FALSE(w->Caption().contains(other)) << w->Caption().toStdString();
+        };
+
+        // The conversions, held at the first row; then failed rows and a burn.
+        held = false;
+        letGo = false;
+        ScriptedMessages boxes;
+        boxes.answer(MsgResult::OK);
+        w->cmdConvert->click();
+        ASSERT_TRUE(jobstest::waitFor([&] { return held.load(); })) << log().join('\n').toStdString();
+        titled(key);
+        letGo = true;
+        ASSERT_TRUE(jobstest::waitFor([&] { return !log().isEmpty() && log().last() == "Done."; }))
+            << log().join('\n').toStdString();
+        titled(key + " - Done with errors: 1 of 2 failed.");
+        EXPECT_EQ(extractIso(drive->lastImage()).keys().size(), 1);
+
+        // Again, and the burn aborted as soon as it started.
+        drive->insertMedium(burn::MediumKind::CdR);
+        boxes.answerWith([&](const ShownBox&) {
+            QMetaObject::invokeMethod(w.get(), [&] { w->cmdAbort->click(); }, Qt::QueuedConnection);
+            return MsgResult::OK;
+        });
+        boxes.answer(MsgResult::Yes);
+        w->cmdConvert->click();
+        ASSERT_TRUE(jobstest::waitFor([&] { return boxes.pendingAnswers() == 0 && !w->IsJobRunning(); }))
+            << log().join('\n').toStdString();
+        titled(key + " - Aborted.");
+        EXPECT_EQ(w->lblCurrentTrack->text(), "Aborted.");
+        EXPECT_EQ(log().mid(log().size() - 2), QStringList({"Aborted.", "1 of 2 failed before the abort."}));
+        w->Unload();
+        w.reset();
+    }
 }
 
 // Engine 1 refuses a file that went away before the burn: one box and one log

@@ -248,14 +248,19 @@ TEST_F(InstallationTest, TheProgramInstallsWithoutADisplay)
     env.insert(QStringLiteral("TREVANTO_CONFIG_DIR"), config);
     env.insert(QStringLiteral("TREVANTO_HOME"), ProgramFolder());
 
+    // The set-up folder named relative to the working folder, as a user types it.
+    const QFileInfo setup(setupFolder(true));
     QProcess run;
     run.setProcessEnvironment(env);
-    run.start(program, {QStringLiteral("--install"), setupFolder(true)});
+    run.setWorkingDirectory(setup.path());
+    run.start(program, {QStringLiteral("--install"), setup.fileName()});
     ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromLocal8Bit(run.readAllStandardOutput()).contains(QStringLiteral("Imported")));
     EXPECT_TRUE(CheckSettingsKey());
     EXPECT_TRUE(QFileInfo(ProgramFolder() + QStringLiteral("/sound/notify.wav")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + QLatin1Char('/') + setup.fileName()))
+        << "the shipped files land in the program folder itself";
 
     run.start(program, {QStringLiteral("--install"), testenv::freshDir() + QStringLiteral("/none")});
     ASSERT_TRUE(run.waitForFinished(60000));

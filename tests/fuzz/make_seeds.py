@@ -135,7 +135,7 @@ def lists_seeds():
         "two.flst": (rec + rec.replace("<Inc>1", "<Inc>0") + "\r\n").encode(),
         "empty.flst": b"\r\n",
         "damaged.flst": (rec.replace("<Inc>1</Inc>", "") + "\n" + rec.replace("COL_RANGE_ALL>0", "COL_RANGE_ALL>1")).encode(),
-        # The earlier program's code page, its five undefined bytes, a file both
+        # The Western code page (Windows-1252), its five undefined bytes, a file both
         # UTF-8 and Latin-1, a byte-order mark, junk in front and between.
         "cp1252.flst": (accented + rec.replace("/m/a.mp3", "/media/usb/café/song.wav") + "\r\n").encode("cp1252"),
         "undefined-bytes.flst": rec.encode().replace(b"<COL_TAG_ALBUM>x", b"<COL_TAG_ALBUM>\x81\x8d\x8f\x90\x9d") + b"\r\n",

@@ -3,6 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <cerrno>
+#include <cstring>
 
 #include "JobFixture.h"
 #include "base/common/PathHistory.h"
@@ -11,6 +15,7 @@
 #include "components/winctl/cTabControl.h"
 #include "components/winctl/cTreeView.h"
 #include "gui/settings/frmSettingsControls.h"
+#include "support/CappedChild.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
@@ -90,6 +95,33 @@ TEST_F(ConverterSettings, DestinationHistoryFolderButtonAndLink)
     EXPECT_EQ(dialogs.folderRequests().back().title, "Select a new directory");
     EXPECT_EQ(w->txtToPath->currentText(), c + "/");
     EXPECT_EQ(ReadTextFile(PathHistoryFile()).split("\r\n").first(), c + "/");
+}
+
+// A folder chosen while the disk is full (a file-size cap in a child
+// process): the folder history keeps every byte, the log says why it was
+// not saved, and the box keeps the chosen folder.
+TEST_F(ConverterSettings, AFullDiskKeepsTheFolderHistoryAndTheLogSaysSo)
+{
+    if (testenv::runInCappedChildren({0, 4096}))
+        return;
+    QStringList folders;
+    for (int i = 0; i < kPathHistoryMax; ++i)
+        folders << "/music/" + QString(300, QLatin1Char('a' + i)) + "/";
+    ASSERT_TRUE(WriteTextFile(folders.join("\r\n"), PathHistoryFile()));
+    const QString old = ReadTextFile(PathHistoryFile());
+    auto w = open();
+    const QString chosen = testenv::freshDir("chosen");
+    testenv::ScriptedDialogs dialogs;
+    dialogs.queueFolder(chosen);
+    {
+        testenv::FileSizeCap full(testenv::childFileSizeCap());
+        w->cmdSelectPath_Click();
+    }
+    EXPECT_EQ(w->txtToPath->currentText(), chosen + "/");
+    EXPECT_TRUE(w->txtLog->toPlainText().contains(
+        PathHistorySaveFailedText(QString::fromLocal8Bit(std::strerror(EFBIG)))))
+        << w->txtLog->toPlainText().toStdString();
+    EXPECT_EQ(ReadTextFile(PathHistoryFile()), old);
 }
 
 TEST_F(ConverterSettings, EditReturnsToTheOptionsFormatAndStoresIt)

@@ -1,10 +1,11 @@
 // The seven job windows as one family: a run with a failed row says so at
-// its end, the external program is never started when empty and gets its
+// its end, an aborted run says "Aborted." wherever it ends, the external program is never started when empty and gets its
 // arguments without a shell when named, the disc is ejected through the one
 // recorded end action, and an output name that would leave the destination
 // is refused.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -12,11 +13,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QThread>
+#include <atomic>
 
 #include "JobFixture.h"
 #include "base/common/AppIdentity.h"
 #include "base/common/UserSettings.h"
 #include "burner/BurnerHarness.h"
+#include "components/converter/ConvertWorker.h"
 #include "components/winctl/cSysTray.h"
 #include "gui/burning/g_frmCDBurner.h"
 #include "gui/burning/g_frmDataBurner3.h"
@@ -82,6 +86,8 @@ protected:
     }
     void TearDown() override
     {
+        conv::setConversionGate({});
+        burn::VirtualDrive::setTrackGate({});
         g_sAppNotice = notice;
         if (w && w->IsJobRunning())
             waitFor([&] { return !w->IsJobRunning(); });
@@ -167,7 +173,7 @@ protected:
                  s.cboTargetFormat->setCurrentIndex(s.cboTargetFormat->findText(kWav));
                  s.ptnSplitByParts->click();
                  s.txtSplitParts->setText("2");
-                 // Part 2 cannot be written: a folder has its name.
+                 // The second piece of the split cannot be written: a folder has its name.
                  s.chkOverWrite->setChecked(failing);
                  if (failing)
                      QDir(t.dest).mkdir("Part_2_src.WAV");
@@ -243,9 +249,24 @@ protected:
         EXPECT_EQ(boxes.pendingAnswers(), 0);
     }
 
+    // Conversions and the writer's tracks wait at their gates until aborted;
+    // `gated` counts the ones that arrived.
+    void holdAtTheGates()
+    {
+        const auto hold = [this](const std::atomic<bool>& abort) {
+            ++gated;
+            QDeadlineTimer deadline(60000);
+            while (!abort.load() && !deadline.hasExpired())
+                QThread::msleep(1);
+        };
+        conv::setConversionGate(hold);
+        burn::VirtualDrive::setTrackGate([hold](int, const std::atomic<bool>& abort) { hold(abort); });
+    }
+
     QString src;
     QString dest;
     QString disc;
+    std::atomic<int> gated{0};
     QString notice;
     burn::VirtualDrive* drive = nullptr;
     riptest::ImageDrives drives;
@@ -301,6 +322,141 @@ TEST_F(JobFamilyTest, ARunWithAFailedRowEndsSayingSo)
         EXPECT_TRUE(failed.match(w->lblTitle->text()).hasMatch()) << w->lblTitle->text().toStdString();
         EXPECT_TRUE(w->run().hadErrors());
         EXPECT_NE(w->lblCurrentTrack->text(), "Done.") << "a failed run never ends as plain success";
+        w->Unload();
+        w.reset();
+    }
+}
+
+TEST_F(JobFamilyTest, AnAbortedRunSaysAbortedEverywhereAndCountsTheFailedRowsInTheLog)
+{
+    // Each window with its first item failing and its second one held until
+    // the abort; `held` tells when the abort comes.
+    struct Aborted {
+        const char* name;
+        std::function<void()> open;
+        std::function<bool()> held;
+        bool failsFirst = true;
+    };
+    const std::deque<Outcome> failThenHold = {Outcome{Outcome::Error, 3, "Cannot open the source file."},
+                                              Outcome{Outcome::Hold}};
+    const auto scriptedHeld = [this] { return conv->holding; };
+    const auto gateHeld = [this] { return gated.load() > 0; };
+    const QList<Aborted> windows = {
+        {"Audio Converter",
+         [&] {
+             make<g_frmConverter>(true, failThenHold);
+             addRow(wav("a.wav"));
+             addRow(wav("b.wav"));
+         },
+         scriptedHeld},
+        {"ACM Converter",
+         [&] {
+             make<g_frmACMConverter>(true, failThenHold);
+             addRow(wav("a.wav"));
+             addRow(wav("b.wav"));
+         },
+         scriptedHeld},
+        {"Audio Splitter",
+         [this] {
+             auto& s = make<g_frmSplitter>(false);
+             s.g_sFileToSplit = wav("src.wav", 2.0);
+             addRow(s.g_sFileToSplit);
+             s.cboTargetFormat->setCurrentIndex(s.cboTargetFormat->findText(kWav));
+             s.ptnSplitByParts->click();
+             s.txtSplitParts->setText("2");
+             s.chkOverWrite->setChecked(true);
+             QDir(dest).mkdir("Part_1_src.WAV"); // the first piece cannot be written
+         },
+         gateHeld},
+        {"Audio Joiner",
+         [this] {
+             // A join fails as a whole: the failed run comes first, then a
+             // long join that is aborted.
+             auto& j = make<g_frmJoiner>(false);
+             j.cboTargetFormat->setCurrentIndex(j.cboTargetFormat->findText(kWav));
+             addRow(wav("a.wav"));
+             addRow(src + "/missing.wav");
+             runToEnd();
+             ASSERT_TRUE(w->run().hadErrors());
+             w->cGrid1->Clear();
+             addRow(wav("long1.wav", 60.0));
+             addRow(wav("long2.wav", 60.0));
+         },
+         [this] { return w->IsJobRunning(); }, false},
+        {"Audio CD Ripper",
+         [this] {
+             const QString dataFirst =
+                 drives.add("famdata", {cdimage::data(300), cdimage::audio(cdimage::makePcm(4410, 72))});
+             cd.selectDrive(dataFirst);
+             cd.listTracks(dataFirst, 2, 1, {1, 2});
+             auto& r = make<g_frmCDRipper>(false);
+             WriteCDRipperLaunch(r, cd);
+             r.txtToPath->setEditText(dest + "/");
+             r.cboTargetFormat->setCurrentIndex(r.cboTargetFormat->findText(kWav));
+             r.cboFileName->setCurrentIndex(0);
+             r.chkOpenCDdrive->setChecked(false);
+             g_lWavChannels = 0; // mono: the track is decoded, past the gate
+         },
+         gateHeld},
+        {"Audio CD Maker",
+         [this] {
+             drive->insertMedium(burn::MediumKind::CdR);
+             auto& b = make<g_frmCDBurner>(false);
+             b.chkOpenCDdrive->setChecked(false);
+             QFile notes(src + "/notes.txt");
+             notes.open(QIODevice::WriteOnly);
+             notes.write("not audio");
+             notes.close();
+             addRow(notes.fileName());
+             addRow(wav("a.wav"));
+         },
+         gateHeld},
+        {"MP3 CD Maker",
+         [this] {
+             drive->insertMedium(burn::MediumKind::CdR);
+             auto& d = make<g_frmDataBurner3>(false);
+             const int v = d.cboDrv->findText(QStringLiteral("V:"), Qt::MatchStartsWith);
+             ASSERT_GE(v, 0);
+             d.setDrivePosition(v);
+             d.chkEraseTempfiles->setChecked(false);
+             d.chkOpenCDdrive->setChecked(false);
+             addRow(src + "/missing.wav");
+             addRow(wav("a.wav"));
+         },
+         gateHeld},
+    };
+    holdAtTheGates();
+    QStringList balloons;
+    QObject watching; // the balloons are heard while it lives
+    QObject::connect(&tray, &cSysTray::BalloonShown, &watching,
+                     [&](const QString& m, const QString&, int, int) { balloons << m; });
+    for (const Aborted& k : windows) {
+        SCOPED_TRACE(k.name);
+        QDir(dest).removeRecursively();
+        QDir().mkpath(dest);
+        gated = 0;
+        k.open();
+        ASSERT_NE(w, nullptr);
+        const QString title = w->jobTitle();
+        balloons.clear();
+        w->cmdConvert_Click();
+        ASSERT_TRUE(waitFor([&] { return k.held(); })) << w->logText().toStdString();
+        boxes.answer(MsgResult::Yes);
+        w->cmdAbort_Click();
+        ASSERT_TRUE(waitFor([&] { return !w->IsJobRunning(); })) << w->logText().toStdString();
+        EXPECT_EQ(boxes.pendingAnswers(), 0);
+
+        EXPECT_EQ(w->lblTitle->text(), title + " - Aborted.");
+        EXPECT_EQ(w->lblCurrentTrack->text(), "Aborted.");
+        EXPECT_FALSE(w->Caption().contains("Done")) << w->Caption().toStdString();
+        EXPECT_FALSE(balloons.isEmpty());
+        EXPECT_EQ(balloons.filter("Aborted.").size(), balloons.size()) << balloons.join('|').toStdString();
+        const QStringList log = logMessages(w->logText());
+        EXPECT_TRUE(log.filter("Done").isEmpty()) << w->logText().toStdString();
+        if (k.failsFirst) {
+            EXPECT_EQ(log.filter(QRegularExpression("^1 of 2 failed before the abort\\.$")).size(), 1)
+                << w->logText().toStdString();
+        }
         w->Unload();
         w.reset();
     }

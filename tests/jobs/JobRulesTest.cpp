@@ -76,13 +76,29 @@ TEST(OutputPath, JoinsWithOneSlashAndRefusesNamesOutsideTheDestination)
     EXPECT_EQ(GetSubFolder(false, "List"), "");
 
     EXPECT_EQ(CheckOutputPath("/music/", "a.mp3", "/music/List/a.mp3"), "");
-    for (const char* name : {"", ".", ".."})
-        EXPECT_FALSE(CheckOutputPath("/music/", name, JoinOutputPath("/music/", "", name)).isEmpty()) << name;
-    // A sub-folder typed as "../x" or a pattern line with "../" leaves the folder.
-    EXPECT_FALSE(CheckOutputPath("/music/", "a.mp3", JoinOutputPath("/music/", "../x/", "a.mp3")).isEmpty());
-    EXPECT_FALSE(CheckOutputPath("/music", "../a.mp3", JoinOutputPath("/music", "", "../a.mp3")).isEmpty());
-    EXPECT_FALSE(CheckOutputPath("/music2", "a", "/music/a").isEmpty());
-    EXPECT_FALSE(CheckOutputPath("relative/dir", "a.mp3", "relative/dir/a.mp3").isEmpty());
+    EXPECT_EQ(CheckOutputPath("/music", "a.mp3", "/music/a.mp3"), "");
+
+    struct Refused {
+        const char* destination;
+        const char* name;
+        QString path;
+    };
+    const Refused refused[] = {
+        {"/music/", "", JoinOutputPath("/music/", "", "")},
+        {"/music/", ".", JoinOutputPath("/music/", "", ".")},
+        {"/music/", "..", JoinOutputPath("/music/", "", "..")},
+        // A sub-folder typed as "../x" or a pattern line with "../" leaves the folder.
+        {"/music/", "a.mp3", JoinOutputPath("/music/", "../x/", "a.mp3")},
+        {"/music", "../a.mp3", JoinOutputPath("/music", "", "../a.mp3")},
+        // A sibling whose name begins with the destination's name is outside it.
+        {"/music", "a", "/music2/a"},
+        {"/music/", "a", "/music2/a"},
+        {"/music2", "a", "/music/a"},
+        {"relative/dir", "a.mp3", "relative/dir/a.mp3"},
+    };
+    for (const Refused& r : refused)
+        EXPECT_FALSE(CheckOutputPath(r.destination, r.name, r.path).isEmpty())
+            << r.destination << " " << r.name << " " << r.path.toStdString();
 }
 
 TEST(CreateID3TagsString, FullAndShortForms)

@@ -74,9 +74,12 @@ public:
             answers.pop_front();
         return a;
     }
+    std::function<void()> whileAsking; // what happens while the question is open
     bool confirmAbort() override
     {
         asked << "abort?";
+        if (whileAsking)
+            whileAsking();
         return abortAnswer;
     }
 };
@@ -183,8 +186,13 @@ TEST(JobRun, KindsOfWorkPassOverOrStopAsTheirRulesSay)
         EXPECT_EQ(rec.events, c.events);
         EXPECT_EQ(rec.endings, QList<JobRun::Ending>({c.ending}));
         EXPECT_EQ(run.failedCount(), c.failed);
+        EXPECT_EQ(run.hadErrors(), c.failed > 0);
         EXPECT_EQ(run.finishedSeconds(), c.finishedSecs);
         EXPECT_FALSE(run.isRunning());
+        // Cancel and a stopped split end the run as aborted; a joined file
+        // that never started did not run at all.
+        EXPECT_EQ(run.endedByAbort(),
+                  c.ending == JobRun::Ending::Cancelled || c.ending == JobRun::Ending::Stopped);
         // Exactly the items that ended done or failed were started; a
         // refused or declined one never reaches the control's start.
         const int finished = int(c.events.filter(QRegularExpression("^(done|failed) ")).size());
@@ -237,8 +245,13 @@ TEST(JobRun, CallsComeInTheRunsOrderAndTheTimeLeftFollowsProgress)
     EXPECT_EQ(control.calls.last(), "abort");
     EXPECT_EQ(rec.events, QStringList({"starting 1", "aborted"}));
     EXPECT_TRUE(rec.endings.isEmpty()); // the window's Abort ending is its own
+    EXPECT_TRUE(run.endedByAbort());
+    EXPECT_EQ(run.currentRow(), 1);
     EXPECT_FALSE(run.abort());          // nothing runs: no question
     EXPECT_EQ(handler.asked.size(), 2);
+    // The next run starts as no abort.
+    run.prepare({item(1, "a.wav")}, options);
+    EXPECT_FALSE(run.endedByAbort());
 }
 
 TEST(JobRun, OverwriteAllowedSkipsTheQuestion)
@@ -260,4 +273,27 @@ TEST(JobRun, OverwriteAllowedSkipsTheQuestion)
     ASSERT_TRUE(waitUntil([&] { return !rec.endings.isEmpty(); }));
     EXPECT_TRUE(handler.asked.isEmpty());
     EXPECT_EQ(rec.endings, QList<JobRun::Ending>({JobRun::Ending::Done}));
+}
+
+// The abort question is modal: an item that ends while it is open ends the
+// run as usual, and the Yes that follows aborts nothing.
+TEST(JobRun, AYesAfterTheRunEndedAbortsNothing)
+{
+    QTemporaryDir dir;
+    ScriptedControl control;
+    control.script = {'h'};
+    ScriptedHandler handler;
+    JobRun run(handler);
+    run.setControl(&control);
+    Recorder rec(run);
+    JobRun::Options options;
+    options.destination = dir.path();
+    run.prepare({item(1, "a.wav")}, options);
+    run.startNext();
+    handler.whileAsking = [&] { emit control.Done(); };
+    EXPECT_FALSE(run.abort());
+    EXPECT_FALSE(run.isRunning());
+    EXPECT_EQ(rec.endings, QList<JobRun::Ending>({JobRun::Ending::Done}));
+    EXPECT_FALSE(run.endedByAbort());
+    EXPECT_FALSE(control.calls.contains("abort"));
 }

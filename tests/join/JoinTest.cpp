@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using app::cAudioJoin;
 using namespace app::conv;
@@ -393,6 +394,44 @@ TEST(Join, AFolderThatCannotBeWrittenIsReported)
     EXPECT_EQ(e.name, QStringLiteral("Error"));
     EXPECT_EQ(e.value, kErrDestinationUnwritable) << e.text.toStdString();
     EXPECT_TRUE(jointest::filesIn(locked).isEmpty());
+}
+
+// The joined file takes its name only through the end step, which puts the
+// written file on the disk first. A file the end step cannot sync (here: one
+// created write-only, so it cannot be opened again to sync it) fails the join
+// and leaves nothing, under the final name or a temporary one; a file that
+// can be synced is complete under its name.
+TEST(Join, TheFileTakesItsNameOnlyOnceItIsOnTheDisk)
+{
+    ThreeSources s;
+    ASSERT_TRUE(s.ok());
+    const QString out = s.dir + QStringLiteral("/joined.wav");
+    const QStringList before = jointest::filesIn(s.dir);
+    auto joinTwo = [&] {
+        cAudioJoin j;
+        j.setDestinationFormat(1);
+        j.SetWAVFormat(app::WavFormatSettings{44100, 2, 16});
+        j.AddEntry(s.tone, -1, -1);
+        j.AddEntry(s.silence, -1, -1);
+        return jointest::join(j, out);
+    };
+    Event e;
+    {
+        testenv::PermissionsBind bind;
+        ASSERT_TRUE(bind.active()) << bind.why().toStdString();
+        const mode_t mask = ::umask(0477);
+        e = joinTwo();
+        ::umask(mask);
+    }
+    EXPECT_EQ(e.name, QStringLiteral("Error"));
+    EXPECT_EQ(e.value, kErrDestinationUnwritable) << e.text.toStdString();
+    EXPECT_TRUE(e.text.startsWith(QStringLiteral("Writing the destination file failed"))) << e.text.toStdString();
+    EXPECT_EQ(jointest::filesIn(s.dir), before);
+
+    e = joinTwo();
+    ASSERT_EQ(e.name, QStringLiteral("Done")) << e.text.toStdString();
+    EXPECT_EQ(fixtures::decodedFrames(out), 4 * 44100);
+    EXPECT_EQ(jointest::filesIn(s.dir), QStringList(before) << QStringLiteral("joined.wav"));
 }
 
 } // namespace

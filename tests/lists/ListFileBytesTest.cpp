@@ -133,7 +133,12 @@ TEST(ListFileLayout, RecordsKeepTheirPlaces)
              o.rows << added;
          },
          {"", "/a0", "/gone", "/bad", "/new"}},
-        {"clear", [](Opened& o) { o.layout.clearRows(); o.rows.clear(); }, {"", "/gone", "/bad"}},
+        {"remove every row", [](Opened& o) {
+             for (int i = 0; i < 3; ++i)
+                 o.layout.removeRow(1);
+             o.rows.clear();
+         },
+         {"", "/gone", "/bad"}},
         {"an added row exchanged with a read one", [](Opened& o) {
              ListRecord added;
              added.file = "/new";

@@ -163,12 +163,33 @@ TEST(ListFile, ReadingRecordsAndRanges)
         }
     }
 
-    // Tags from the file win when the option copies them.
-    facts.fileTags = QStringList{"A", "", "", "", "", "T", ""};
-    const auto row = RowFromRecord(rec("<Inc>1</Inc><COL_TAG_ALBUM>stored</COL_TAG_ALBUM>").records[0], facts);
-    ASSERT_TRUE(row);
-    EXPECT_EQ(row->cell("COL_TAG_ALBUM"), "A");
-    EXPECT_EQ(row->cell("COL_TAG_TITLE"), "T");
+    // The record's own tag fields win over the file's; only a record holding
+    // none takes the file's tags (when the option copies them).
+    const struct {
+        const char* fields;
+        bool holdsTags;
+        const char* album;
+        const char* title;
+    } tagCases[] = {
+        {"<COL_TAG_ALBUM>stored</COL_TAG_ALBUM>", true, "stored", ""},
+        {"<COL_TAG_TITLE></COL_TAG_TITLE>", true, "", ""},            // an empty field is kept too
+        {"<COL_TAG_TRACK>7", true, "", ""},                           // an opening tag alone counts
+        {"<Item Name>COL_TAG_TITLE</Item Name>", false, "A", "T"},    // the key as a value is no field
+        {"", false, "A", "T"},
+    };
+    for (const auto& c : tagCases) {
+        SCOPED_TRACE(c.fields);
+        const StoredRecord stored = rec(QStringLiteral("<Inc>1</Inc>") + c.fields).records[0];
+        EXPECT_EQ(HoldsTagFields(stored), c.holdsTags);
+        facts.fileTags = QStringList{"A", "", "", "", "", "T", ""};
+        const auto row = RowFromRecord(stored, facts);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->cell("COL_TAG_ALBUM"), c.album);
+        EXPECT_EQ(row->cell("COL_TAG_TITLE"), c.title);
+        facts.fileTags.reset();
+        EXPECT_EQ(RowFromRecord(stored, facts)->cell("COL_TAG_ALBUM"), c.holdsTags ? c.album : "")
+            << "without the option every record reads its own fields";
+    }
 }
 
 TEST(ListFile, DamagedFilesGiveTheirReadableRecords)

@@ -5,11 +5,12 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QProcess>
-#include <QScrollBar>
 #include <QTableView>
-#include <QTreeWidget>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -24,6 +25,7 @@
 #include "gui/lists/g_frmStat.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "support/AudioFixtures.h"
+#include "support/CappedChild.h"
 #include "support/CdImage.h"
 #include "support/FramedDisplay.h"
 #include "support/Screenshots.h"
@@ -156,7 +158,7 @@ TEST_F(ListWindowTest, Windows1252ListsOpenAndSaveByteForByte)
     const QString cafe = wav("café.wav");
     const QString band = wav("Motörhead.wav");
     const QString gone = media + "/usb/café/song.wav";
-    // A list of the earlier program: the Western code page, one byte per letter.
+    // A list in the Western code page (Windows-1252): one byte per letter.
     const QByteArray file = (record(cafe) + record(gone) + record(band, 0)).toLatin1() + "\r\n";
     ASSERT_TRUE(file.contains("caf\xE9/song.wav"));
     auto& w = loadListBytes(file);
@@ -250,9 +252,9 @@ TEST_F(ListWindowTest, HiddenRecordsStayBetweenTheirNeighbours)
          },
          {"*a2", "*gone", "bad", "*a0"}},
         {"add a file", [&] { w.AddPathsToList({wav("a3.wav")}); }, {"*a0", "*gone", "*a1", "bad", "*a2", "*a3"}},
-        {"Clear the List", [&] {
-             boxes.answer(MsgResult::Yes);
-             w.RequestRemoval("All");
+        {"remove every row", [&] {
+             w.cGrid1->view()->selectAll();
+             w.RequestRemoval("Item");
              w.tmrRemove->fire();
          },
          {"*gone", "bad"}},
@@ -270,10 +272,77 @@ TEST_F(ListWindowTest, HiddenRecordsStayBetweenTheirNeighbours)
         const QByteArray saved = readBytes(listPath);
         EXPECT_TRUE(saved.contains(gone.toUtf8()) && saved.contains(bad.toUtf8())) << "hidden records byte for byte";
     }
-    EXPECT_EQ(w.cGrid1->Rows(), 0) << "the cleared list shows no row";
+    EXPECT_EQ(w.cGrid1->Rows(), 0) << "the emptied list shows no row";
     w.cTreeView1_NodeClick(w.cTreeView1->SelectedNode());
     EXPECT_EQ(w.cGrid1->Rows(), 0);
     EXPECT_EQ(w.KeptRecords(), (QStringList{gone, bad}));
+}
+
+// "Remove All" and "Clear the Items List on exit" empty the file, records
+// that are not shown included: a source that comes back brings nothing back.
+TEST_F(ListWindowTest, EmptyingAListRemovesEveryRecord)
+{
+    const QString tone = wav("tone2.wav");
+    const QString gone = wav("gone.wav");
+    const QString away = media + "/gone.away";
+    const QString text = record(gone) + record(tone);
+    testsupport::ScriptedMessages boxes;
+    struct Case {
+        const char* name;
+        std::function<void(class frmMain&)> empty;
+        std::function<class frmMain&()> reopen;
+    };
+    const Case cases[] = {
+        {"Remove All",
+         [&](class frmMain& w) {
+             boxes.answer(MsgResult::Yes);
+             w.m_cMenu_Click("Clear the List");
+             w.tmrRemove->fire();
+             EXPECT_EQ(w.cGrid1->Rows(), 0);
+             EXPECT_FALSE(w.picEmptyMsg->isHidden());
+             EXPECT_EQ(w.cStatusBar1->PanelText("Items List Properties"), "0 Items, 0 KB, 00:00:00");
+         },
+         [&]() -> class frmMain& {
+             // Another node, then the list again.
+             class frmMain& w = app::frmMain();
+             w.cTreeView1_NodeClick(w.listsRoot());
+             w.cTreeView1_NodeClick(w.cTreeView1->Nodes().Item(listPath));
+             return w;
+         }},
+        {"Clear the Items List on exit",
+         [&](class frmMain& w) {
+             g_bDisplayMSGWhenExit = false;
+             g_bClearOnExit = true;
+             ASSERT_TRUE(w.Unload());
+             g_bAppExiting = false;
+             g_bClearOnExit = false;
+         },
+         [&]() -> class frmMain& {
+             discardWindows();
+             return loadMain();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::exists(gone));
+        discardWindows();
+        auto& w = loadList(text);
+        ASSERT_TRUE(QFile::rename(gone, away)) << "the source is missing when the list opens";
+        w.cTreeView1_NodeClick(w.cTreeView1->SelectedNode());
+        ASSERT_EQ(column(w, "Item Name"), QStringList{"tone2.wav"});
+        ASSERT_EQ(w.KeptRecords().size(), 1);
+
+        c.empty(w);
+        EXPECT_EQ(readBytes(listPath), QByteArray("\r\n")) << "CR LF alone";
+
+        ASSERT_TRUE(QFile::rename(away, gone)) << "the source comes back";
+        class frmMain& again = c.reopen();
+        EXPECT_EQ(again.cTreeView1->SelectedNode().Key(), listPath);
+        EXPECT_EQ(again.cGrid1->Rows(), 0);
+        EXPECT_TRUE(again.KeptRecords().isEmpty());
+        EXPECT_EQ(readBytes(listPath), QByteArray("\r\n"));
+    }
+    EXPECT_EQ(boxes.count(), 1) << "only Remove All asks";
 }
 
 TEST_F(ListWindowTest, AFailedSaveSaysSo)
@@ -290,6 +359,58 @@ TEST_F(ListWindowTest, AFailedSaveSaysSo)
     w.ClearList(true);
     EXPECT_EQ(w.cStatusBar1->PanelText("Main"), message);
     EXPECT_TRUE(QFileInfo(listPath).isDir());
+}
+
+// The disk fills up (a file-size cap in a child process) while a file is
+// added, a mark toggled or the list cleared: the status says the list was
+// not saved, the file keeps every byte and no temporary file stays beside it,
+// so the list opens as it was.
+TEST_F(ListWindowTest, AFullDiskKeepsTheListFileAndSaysSo)
+{
+    if (testenv::runInCappedChildren({0, 4096}))
+        return;
+    const rlim_t cap = testenv::childFileSizeCap();
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += record(wav(QStringLiteral("item %1.wav").arg(i)));
+    auto& w = loadList(text);
+    const QByteArray old = readBytes(listPath);
+    ASSERT_GT(old.size(), 4096);
+    const QStringList entries = QDir(listsFolder()).entryList(QDir::Files | QDir::Hidden);
+    const QString added = wav("added.wav");
+    testsupport::ScriptedMessages boxes;
+    struct Case {
+        const char* name;
+        std::function<void()> op;
+        bool small; // writes less than 4096 bytes
+    };
+    const Case cases[] = {
+        {"add a file", [&] { w.AddPathsToList({added}); }, false},
+        {"toggle a mark", [&] {
+             w.cGrid1->setSelectedRow(2);
+             w.cGrid1->setSelectedCol(1);
+             w.cGrid1_MouseUp(1, 0, 100, 10);
+         }, false},
+        {"mark all", [&] { w.MarkAllItems(false); }, false},
+        {"Clear the List", [&] { w.ClearList(true); }, true},
+    };
+    for (const Case& c : cases) {
+        if (c.small && cap > 0)
+            continue;
+        SCOPED_TRACE(testing::Message() << c.name << ", files capped at " << cap << " bytes");
+        w.cTreeView1_NodeClick(w.cTreeView1->SelectedNode());
+        ASSERT_EQ(w.cGrid1->Rows(), 12);
+        w.cStatusBar1->setPanelText("Main", "");
+        {
+            testenv::FileSizeCap full(cap);
+            c.op();
+        }
+        EXPECT_EQ(w.cStatusBar1->PanelText("Main"), "Cannot save the list " + listPath);
+        EXPECT_EQ(readBytes(listPath), old);
+        EXPECT_EQ(QDir(listsFolder()).entryList(QDir::Files | QDir::Hidden), entries);
+    }
+    w.cTreeView1_NodeClick(w.cTreeView1->SelectedNode());
+    EXPECT_EQ(w.cGrid1->Rows(), 12);
 }
 
 TEST_F(ListWindowTest, RowOperationsLeaveTheirListFiles)
@@ -443,6 +564,30 @@ TEST_F(ListWindowTest, AddingFilesThroughTheDialogAndDrops)
     EXPECT_EQ(fileItems().size(), 3);
 }
 
+TEST_F(ListWindowTest, FilesDroppedOnTheEmptyListPanelOrItsLabelsAreAdded)
+{
+    auto& w = loadList("");
+    ASSERT_FALSE(w.picEmptyMsg->isHidden());
+    EXPECT_EQ(w.lblEmptylist->parentWidget(), w.picEmptyMsg);
+    EXPECT_EQ(w.lblAddorDrag->parentWidget(), w.picEmptyMsg);
+    EXPECT_EQ(w.lblEmptylist->text(), "Empty list.");
+    EXPECT_EQ(w.lblAddorDrag->text(), "Add or Drag and Drop audio items to here.");
+    int rows = 0;
+    for (QWidget* target : {w.picEmptyMsg, static_cast<QWidget*>(w.lblEmptylist), static_cast<QWidget*>(w.lblAddorDrag)}) {
+        SCOPED_TRACE(target->metaObject()->className());
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(wav(QStringLiteral("drop%1.wav").arg(rows)))});
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        EXPECT_EQ(w.cGrid1->Rows(), ++rows);
+    }
+    EXPECT_EQ(fileItems(), (QStringList{"*drop0", "*drop1", "*drop2"}));
+    EXPECT_TRUE(w.picEmptyMsg->isHidden());
+}
+
 TEST_F(ListWindowTest, CancelDuringTheFirstOfFiveFilesKeepsOneRow)
 {
     auto& w = loadList("");
@@ -531,10 +676,11 @@ TEST_F(ListWindowTest, CdImageTracksAndThePoll)
     EXPECT_EQ(w.cTreeView1->SelectedNode().Key(), drive.Key());
 }
 
-// Run by the next test only: under a window manager, with real fonts, every
-// text of the main window is drawn whole at its default size, and the grids
-// take the room a maximised window gives.
-TEST_F(ListWindowTest, DISABLED_TextsAreDrawnWholeUnderAWindowManager)
+// Run by the next test only: under a window manager, with real fonts, the
+// empty-list notice is drawn whole at the default size, the tree and the info
+// grid keep their widths, and the items grid takes the room a maximised
+// window gives.
+TEST_F(ListWindowTest, DISABLED_TheNoticeAndTheWidthsUnderAWindowManager)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     // The view the installation ships: title strip, player and graphs shown.
@@ -557,42 +703,24 @@ TEST_F(ListWindowTest, DISABLED_TextsAreDrawnWholeUnderAWindowManager)
 
     // The empty list opened first: its notice, every line whole, over the grid.
     ASSERT_TRUE(w.picEmptyMsg->isVisible());
-    const QFontMetrics noticeFont(w.picEmptyMsg->font());
-    for (const QString& line : w.picEmptyMsg->text().split('\n', Qt::SkipEmptyParts))
-        EXPECT_LE(noticeFont.horizontalAdvance(line), w.picEmptyMsg->contentsRect().width()) << line.toStdString();
+    for (QLabel* line : {w.lblEmptylist, w.lblAddorDrag}) {
+        EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->contentsRect().width())
+            << line->text().toStdString();
+        EXPECT_TRUE(w.picEmptyMsg->rect().contains(line->geometry()));
+    }
     EXPECT_GE(w.picEmptyMsg->x(), w.cGrid1->x());
     EXPECT_LE(w.picEmptyMsg->geometry().right(), w.cGrid1->geometry().right());
 
-    // The list's caption in the tree, whole and inside the tree.
-    QTreeWidget* tree = w.cTreeView1->view();
-    const QList<QTreeWidgetItem*> found = tree->findItems("New Items List 1", Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(found.size(), 1);
-    const QRect caption = tree->visualItemRect(found[0]);
-    EXPECT_GE(caption.width(), tree->iconSize().width() + QFontMetrics(tree->font()).horizontalAdvance("New Items List 1"));
-    EXPECT_LE(caption.right(), tree->viewport()->width());
-    EXPECT_FALSE(tree->horizontalScrollBar()->isVisible()) << "no caption needs scrolling at the default size";
-
-    // The info grid: every name and value as wide as its text; the rows down
-    // to "Format" inside the grid (the rest scroll into view).
+    // The tree keeps its width whatever its captions; the info grid its two
+    // column widths (a longer text is cut, as in any grid).
+    EXPECT_EQ(w.cTreeView1->width(), 2535 / 15);
     w.cTreeView1_NodeClick(w.cTreeView1->Nodes().Item(listPath));
     settle();
     ASSERT_EQ(w.cGrid1->Rows(), 1);
-    QTableView* info = w.cGridInfo->view();
-    const QFontMetrics infoFont(info->font());
     ASSERT_EQ(w.cGridInfo->Rows(), 9);
-    for (int r = 1; r <= w.cGridInfo->Rows(); ++r) {
-        for (int c = 1; c <= 2; ++c) {
-            const QString text = w.cGridInfo->Cell(r, c).Text();
-            SCOPED_TRACE(text.toStdString());
-            EXPECT_FALSE(text.isEmpty());
-            const QRect cell = info->visualRect(info->model()->index(r - 1, c - 1));
-            EXPECT_GE(cell.width(), infoFont.horizontalAdvance(text) + 6);
-            EXPECT_LE(cell.right(), info->viewport()->width());
-            if (r <= 5) {
-                EXPECT_LE(cell.bottom(), info->viewport()->height()) << "row " << r;
-            }
-        }
-    }
+    QHeaderView* infoHeader = w.cGridInfo->view()->horizontalHeader();
+    EXPECT_EQ(infoHeader->sectionSize(0), 70);
+    EXPECT_EQ(infoHeader->sectionSize(1), 130);
 
     // Maximised: the items grid and its last column take the room.
     QTableView* items = w.cGrid1->view();
@@ -606,12 +734,15 @@ TEST_F(ListWindowTest, DISABLED_TextsAreDrawnWholeUnderAWindowManager)
               lastColumn + 200);
     EXPECT_LE(items->horizontalHeader()->length(), items->viewport()->width() + 1) << "the columns fill the grid";
     EXPECT_GE(items->horizontalHeader()->length(), items->viewport()->width() - 1);
+    EXPECT_EQ(w.cTreeView1->width(), 2535 / 15);
+    EXPECT_EQ(infoHeader->sectionSize(0), 70);
+    EXPECT_EQ(infoHeader->sectionSize(1), 130);
     testsupport::keepScreenshot(w.grab().toImage(), "main-window-maximised.png");
     w.Unload();
     g_bAppExiting = false;
 }
 
-TEST(TextsUnderAWindowManager, TheMainWindowsTextsAreDrawnWhole)
+TEST(MainWindowUnderAWindowManager, TheNoticeIsWholeAndTheWidthsAreKept)
 {
     testsupport::FramedDisplay display;
     ASSERT_TRUE(display.error().isEmpty()) << display.error().toStdString();
@@ -622,7 +753,7 @@ TEST(TextsUnderAWindowManager, TheMainWindowsTextsAreDrawnWhole)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=ListWindowTest.DISABLED_TextsAreDrawnWholeUnderAWindowManager"});
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=ListWindowTest.DISABLED_TheNoticeAndTheWidthsUnderAWindowManager"});
     const bool finished = child.waitForFinished(120000);
     if (!finished) {
         child.kill();

@@ -1,11 +1,13 @@
 // The main window as its load builds it: panels, menus, bars, tree, first
 // list, size, layout and the clicks that reach the dispatcher.
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
@@ -456,14 +458,26 @@ TEST_F(MainWindowTest, NotesPanelPreview)
 
 TEST_F(MainWindowTest, LayoutOfTheRealPanesAndTheSplitter)
 {
+    // A name no tree of that width shows whole: the tree keeps its width.
+    makeFile(listsFolder() + "A list whose name is far longer than the tree is wide.flst");
     auto& w = loadMain();
+    EXPECT_EQ(w.cTreeView1->Width(), 2535);
     w.Show();
     w.setWidth(15000);
     w.setHeight(9000);
     settle();
     w.Form_Resize();
     const MainPanes p = w.currentPanes();
+    EXPECT_EQ(p.cTreeView1.width, 2535);
     EXPECT_EQ(p.cTreeView1.left, 120);
+    // The info grid's two columns keep their widths in a wider window.
+    const QHeaderView* info = w.cGridInfo->view()->horizontalHeader();
+    EXPECT_EQ(info->sectionSize(0), 70);
+    EXPECT_EQ(info->sectionSize(1), 130);
+    // The player's time panel holds the position and the length.
+    EXPECT_EQ(w.lblCurrentPositionSec->parentWidget(), w.picPlayTime);
+    EXPECT_EQ(w.lbTotalLengthSec->parentWidget(), w.picPlayTime);
+    EXPECT_EQ(w.picPlayTime->parentWidget(), w.picPlayer);
     EXPECT_EQ(p.cGrid1.top, p.cTreeView1.top);
     EXPECT_EQ(p.cGridInfo.left, p.cGrid1.left + p.cGrid1.width);
     EXPECT_EQ(p.picPlayer.top, p.cGridInfo.top + p.cGridInfo.height);

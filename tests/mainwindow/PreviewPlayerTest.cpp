@@ -423,7 +423,7 @@ TEST_F(PreviewPlayerTest, AMissingFileIsNamedAndTheListReloadedKeepingItsRecord)
     EXPECT_TRUE(ReadListFile(listPath).contains(b));
 }
 
-TEST_F(PreviewPlayerTest, AnEmptyListPlaysNothingAndAFailingPlaySaysWhy)
+TEST_F(PreviewPlayerTest, AnEmptyListPlaysNothingAndAFailingPlayChangesNothing)
 {
     auto& w = loadList({});
     ASSERT_EQ(w.cGrid1->Rows(), 0);
@@ -431,15 +431,20 @@ TEST_F(PreviewPlayerTest, AnEmptyListPlaysNothingAndAFailingPlaySaysWhy)
     EXPECT_FALSE(w.IsPreviewPlaying());
     EXPECT_EQ(mainPanel(w), "Ready.");
 
-    // A device the system does not have: nothing plays, the panel tells why.
+    // A device the system does not have: nothing plays and nothing changes.
     w.AddPathsToList({wav(QStringLiteral("a.wav"), 0.3, 8000, 1)});
     ASSERT_EQ(w.cGrid1->Rows(), 1);
     w.cGrid1->setSelectedRow(1);
+    w.cStatusBar1->setPanelText(QStringLiteral("Main"), QStringLiteral("before the play"));
+    const QString length = w.lbTotalLengthSec->text();
+    const int sliderMax = w.cSlider1->Max();
     g_lPlayDevice = 99;
     click(w, "Play");
     EXPECT_FALSE(w.IsPreviewPlaying());
-    EXPECT_EQ(mainPanel(w), w.cPlayer1->GetErrorText(kPlayerBadDevice));
+    EXPECT_EQ(mainPanel(w), "before the play");
     EXPECT_EQ(w.cStatusBar1->PanelIcon(QStringLiteral("Main")), 47);
+    EXPECT_EQ(w.lbTotalLengthSec->text(), length);
+    EXPECT_EQ(w.cSlider1->Max(), sliderMax);
     EXPECT_EQ(boldRows(w), 0);
     EXPECT_FALSE(w.tmSlider->Enabled());
     EXPECT_FALSE(w.PlayingNode());

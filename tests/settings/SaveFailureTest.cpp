@@ -12,6 +12,9 @@
 #include "base/common/AppPaths.h"
 #include "base/common/RegistryHive.h"
 #include "base/common/RegistryValue.h"
+#include "base/common/PathHistory.h"
+#include "base/common/TextFiles.h"
+#include "support/CappedChild.h"
 #include "support/PermissionsBind.h"
 
 #include <cerrno>
@@ -133,7 +136,36 @@ TEST_F(SaveFailureTest, FormatOkOnAReadOnlyStoreGivesTheSystemsReason)
     EXPECT_EQ(g_lWavSamples, 8000);
 }
 
-TEST_F(SaveFailureTest, TheTestButtonsReportASoundOrProgramThatFails)
+// A lists folder chosen while the disk is full (a file-size cap in a child
+// process): the folder history keeps every byte, a message says why it was
+// not saved, and the box keeps the chosen folder.
+TEST_F(SaveFailureTest, AFolderChosenOnAFullDiskKeepsTheHistoryAndSaysWhy)
+{
+    if (testenv::runInCappedChildren({0, 4096}))
+        return;
+    QStringList folders;
+    for (int i = 0; i < kPathHistoryMax; ++i)
+        folders << QStringLiteral("/music/") + QString(300, QLatin1Char('a' + i)) + QLatin1Char('/');
+    ASSERT_TRUE(WriteTextFile(folders.join(QStringLiteral("\r\n")), PathHistoryFile()));
+    frmOptions().Load();
+    const QString old = ReadTextFile(PathHistoryFile());
+    ASSERT_GT(old.size(), 4096);
+    const QString chosen = testenv::freshDir(QStringLiteral("chosen"));
+    testenv::ScriptedDialogs dialogs;
+    dialogs.queueFolder(chosen);
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
+    {
+        testenv::FileSizeCap full(testenv::childFileSizeCap());
+        frmOptions().cmdSelectPath_Click();
+    }
+    EXPECT_EQ(frmOptions().txtToPath->currentText(), chosen + QLatin1Char('/'));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, PathHistorySaveFailedText(QString::fromLocal8Bit(std::strerror(EFBIG))));
+    EXPECT_EQ(ReadTextFile(PathHistoryFile()), old);
+}
+
+TEST_F(SaveFailureTest, TheSoundTestReportsASoundThatFailsTheProgramTestNothing)
 {
     const QString dir = testenv::freshDir(QStringLiteral("test-buttons"));
     frmOptions().Load();
@@ -144,16 +176,15 @@ TEST_F(SaveFailureTest, TheTestButtonsReportASoundOrProgramThatFails)
     frmOptions().txtAppNotice->setPlainText(dir + QStringLiteral("/no-such-program --flag"));
 
     testsupport::ScriptedMessages boxes;
-    boxes.answer(MsgResult::OK).answer(MsgResult::OK);
+    boxes.answer(MsgResult::OK);
     frmOptions().cmdTestSound->click();
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, QStringLiteral("The sound cannot be played: ") + missing);
     EXPECT_FALSE(frmOptions().soundPlayer().isPlaying());
 
+    // A program that does not start is ignored: no message, the window stays as it was.
     frmOptions().cmdTestApp->click();
-    ASSERT_EQ(boxes.count(), 2);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("The program cannot be started: ") + dir
-                                              + QStringLiteral("/no-such-program\n\n")))
-        << boxes.last().text.toStdString();
-    EXPECT_GT(boxes.last().text.size(), QStringLiteral("The program cannot be started: ").size() + dir.size() + 18);
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(frmOptions().cmdTestApp->isEnabled());
+    EXPECT_EQ(frmOptions().txtAppNotice->toPlainText(), dir + QStringLiteral("/no-such-program --flag"));
 }

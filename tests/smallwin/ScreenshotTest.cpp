@@ -12,6 +12,7 @@
 #include "base/common/SplashStatus.h"
 #include "base/settings/TitleColours.h"
 #include "gui/common/frmAbout.h"
+#include "components/platform/Shape.h"
 #include "gui/common/g_frmSplash.h"
 
 using namespace app;
@@ -69,7 +70,9 @@ TEST(Screenshots, Splash)
     const QRect status = areaOf(splash.lblStat, &splash);
     const QColor face = splash.palette().color(QPalette::Window);
     EXPECT_GT(status.width() * status.height() - pixelsNear(image, status, face), 10);
-    // The outline around the window, and nothing else painted over the plain face.
+    // The outline around the window (Shape1 over the whole window), and
+    // nothing else painted over the plain face.
+    EXPECT_EQ(splash.Shape1->geometry(), splash.rect());
     const QRgb outline = splash.palette().color(QPalette::Inactive, QPalette::Mid).rgb();
     EXPECT_EQ(image.pixel(0, 0), outline);
     EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), outline);

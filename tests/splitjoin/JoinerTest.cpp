@@ -103,6 +103,10 @@ TEST_F(JoinerTest, LoadStatesTheJoinersOwnControls)
     EXPECT_FALSE(w->chkOverWrite->isVisibleTo(w->TabSettings));
     EXPECT_FALSE(w->lblTimeLeft->isVisibleTo(w.get()));
     EXPECT_TRUE(w->txtJoinedFileName->isVisibleTo(w->TabSettings));
+    EXPECT_EQ(w->findChild<QLabel*>("Label4"), w->Label4);
+    EXPECT_EQ(w->Label4->text(), "Destination:");
+    EXPECT_EQ(w->findChild<QLabel*>("Label5"), w->Label5);
+    EXPECT_EQ(w->Label5->text(), "Audio Format:");
 
     // A fresh window shows the design text, whatever the last one held.
     g_frmJoiner again;
@@ -130,6 +134,7 @@ TEST_F(JoinerTest, ThreeRatesJoinToTheSumOfTheirSamplesInOrder)
     EXPECT_EQ(l[0], "Preparing to join: 3 tracks.");
     EXPECT_EQ(l[1], "Destination format: WAV");
     EXPECT_EQ(l.mid(2), QStringList({"Add a.wav...", "Add b.wav...", "Add c.wav...", "Done."}));
+    EXPECT_EQ(w->m_lLastLoggedEntry, 3);
     EXPECT_EQ(w->prgTotal->Value(), 300);
     EXPECT_EQ(w->prgTotal->Max(), 300);
     EXPECT_EQ(w->lblFilesToConvert->text(), "Files: 3/3");
@@ -200,15 +205,19 @@ TEST_F(JoinerTest, OverwriteNoAndCancelStartNothing)
     f.write("old");
     f.close();
     testsupport::ScriptedMessages boxes;
-    for (MsgResult answer : {MsgResult::No, MsgResult::Cancel}) {
+    // The Join button takes the answer; the procedure behind it tells which.
+    boxes.answer(MsgResult::No);
+    w->cmdConvert_Click();
+    const std::pair<MsgResult, int32_t> answers[] = {{MsgResult::No, 1}, {MsgResult::Cancel, 2}};
+    for (const auto& [answer, result] : answers) {
         boxes.answer(answer);
-        w->cmdConvert_Click();
+        EXPECT_EQ(w->JoinFiles(), result);
         EXPECT_FALSE(w->IsJobRunning());
         EXPECT_FALSE(w->cAudioJoin1->isJoining());
         EXPECT_EQ(log().last(), "File already exists.");
         EXPECT_TRUE(w->cmdExit->isEnabled());
     }
-    ASSERT_EQ(boxes.count(), 2);
+    ASSERT_EQ(boxes.count(), 3);
     EXPECT_EQ(boxes.last().text, "The file: '" + out + "' already exists.\r\n\r\nOverwrite it?");
     EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(boxes.last().icon, MsgIcon::Information);

@@ -17,7 +17,9 @@
 #include "components/winctl/XP_ProgressBar.h"
 #include "components/winctl/cStatusBar.h"
 #include "components/winctl/cTabControl.h"
+#include "components/join/cAudioJoin.h"
 #include "gui/splitjoin/g_frmSplitter.h"
+#include "join/JoinHarness.h"
 #include "jobs/JobFixture.h"
 #include "support/AudioFixtures.h"
 #include "support/ModalDriver.h"
@@ -39,34 +41,44 @@ struct PlanCase {
     bool byParts;
     const char* value;
     int parts;        // 0: refused
-    int32_t length;
-    SplitPart last;
-    int32_t barMax;
+    int32_t length;   // what every part but the last asks for
+    SplitPart last;   // length 0: to the end of the source
 };
 
 TEST(SplitPlan, PartsStartsLengthsAndBarMaximum)
 {
     const PlanCase cases[] = {
-        {60000, true, "6", 6, 10, {50, 10}, 600},
-        {61500, true, "6", 7, 10, {60, 2}, 700},   // the last part asks only for what is left
-        {64000, true, "6", 6, 11, {55, 9}, 600},
-        {60000, true, "1", 1, 60, {0, 60}, 100},
-        {61500, false, "10", 7, 10, {60, 2}, 700},
-        {10500, false, "10", 2, 10, {10, 1}, 200},
-        {10000, false, "10", 0, 0, {}, 0},         // a part as long as the source
-        {10000, true, "100", 0, 0, {}, 0},         // parts under a second
-        {0, true, "6", 0, 0, {}, 0},               // nothing to split
-        {60000, true, "0", 0, 0, {}, 0},
-        {60000, true, "-1", 0, 0, {}, 0},
-        {60000, true, "0.4", 0, 0, {}, 0},
-        {60000, true, "2.5", 0, 0, {}, 0},
-        {60000, true, "abc", 0, 0, {}, 0},
-        {60000, true, "", 0, 0, {}, 0},
-        {60000, false, "0", 0, 0, {}, 0},
-        {60000, false, "-1", 0, 0, {}, 0},
-        {60000, false, "0.4", 0, 0, {}, 0},
-        {60000, false, "abc", 0, 0, {}, 0},
-        {60000, false, "1.5", 30, 2, {58, 2}, 3000}, // a half rounds to even
+        // By parts: exactly N, the last to the end of the source.
+        {60000, true, "6", 6, 10, {50, 0}},
+        {61500, true, "6", 6, 10, {50, 0}},   // five of 10 s, one of 11.5 s
+        {25000, true, "6", 6, 4, {20, 0}},    // five of 4 s, one of 5 s
+        {64000, true, "6", 6, 11, {55, 0}},   // rounded up: the last has 9 s
+        {6000, true, "4", 4, 1, {3, 0}},      // 2 s would leave the last part nothing
+        {6400, true, "4", 4, 2, {6, 0}},      // 2 s still leaves 0.4 s
+        {9000, true, "6", 6, 1, {5, 0}},      // 1.5 rounds to 2: 5 x 2 passes the end
+        {15500, true, "10", 10, 1, {9, 0}},   // 1.55 rounds to 2: 9 x 2 passes the end
+        {4000, true, "4", 4, 1, {3, 0}},
+        {60000, true, "1", 1, 60, {0, 0}},
+        {3500, true, "4", 4, 1, {3, 0}},      // 0.875 rounds to 1; the last has 0.5 s
+        {2500, true, "4", 0, 0, {}},          // 0.625 rounds to 1, but 3 x 1 passes the end
+        {10000, true, "100", 0, 0, {}},       // under a second a part
+        // By seconds: parts while the start lies before the end.
+        {61500, false, "10", 7, 10, {60, 2}},
+        {10500, false, "10", 2, 10, {10, 1}},
+        {60000, false, "1.5", 30, 2, {58, 2}}, // a half rounds to even
+        {10000, false, "10", 0, 0, {}},        // a part as long as the source
+        // Values that give no split.
+        {0, true, "6", 0, 0, {}},
+        {60000, true, "0", 0, 0, {}},
+        {60000, true, "-1", 0, 0, {}},
+        {60000, true, "0.4", 0, 0, {}},
+        {60000, true, "2.5", 0, 0, {}},
+        {60000, true, "abc", 0, 0, {}},
+        {60000, true, "", 0, 0, {}},
+        {60000, false, "0", 0, 0, {}},
+        {60000, false, "-1", 0, 0, {}},
+        {60000, false, "0.4", 0, 0, {}},
+        {60000, false, "abc", 0, 0, {}},
     };
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 ms, %2 %3").arg(c.sourceMs).arg(c.byParts ? "parts" : "seconds", c.value).toStdString());
@@ -76,15 +88,17 @@ TEST(SplitPlan, PartsStartsLengthsAndBarMaximum)
             continue;
         }
         ASSERT_TRUE(plan.has_value());
-        EXPECT_EQ(plan->parts.size(), c.parts);
+        ASSERT_EQ(plan->parts.size(), c.parts);
         EXPECT_EQ(plan->partLength, c.length);
-        EXPECT_EQ(plan->barMaximum, c.barMax);
+        EXPECT_EQ(plan->barMaximum, c.parts * 100);
         for (int i = 0; i < plan->parts.size(); ++i)
             EXPECT_EQ(plan->parts[i].start, i * c.length);
         for (int i = 0; i + 1 < plan->parts.size(); ++i)
             EXPECT_EQ(plan->parts[i].length, c.length);
         EXPECT_EQ(plan->parts.last().start, c.last.start);
         EXPECT_EQ(plan->parts.last().length, c.last.length);
+        // Every part holds something of the source.
+        EXPECT_LT(int64_t(plan->parts.last().start) * 1000, c.sourceMs);
     }
     EXPECT_EQ(SourceTooSmallMessage(), "Source file length is to small." + QString(7, ' '));
 }
@@ -190,6 +204,10 @@ TEST_F(SplitterTest, LoadStatesTheSplittersOwnControls)
     EXPECT_FALSE(w->cboFileName->isVisibleTo(w->TabSettings));
     EXPECT_TRUE(w->chkOverWrite->isVisibleTo(w->TabSettings));
     EXPECT_FALSE(w->lblTimeLeft->isVisibleTo(w.get()));
+    EXPECT_EQ(w->findChild<QLabel*>("Label4"), w->Label4);
+    EXPECT_EQ(w->Label4->text(), "Destination:");
+    EXPECT_EQ(w->findChild<QLabel*>("Label5"), w->Label5);
+    EXPECT_EQ(w->Label5->text(), "Audio Format:");
 
     w->ptnSplitBySecs->click();
     EXPECT_FALSE(w->txtSplitParts->isEnabled());
@@ -205,36 +223,41 @@ TEST_F(SplitterTest, LoadStatesTheSplittersOwnControls)
     EXPECT_EQ(w->txtSplitSecs->text(), "1a");
 }
 
-TEST_F(SplitterTest, SixtyOneAndAHalfSecondsSplitIntoSevenWavFilesOfAllTheSamples)
+TEST_F(SplitterTest, SixtyOneAndAHalfSecondsInSixPartsJoinBackToTheSource)
 {
     const QString src = source(61.5);
     byParts("6");
     runToEnd();
     ASSERT_EQ(w->lblCurrentTrack->text(), "Done.") << w->logText().toStdString();
-    const QStringList files = outputs();
-    ASSERT_EQ(files.size(), 7);
-    qint64 total = 0;
-    QByteArray joined;
-    for (int n = 1; n <= 7; ++n) {
+    ASSERT_EQ(outputs().size(), 6) << outputs().join(' ').toStdString();
+    // Five parts of 10 s and the last to the end of the source.
+    cAudioJoin joiner;
+    joiner.setDestinationFormat(1);
+    joiner.SetWAVFormat(WavFormatSettings{44100, 2, 16}); // the source's own layout
+    for (int n = 1; n <= 6; ++n) {
         const QString f = dest + QStringLiteral("/Part_%1_src.WAV").arg(n);
-        const qint64 frames = fixtures::decodedFrames(f);
-        EXPECT_EQ(frames, n < 7 ? 10 * 44100 : 44100 * 3 / 2) << n;
-        total += frames;
-        joined += fixtures::decodePcm16(f);
+        EXPECT_EQ(fixtures::decodedFrames(f), n < 6 ? 10 * 44100 : 44100 * 23 / 2) << n;
+        joiner.AddEntry(f, -1, -1);
     }
-    EXPECT_EQ(total, fixtures::decodedFrames(src));
-    EXPECT_TRUE(joined == fixtures::decodePcm16(src));
+    const QString joined = dir + "/joined.wav";
+    ASSERT_EQ(jointest::join(joiner, joined).name, "Done");
+    EXPECT_TRUE(fixtures::decodePcm16(joined) == fixtures::decodePcm16(src));
 
     const QStringList l = log();
     EXPECT_EQ(l[0], "Preparing to split: src.wav..");
     EXPECT_EQ(l[1], "Destination format: WAV");
-    EXPECT_EQ(l.count("Start to split: src.wav..."), 7);
-    EXPECT_EQ(l.count("Done."), 7);
-    EXPECT_EQ(w->prgTotal->Max(), 700);
-    EXPECT_EQ(w->prgTotal->Value(), 700);
+    EXPECT_EQ(l.count("Start to split: src.wav..."), 6);
+    EXPECT_EQ(l.count("Done."), 6);
+    EXPECT_EQ(w->prgTotal->Max(), 600);
+    EXPECT_EQ(w->prgTotal->Value(), 600);
     EXPECT_EQ(w->windowTitle(), g_sProductName + " " + g_sVersion);
     EXPECT_EQ(balloons, QStringList({"Done."}));
     EXPECT_TRUE(w->cmdConvert->isEnabled());
+    // The run state names the last part.
+    EXPECT_EQ(w->m_lSourceMs, 61500);
+    EXPECT_EQ(w->m_lPartLength, 10);
+    EXPECT_EQ(w->m_lPartNumber, 6);
+    EXPECT_EQ(w->m_lPartStart, 50);
 }
 
 TEST_F(SplitterTest, Mp3PartsDecodeBackWithTheirOwnTrackNumbers)
@@ -313,7 +336,7 @@ TEST_F(SplitterTest, AnErrorOnPartTwoOfThreeGoesOnWithoutTheCountdown)
 {
     source(30.0);
     byParts("3");
-    ASSERT_TRUE(QDir(dest).mkdir("Part_2_src.WAV")); // part 2 cannot be written
+    ASSERT_TRUE(QDir(dest).mkdir("Part_2_src.WAV")); // the second piece cannot be written
     w->chkOverWrite->setChecked(true);
     w->chkTurnOffComputer->setChecked(true);
     w->chkPlaySound->setChecked(true);

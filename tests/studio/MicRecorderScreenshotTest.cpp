@@ -1,5 +1,5 @@
 // A picture of the Audio Recorder after a short recording: the window must
-// draw its own controls in the program's colours, the log readable inside it.
+// draw its own controls in the program's colours.
 // With TREVANTO_SCREENSHOT_DIR set the picture is also saved there for the
 // documentation (run under xvfb-run with QT_QPA_PLATFORM=xcb).
 #include <QDir>

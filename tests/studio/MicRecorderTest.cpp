@@ -143,11 +143,13 @@ TEST_F(MicRecorderTest, LoadGivesTheDefaultsAndOneLogLine)
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
     EXPECT_FALSE(w.tmrRec->Enabled());
     EXPECT_FALSE(w.tmSlider->Enabled());
-    // The log lies inside the window, above the status bar, where it can be read.
+    // The log lies below the visible area of the window; the status bar
+    // closes the window under the buttons.
     const QRect log = w.txtResults->geometry();
-    EXPECT_TRUE(w.rect().contains(log));
-    EXPECT_LE(log.bottom(), w.cStatusBar1->geometry().top());
-    EXPECT_FALSE(w.txtResults->isHidden());
+    EXPECT_GE(log.top(), w.height());
+    EXPECT_EQ(w.cStatusBar1->geometry().bottom(), w.height() - 1);
+    EXPECT_GT(w.cStatusBar1->geometry().top(), w.cmdExit->geometry().bottom());
+    EXPECT_EQ(w.height(), 6270 / 15);
 }
 
 TEST_F(MicRecorderTest, TheFormatRecordFollowsTheLists)

@@ -170,6 +170,32 @@ TEST(ID3v1, UpdateAppendsOrRewritesInPlace)
     EXPECT_EQ(readFile(path), after);
 }
 
+// UndoUpdate puts back what the last Update changed, appended or rewritten,
+// and leaves a file that changed since then alone.
+TEST(ID3v1, UndoUpdatePutsTheOldEndBack)
+{
+    const QByteArray audio = fakeAudio(1000);
+    for (const QByteArray& old : {audio, audio + v1Record("Old", "Artist", "Album", "1999", "c", 3, 17)}) {
+        SCOPED_TRACE(old.size());
+        const QString path = fileWith(old);
+        cMP3ID3v1 tag;
+        tag.setMP3File(path);
+        tag.setTitle("New");
+        tag.Update();
+        ASSERT_NE(readFile(path), old);
+        tag.UndoUpdate();
+        EXPECT_EQ(readFile(path), old);
+        tag.UndoUpdate(); // only once
+        EXPECT_EQ(readFile(path), old);
+
+        tag.Update();
+        const QByteArray changed = readFile(path) + "more";
+        writeFile(path, changed);
+        tag.UndoUpdate();
+        EXPECT_EQ(readFile(path), changed);
+    }
+}
+
 TEST(ID3v1, LongCommentWithoutTrackKeepsThirtyBytes)
 {
     const QString path = fileWith(fakeAudio(500));

@@ -141,7 +141,7 @@ TEST(ID3v2Read, CommentLyricsUrlsAndCounter)
     body += frame23("COMM", QByteArray("\0engdesc\0A", 10));
     body += frame23("COMM", utf16Text("").left(1) + "deu" + QByteArray("\xFF\xFE\x00\x00", 4)
                                 + utf16Text(QString::fromUtf8("Bé")).mid(1));
-    // Written by this program's earlier versions: language 00 "nt".
+    // A comment whose language bytes are 00 "nt", as stored files may hold.
     body += frame23("COMM", QByteArray("\0\0nt\0Old", 9));
     body += frame23("USLT", QByteArray("\0eng\0First", 10));
     body += frame23("USLT", QByteArray("\0eng\0Line 1\r\nLine 2", 19));

@@ -142,6 +142,34 @@ TEST(ID3v2Write, FitsInPlaceOrGrows)
     }
 }
 
+// A version 2.4 tag with a footer occupies header, body and the 10-byte
+// footer: the rewritten tag takes that whole area, in place or grown, and the
+// audio behind it stays byte for byte.
+TEST(ID3v2Write, AVersion24FooterBelongsToTheOldTag)
+{
+    const QByteArray audio = fakeAudio(3000);
+    const QByteArray body = frame24("TIT2", latin1Text("old title")) + QByteArray(300, '\0');
+    const QByteArray footer = QByteArray("3DI\x04\x00\x10", 6) + syncSafe(uint32_t(body.size()));
+    const QByteArray old = id3Tag(4, body, 0, 0x10) + footer;
+    for (const int built : {100, 1000}) {
+        SCOPED_TRACE(built);
+        const QString path = fileWith(old + audio);
+        cMP3ID3v2 tag;
+        tag.setMP3File(path);
+        ASSERT_EQ(tag.Title(), "old title");
+        tag.setTitle(titleForTagLength(built));
+        tag.Update();
+        const QByteArray bytes = readFile(path);
+        const qint64 area = built < old.size() ? old.size() : 2048;
+        ASSERT_EQ(bytes.size(), area + audio.size());
+        EXPECT_EQ(bytes.mid(area), audio);
+        EXPECT_FALSE(bytes.contains("3DI"));
+        cMP3ID3v2 back;
+        back.setMP3File(path);
+        EXPECT_EQ(back.Title(), titleForTagLength(built));
+    }
+}
+
 TEST(ID3v2Write, LargeValue)
 {
     const QString path = fileWith(fakeAudio(100));

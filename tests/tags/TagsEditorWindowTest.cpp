@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "TagTestSupport.h"
 #include "base/settings/TitleColours.h"
@@ -21,6 +23,7 @@
 #include "base/tags/cMP3ID3v2.h"
 #include "components/winctl/cTabControl.h"
 #include "gui/tags/g_frmMP3TagsEditor.h"
+#include "support/CappedChild.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
@@ -372,4 +375,37 @@ t.save(sys.argv[1], v1=2, v2_version=3)
     }
     EXPECT_EQ(e.w.txtURL->text(), QStringLiteral("https://example.org/quiet-hours"));
     EXPECT_EQ(e.w.txtLyric->toPlainText(), QStringLiteral("First line of the song\nSecond line of the song"));
+}
+
+// Apply on a disk that fills up (a file-size cap in a child process): with
+// no room at all, or room for the ID3v1 record but not for the grown ID3v2
+// tag of this 15,000-byte file. The user is told why, and the save is all or
+// nothing: the file keeps every byte, without an ID3v1 record, and no
+// temporary file stays beside it.
+TEST(TagsEditorWindow, ApplyOnAFullDiskChangesNothingAndSaysWhy)
+{
+    if (testenv::runInCappedChildren({0, 16384}))
+        return;
+    const QString dir = testenv::freshDir(QStringLiteral("tagsed-full"));
+    const QString path = dir + QStringLiteral("/tagged.mp3");
+    const QByteArray tag = id3Tag(3, frame23("TIT2", latin1Text(QStringLiteral("Old title"))), 64);
+    writeFile(path, tag + fakeAudio(15000 - int(tag.size())));
+    const QByteArray old = readFile(path);
+    const QStringList entries = folderEntries(dir);
+
+    Editor e;
+    openFile(e.w, path);
+    ASSERT_EQ(e.w.cboID3->currentIndex(), 2); // both tags
+    e.w.txtTitle->setText(QString(300, QLatin1Char('T'))); // more than the old tag area holds
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
+    {
+        testenv::FileSizeCap full(testenv::childFileSizeCap());
+        e.w.cmdApply_Click();
+    }
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << boxes.last().text.toStdString();
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(folderEntries(dir), entries);
 }

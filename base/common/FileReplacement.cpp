@@ -1,0 +1,105 @@
+#include "base/common/FileReplacement.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace app {
+
+// The temporary file is written unbuffered: a write that returns has handed
+// every byte to the system, so a full disk shows at the write that meets it.
+// (A buffered QSaveFile writes its last bytes only while it commits, and a
+// failure there is not reported: the short file would replace the old one.)
+FileReplacement::FileReplacement(const QString& path) : m_file(path)
+{
+    m_file.setDirectWriteFallback(false);
+}
+
+// QSaveFile removes a temporary file that was never committed.
+FileReplacement::~FileReplacement() = default;
+
+bool FileReplacement::fail(QFileDevice::FileError error, const QString& text)
+{
+    if (m_error == QFileDevice::NoError) {
+        m_error = error;
+        m_errorString = text;
+    }
+    if (m_file.isOpen())
+        m_file.cancelWriting();
+    return false;
+}
+
+bool FileReplacement::failFromFile(QFileDevice::FileError fallback)
+{
+    const QFileDevice::FileError error = m_file.error() != QFileDevice::NoError ? m_file.error() : fallback;
+    return fail(error, m_file.errorString());
+}
+
+bool FileReplacement::open()
+{
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failFromFile(QFileDevice::OpenError);
+    return true;
+}
+
+bool FileReplacement::write(const char* data, qint64 n)
+{
+    if (m_error != QFileDevice::NoError)
+        return false;
+    if (!m_file.isOpen())
+        return fail(QFileDevice::WriteError, QStringLiteral("The file is not open"));
+    for (qint64 done = 0; done < n;) {
+        const qint64 put = m_file.write(data + done, n - done);
+        if (put <= 0)
+            return failFromFile(QFileDevice::WriteError);
+        done += put;
+    }
+    return true;
+}
+
+bool FileReplacement::seek(qint64 pos)
+{
+    if (m_error != QFileDevice::NoError)
+        return false;
+    if (!m_file.seek(pos))
+        return failFromFile(QFileDevice::PositionError);
+    return true;
+}
+
+bool FileReplacement::setPermissions(QFileDevice::Permissions permissions)
+{
+    if (m_error != QFileDevice::NoError)
+        return false;
+    if (!m_file.setPermissions(permissions))
+        return failFromFile(QFileDevice::PermissionsError);
+    return true;
+}
+
+bool FileReplacement::commit()
+{
+    if (m_error != QFileDevice::NoError)
+        return false;
+    if (!m_file.isOpen())
+        return fail(QFileDevice::WriteError, QStringLiteral("The file is not open"));
+    if (!m_file.flush())
+        return failFromFile(QFileDevice::WriteError);
+    // The data on the disk before the rename: a disk that fails to take it
+    // (or a network file system that refuses it only now) says so here.
+    if (::fsync(m_file.handle()) != 0)
+        return fail(QFileDevice::WriteError, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!m_file.commit())
+        return failFromFile(QFileDevice::RenameError);
+    return true;
+}
+
+bool ReplaceFileBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    FileReplacement file(path);
+    if (file.open() && file.write(bytes) && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+} // namespace app
