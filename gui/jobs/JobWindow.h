@@ -114,7 +114,7 @@ public:
 
     const JobWindowSpec& spec() const { return m_spec; }
 
-    // The title of this opening (the spec's, or the one its launch gave):
+    // The title of this opening (the JobWindowSpec's, or the one its launch gave):
     // the title strip and the caption show it, and the end of a run adds
     // its outcome to it in the title strip.
     void setJobTitle(const QString& title);
