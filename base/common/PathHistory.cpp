@@ -61,6 +61,20 @@ bool SavePathHistory(const IComboBox& box, QString* error)
     return true;
 }
 
+bool RecordPathHistory(IComboBox& box, const std::function<void(const QString&)>& keepText, QString* error)
+{
+    const QString folder = box.text();
+    QString why;
+    SavePathHistory(box, &why);
+    LoadPathHistory(box);
+    if (why.isEmpty())
+        return true;
+    keepText(folder);
+    if (error)
+        *error = why;
+    return false;
+}
+
 QString PathHistorySaveFailedText(const QString& reason)
 {
     return QStringLiteral("Cannot save the folder history ") + PathHistoryFile() + QStringLiteral(": ") + reason;

@@ -2,6 +2,7 @@
 // The folder history: the program folder's "PathHistory", one folder per
 // line, most recent first, at most 16 lines, shared by every folder box.
 #include <QString>
+#include <functional>
 
 #include "base/common/Boxes.h"
 
@@ -24,6 +25,14 @@ void LoadPathHistory(IComboBox& box);
 // was, and error (when given) holds the reason. (A text that is not recorded
 // gives false with no reason.)
 bool SavePathHistory(const IComboBox& box, QString* error = nullptr);
+
+// Records a folder the user gave: puts the box's text at the top of the
+// history (SavePathHistory) and shows the history in the box again
+// (LoadPathHistory). A history that could not be saved stays as it was, so its
+// first folder is not the one the user gave: keepText then gives the box that
+// folder back, and the result is false with the reason in error (when given).
+bool RecordPathHistory(IComboBox& box, const std::function<void(const QString&)>& keepText,
+                       QString* error = nullptr);
 
 // What a window tells the user when the history could not be saved.
 QString PathHistorySaveFailedText(const QString& reason);

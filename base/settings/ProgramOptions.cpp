@@ -89,10 +89,7 @@ void takeDefaultListsFolder(ProgramOptionsControls& c)
     c.txtToPath.setText(folder);
     if (!IsFolder(folder))
         CreateFolderPath(folder);
-    SavePathHistory(c.txtToPath);
-    LoadPathHistory(c.txtToPath);
-    if (c.txtToPath.text() != folder) // the history could not be written
-        c.txtToPath.setText(folder);
+    RecordPathHistory(c.txtToPath, [&c](const QString& kept) { c.txtToPath.setText(kept); });
 }
 
 } // namespace

@@ -308,6 +308,9 @@ protected:
     // strip and the status line, and how many items failed before the
     // abort in the log.
     void showAborted();
+    // The "Destination:" and "Audio Format:" headings under the names a
+    // window knows them by as Label4 and Label5 (also their object names).
+    void nameHeadingsLabel4And5(QLabel*& label4, QLabel*& label5);
     void setRunning(bool running);
     // The ending of a run with failed items: the title strip (and the status
     // line) say how many; false when none failed.

@@ -300,6 +300,14 @@ void JobWindow::selectComboText(QComboBox* box, const QString& text)
     link.setListIndex(i);
 }
 
+void JobWindow::nameHeadingsLabel4And5(QLabel*& label4, QLabel*& label5)
+{
+    label4 = lblDestination;
+    label4->setObjectName(QStringLiteral("Label4"));
+    label5 = lblAudioFormat;
+    label5->setObjectName(QStringLiteral("Label5"));
+}
+
 void JobWindow::reloadPathHistory()
 {
     ComboLink history(txtToPath, [this] { txtToPath_Click(); });
@@ -308,19 +316,10 @@ void JobWindow::reloadPathHistory()
 
 void JobWindow::saveDestinationHistory()
 {
-    const QString folder = txtToPath->currentText();
+    ComboLink history(txtToPath, [this] { txtToPath_Click(); });
     QString why;
-    {
-        ComboLink history(txtToPath, [this] { txtToPath_Click(); });
-        SavePathHistory(history, &why);
-    }
-    reloadPathHistory();
-    if (!why.isEmpty()) {
-        // The history is as it was, so its first folder is not this one: the
-        // box keeps the folder the user gave.
-        txtToPath->setEditText(folder);
+    if (!RecordPathHistory(history, [this](const QString& kept) { txtToPath->setEditText(kept); }, &why))
         AddLog(PathHistorySaveFailedText(why));
-    }
 }
 
 void JobWindow::SetupJobGrid(cGrid& grid)

@@ -367,14 +367,11 @@ void frmOptions::cmdTestApp_Click()
 
 void frmOptions::showHistory()
 {
-    const QString folder = m_state.txtToPath.text();
     QString why;
-    SavePathHistory(m_state.txtToPath, &why);
-    LoadPathHistory(m_state.txtToPath);
-    if (!why.isEmpty()) // the old history is shown; the box keeps the folder
-        m_state.txtToPath.setText(folder);
+    const bool saved =
+        RecordPathHistory(m_state.txtToPath, [this](const QString& kept) { m_state.txtToPath.setText(kept); }, &why);
     pushList(txtToPath, m_state.txtToPath);
-    if (!why.isEmpty())
+    if (!saved)
         MsgBox(PathHistorySaveFailedText(why), MsgButtons::OK, MsgIcon::Information, QString(), this);
 }
 

@@ -58,11 +58,7 @@ g_frmJoiner::g_frmJoiner(QWidget* owner) : JobWindow(joinerSpec(), owner), cAudi
     lblParameters->setVisible(true);
     txtJoinedFileName = new QLineEdit(defaultJoinedFileName(), TabSettings);
     placeTwips(txtJoinedFileName, 360, 2880, 6465, 315);
-    // The frame's format and destination headings, under this window's names.
-    Label4 = lblDestination;
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label5 = lblAudioFormat;
-    Label5->setObjectName(QStringLiteral("Label5"));
+    nameHeadingsLabel4And5(Label4, Label5);
 
     cAudioJoin& c = *cAudioJoin1;
     JobControlSteps steps;

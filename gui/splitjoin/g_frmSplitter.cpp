@@ -62,11 +62,7 @@ g_frmSplitter::g_frmSplitter(QWidget* owner) : JobWindow(splitterSpec(), owner)
     for (QWidget* child : TabSettings->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->move(child->x(), child->y() + TwipsToPixels(kModeGroupTwips));
     placeTwips(chkOverWrite, 3700, 2085 + kModeGroupTwips, 3200, 255);
-    // The frame's format and destination headings, under this window's names.
-    Label4 = lblDestination;
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label5 = lblAudioFormat;
-    Label5->setObjectName(QStringLiteral("Label5"));
+    nameHeadingsLabel4And5(Label4, Label5);
 
     QWidget* p = TabSettings;
     Label2 = new QLabel(QStringLiteral("Splitter Mode:"), p);
