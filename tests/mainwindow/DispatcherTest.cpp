@@ -602,10 +602,16 @@ TEST_F(DispatcherTest, ADropDownMenuOpensUnderItsArrowAndLeavesTheButtonAtRest)
             w.tlbrTop_DropDownClick(tools);
         else
             w.tlbrTop_ButtonClick(tools);
-        QApplication::processEvents();
+        // The menu opens where the arrow stands at the click. The window may
+        // still settle afterwards: its frame is known only some time after it
+        // is shown, and the inside is then resized to keep the outer size
+        // (offscreen, that resize also pushes a window reaching past the
+        // screen's left edge 2 px back). An open menu does not follow, so
+        // both places are read before any other event runs.
         QMenu* menu = w.m_cMenu->activePopup();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->mapToGlobal(QPoint(0, 0)), button->mapToGlobal(QPoint(arrow.left(), button->height())));
+        QApplication::processEvents();
         button->setAttribute(Qt::WA_UnderMouse, true); // as the click left it
         menu->close();
         QApplication::processEvents();
