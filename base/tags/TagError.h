@@ -41,6 +41,8 @@ inline constexpr int32_t SubscriptOutOfRange = 9;
 inline constexpr int32_t InvalidFrameId = static_cast<int32_t>(0x80041002u);
 // A tag larger than the 28-bit size field holds.
 inline constexpr int32_t TagTooLarge = static_cast<int32_t>(0x80041003u);
+// An undo of a write that finds the file changed since that write.
+inline constexpr int32_t FileChanged = static_cast<int32_t>(0x80041004u);
 } // namespace tagerr
 
 // "<executable name without extension>.<className>".

@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 #include "base/common/FileReplacement.h"
 
@@ -71,6 +74,15 @@ public:
     {
         if (!m_device->flush())
             return remember();
+        // What was written reaches the disk before the change counts as done:
+        // a device lost or a disk that refuses the data shows here, while the
+        // file is still open for the old bytes to be put back.
+        if (m_device->isWritable() && ::fsync(m_device->handle()) != 0) {
+            const int error = errno;
+            m_errorNumber = int(error == ENOSPC ? QFileDevice::ResourceError : QFileDevice::WriteError);
+            m_errorString = QString::fromLocal8Bit(std::strerror(error));
+            return false;
+        }
         m_device->close();
         if (m_device->error() != QFileDevice::NoError)
             return remember();
@@ -196,7 +208,60 @@ private:
     QString m_errorString;
 };
 
+// Puts span into a file that holds current at the same place.
+bool putSpan(TagFile& file, const FileSpan& span, const FileSpan& current)
+{
+    if (!span.bytes.isEmpty() && !file.writeAt(span.pos, span.bytes.constData(), span.bytes.size()))
+        return false;
+    return span.length >= current.length || file.truncate(span.length);
+}
+
 } // namespace
+
+SpanCheck CheckFileSpan(TagFile& file, const FileSpan& span)
+{
+    const qint64 length = file.size();
+    if (length < 0)
+        return SpanCheck::Failed;
+    if (length != span.length)
+        return SpanCheck::Differs;
+    QByteArray now(span.bytes.size(), '\0');
+    const qint64 got = file.readAt(span.pos, now.data(), now.size());
+    if (got < 0)
+        return SpanCheck::Failed;
+    return got == now.size() && now == span.bytes ? SpanCheck::Holds : SpanCheck::Differs;
+}
+
+InPlaceChange ChangeFileInPlace(TagFile& file, const FileSpan& from, const FileSpan& to)
+{
+    InPlaceChange change;
+    if (putSpan(file, to, from) && file.finish()) {
+        change.written = true;
+        return change;
+    }
+    change.errorNumber = file.errorNumber();
+    change.errorString = file.errorString();
+
+    bool back = putSpan(file, from, to);
+    QString why = back ? QString() : file.errorString();
+    back = back || CheckFileSpan(file, from) == SpanCheck::Holds;
+    if (!file.finish()) {
+        back = false;
+        why = file.errorString();
+    }
+    change.unchanged = back;
+    if (!back)
+        change.putBackError = why;
+    return change;
+}
+
+QString InPlaceChange::description(const QString& tagName, const QString& path) const
+{
+    if (written || unchanged)
+        return errorString;
+    return QStringLiteral("%1. Putting the old bytes back failed too (%2), so the %3 tag of %4 may be damaged.")
+        .arg(errorString, putBackError, tagName, path);
+}
 
 TagFileSystem& TagFileSystem::standard()
 {

@@ -99,8 +99,7 @@ void cMP3ID3v1::raise(int32_t number, const QString& description) const
 void cMP3ID3v1::ReadTag()
 {
     reset();
-    m_undoLength = -1;
-    m_undoTail.clear();
+    m_canUndo = false;
     std::unique_ptr<TagFile> file = m_fs->open(m_sMP3File, TagFileSystem::Mode::Read);
     if (!file)
         raise(m_fs->errorNumber(), m_fs->errorString());
@@ -137,8 +136,7 @@ void cMP3ID3v1::ReadTag()
 
 void cMP3ID3v1::WriteTag()
 {
-    m_undoLength = -1;
-    m_undoTail.clear();
+    m_canUndo = false;
     std::unique_ptr<TagFile> file = m_fs->open(m_sMP3File, TagFileSystem::Mode::ReadWrite);
     if (!file)
         raise(m_fs->errorNumber(), m_fs->errorString());
@@ -180,50 +178,41 @@ void cMP3ID3v1::WriteTag()
     record.setByte(kGenreByte, m_nGenre);
 
     // An existing record keeps its marker and is rewritten in place; a new
-    // one is appended. A failure puts the old bytes back.
+    // one is appended. A failure puts the old bytes back, or says that the
+    // tag may be damaged when they cannot be.
     const qint64 skip = exists ? ID3v1Record::kMarkerSize : 0;
     const qint64 at = length - (exists ? ID3v1Record::kSize : 0) + skip;
-    const qint64 count = ID3v1Record::kSize - skip;
-    const QByteArray oldTail = exists ? old.bytes : QByteArray();
-    if (!file->writeAt(at, record.bytes.constData() + skip, count) || !file->finish()) {
-        const int number = file->errorNumber();
-        const QString text = file->errorString();
-        putBack(*file, length, oldTail);
-        raise(number, text);
-    }
-    m_undoLength = length;
-    m_undoTail = oldTail;
+    const FileSpan before{at, exists ? old.bytes.mid(skip) : QByteArray(), length};
+    const FileSpan after{at, record.bytes.mid(skip), exists ? length : length + ID3v1Record::kSize};
+    change(*file, before, after);
+    m_undoFrom = after;
+    m_undoTo = before;
+    m_canUndo = true;
 }
 
-bool cMP3ID3v1::putBack(TagFile& file, qint64 length, const QByteArray& oldTail)
+void cMP3ID3v1::change(TagFile& file, const FileSpan& from, const FileSpan& to)
 {
-    const qint64 skip = ID3v1Record::kMarkerSize;
-    const bool restored = oldTail.isEmpty()
-                              ? file.truncate(length)
-                              : file.writeAt(length - ID3v1Record::kSize + skip, oldTail.constData() + skip,
-                                             ID3v1Record::kSize - skip);
-    return file.finish() && restored;
+    const InPlaceChange result = ChangeFileInPlace(file, from, to);
+    if (!result.written)
+        raise(result.errorNumber, result.description(QStringLiteral("ID3v1"), m_sMP3File));
 }
 
 void cMP3ID3v1::UndoUpdate()
 {
-    const qint64 length = m_undoLength;
-    const QByteArray oldTail = m_undoTail;
-    m_undoLength = -1;
-    m_undoTail.clear();
-    if (length < 0)
+    if (!m_canUndo)
         return;
+    m_canUndo = false;
     std::unique_ptr<TagFile> file = m_fs->open(m_sMP3File, TagFileSystem::Mode::ReadWrite);
     if (!file)
         raise(m_fs->errorNumber(), m_fs->errorString());
     // Only the file as the Update left it is put back.
-    const qint64 now = file->size();
-    if (now != length + (oldTail.isEmpty() ? ID3v1Record::kSize : 0)) {
-        file->finish();
-        return;
-    }
-    if (!putBack(*file, length, oldTail))
+    const SpanCheck check = CheckFileSpan(*file, m_undoFrom);
+    if (check == SpanCheck::Failed)
         raise(file->errorNumber(), file->errorString());
+    if (check == SpanCheck::Differs)
+        raise(tagerr::FileChanged, m_sMP3File + QStringLiteral(" was changed since its ID3v1 tag was written, "
+                                                              "so the old tag was not put back."));
+    change(*file, m_undoFrom, m_undoTo);
 }
 
 } // namespace app

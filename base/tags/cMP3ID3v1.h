@@ -6,17 +6,18 @@
 // layout (28-byte comment and a track number); otherwise the comment has 30
 // bytes and the track is 0. Texts are ISO-8859-1, one byte per character.
 //
-// Writing (Update): the record is rewritten in place or appended; a failure
-// puts the file back as it was and raises a TagError. The class raises
-// TagError with the source text "<executable>.cMP3ID3v1".
+// Writing (Update): the record is rewritten in place or appended and synced
+// to the disk. A failure puts the old bytes back and raises a TagError with
+// the system's reason; when the old bytes cannot be put back either, the
+// description says that the tag may be damaged. The class raises TagError
+// with the source text "<executable>.cMP3ID3v1".
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 
-namespace app {
+#include "base/tags/TagFileIo.h"
 
-class TagFile;
-class TagFileSystem;
+namespace app {
 
 class cMP3ID3v1 {
 public:
@@ -33,8 +34,10 @@ public:
     void Update();
     // Puts back what the last Update changed (the old record, or the file's
     // old length where the record was appended), so that a save whose other
-    // part fails changes nothing. Does nothing when the file is no longer as
-    // that Update left it, or after a read.
+    // part fails changes nothing. Raises when the file is no longer as that
+    // Update left it (the file is then left alone) and when the old bytes
+    // cannot be written (as Update does); does nothing after a read or when
+    // there is nothing to put back.
     void UndoUpdate();
 
     bool HasID3v1Tag() const { return m_bHasTag; }
@@ -64,9 +67,9 @@ private:
 
     void ReadTag();
     void WriteTag();
-    // Puts the file's old end back: the old record's fields (oldTail holds the
-    // old 128 bytes), or the old length when oldTail is empty; then closes it.
-    bool putBack(TagFile& file, qint64 length, const QByteArray& oldTail);
+    // Changes the open file from `from` to `to` in place; raises when that
+    // fails.
+    void change(TagFile& file, const FileSpan& from, const FileSpan& to);
     void reset();
     [[noreturn]] void raise(int32_t number, const QString& description) const;
 
@@ -80,10 +83,11 @@ private:
     QString m_sComment;
     uint8_t m_nGenre = 0;
     uint8_t m_nTrack = 0;
-    // What the last Update replaced: the file's length before it (-1: none)
-    // and the old record (empty when the record was appended).
-    qint64 m_undoLength = -1;
-    QByteArray m_undoTail;
+    // What the last Update left in the file (m_undoFrom) and what stood
+    // there before it (m_undoTo).
+    bool m_canUndo = false;
+    FileSpan m_undoFrom;
+    FileSpan m_undoTo;
 };
 
 } // namespace app

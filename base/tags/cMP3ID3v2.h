@@ -96,7 +96,10 @@ public:
 
     uint8_t TagVersion() const { return m_nTagVersion; }
 
-    // Writes the store as an ID3v2.3.0 tag at the start of the file.
+    // Writes the store as an ID3v2.3.0 tag at the start of the file. A
+    // failure raises with the system's reason and leaves the file as it was;
+    // only when the old bytes of a tag written in place cannot be put back
+    // does the description say that the tag may be damaged.
     void Update();
 
 private:

@@ -3,11 +3,13 @@
 // Only a tag at the very start of the file that ends inside the file counts
 // as the old tag. When the new tag fits into the old tag's area it is written
 // over that area, which keeps its length (the rest of it becomes zero
-// padding). Otherwise the whole file is written anew into a temporary file in
-// the same folder, with a tag area of the next multiple of 2048 bytes in
-// front of the content that followed the old area, and that file is renamed
-// over the original. The content behind the tag area never changes, and a
-// failure at any step leaves the original file as it was.
+// padding), synced to the disk; a failure puts the old area back, and when
+// that fails too the error says that the tag may be damaged. Otherwise the
+// whole file is written anew into a temporary file in the same folder, with a
+// tag area of the next multiple of 2048 bytes in front of the content that
+// followed the old area, and that file is renamed over the original. The
+// content behind the tag area never changes, and a failure at any step of
+// the rewrite leaves the original file as it was.
 #include "base/tags/cMP3ID3v2.h"
 
 #include "base/tags/ID3v2Codec.h"
@@ -113,13 +115,9 @@ void cMP3ID3v2::WriteTag()
         QByteArray old(area, '\0');
         if (file->readAt(0, old.data(), area) != area)
             fail(*file);
-        if (!file->writeAt(0, tag.constData(), area) || !file->finish()) {
-            const int number = file->errorNumber();
-            const QString text = file->errorString();
-            file->writeAt(0, old.constData(), area);
-            file->finish();
-            raise(number, text);
-        }
+        const InPlaceChange result = ChangeFileInPlace(*file, FileSpan{0, old, length}, FileSpan{0, tag, length});
+        if (!result.written)
+            raise(result.errorNumber, result.description(QStringLiteral("ID3v2"), m_sMP3File));
         return;
     }
 

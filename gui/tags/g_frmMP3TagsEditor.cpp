@@ -9,6 +9,7 @@
 
 #include "base/settings/TitleColours.h"
 #include "base/tags/TagError.h"
+#include "base/tags/TagFileIo.h"
 #include "base/tags/TagsEditorRules.h"
 #include "components/dialogs/CommonDialogs.h"
 #include "components/platform/Messages.h"
@@ -57,7 +58,12 @@ QLineEdit* fieldBox(const char* name, QWidget* page, int top)
 } // namespace
 
 g_frmMP3TagsEditor::g_frmMP3TagsEditor(QWidget* owner)
-    : Form(owner)
+    : g_frmMP3TagsEditor(owner, TagFileSystem::standard())
+{
+}
+
+g_frmMP3TagsEditor::g_frmMP3TagsEditor(QWidget* owner, TagFileSystem& fs)
+    : Form(owner), m_fs(fs)
 {
     setObjectName(QStringLiteral("g_frmMP3TagsEditor"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -178,8 +184,8 @@ void g_frmMP3TagsEditor::Form_Load()
     ApplyTitleStrip(picTitle, lblTitleMain, uint32_t(AppTitleColor()), uint32_t(AppTitleTextColor()));
     ApplySkin({froGeneral, froAdvanced, froLyric});
 
-    m_v1 = std::make_unique<cMP3ID3v1>();
-    m_v2 = std::make_unique<cMP3ID3v2>();
+    m_v1 = std::make_unique<cMP3ID3v1>(m_fs);
+    m_v2 = std::make_unique<cMP3ID3v2>(m_fs);
     {
         const QSignalBlocker quiet(cboID3);
         cboID3->clear();
@@ -337,7 +343,8 @@ void g_frmMP3TagsEditor::cmdApply_Click()
         m_genreShown = cboGenre->currentText();
     }
     // A save is all or nothing: when the ID3v2 tag cannot be written, the
-    // ID3v1 tag written before it is put back as it was.
+    // ID3v1 tag written before it is put back as it was; when that fails too,
+    // the message says so.
     bool v1Written = false;
     try {
         if (m_v1On) {
@@ -395,14 +402,16 @@ void g_frmMP3TagsEditor::cmdApply_Click()
                               txtEncodedBy->text(),      txtURL->text(),    cboGenre->currentText()};
         }
     } catch (const TagError& error) {
+        QString text = error.displayText();
         if (v1Written) {
             try {
                 m_v1->UndoUpdate();
-            } catch (const TagError&) {
-                // the message below names the failure that stopped the save
+            } catch (const TagError& undo) {
+                text += QStringLiteral("\n\nThe new ID3v1 tag had been written already and could not be taken back: ")
+                        + undo.displayText();
             }
         }
-        MsgBox(error.displayText(), MsgButtons::OK, MsgIcon::Information, QString(), this);
+        MsgBox(text, MsgButtons::OK, MsgIcon::Information, QString(), this);
         return;
     }
     MsgBox(QStringLiteral("Done."), MsgButtons::OK, MsgIcon::Information, QString(), this);

@@ -28,6 +28,8 @@ class g_frmMP3TagsEditor : public Form {
     Q_OBJECT
 public:
     explicit g_frmMP3TagsEditor(QWidget* owner = nullptr);
+    // Its tag objects use fs for every file access (tests put faults into it).
+    g_frmMP3TagsEditor(QWidget* owner, TagFileSystem& fs);
     ~g_frmMP3TagsEditor() override;
 
     // Handlers.
@@ -80,6 +82,7 @@ private:
     void clearBoxes();
     QWidget* makePage(const QString& name);
 
+    TagFileSystem& m_fs;
     std::unique_ptr<cMP3ID3v1> m_v1;
     std::unique_ptr<cMP3ID3v2> m_v2;
     bool m_v1On = false;

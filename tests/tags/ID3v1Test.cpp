@@ -171,7 +171,7 @@ TEST(ID3v1, UpdateAppendsOrRewritesInPlace)
 }
 
 // UndoUpdate puts back what the last Update changed, appended or rewritten,
-// and leaves a file that changed since then alone.
+// and leaves a file that changed since then alone, saying so.
 TEST(ID3v1, UndoUpdatePutsTheOldEndBack)
 {
     const QByteArray audio = fakeAudio(1000);
@@ -189,9 +189,17 @@ TEST(ID3v1, UndoUpdatePutsTheOldEndBack)
         EXPECT_EQ(readFile(path), old);
 
         tag.Update();
-        const QByteArray changed = readFile(path) + "more";
+        QByteArray changed = readFile(path);
+        changed[changed.size() - 100] = 'X'; // inside the new record's title
         writeFile(path, changed);
-        tag.UndoUpdate();
+        try {
+            tag.UndoUpdate();
+            ADD_FAILURE() << "a changed file was not reported";
+        } catch (const TagError& e) {
+            EXPECT_EQ(e.number(), app::tagerr::FileChanged);
+            EXPECT_EQ(e.description(),
+                      path + " was changed since its ID3v1 tag was written, so the old tag was not put back.");
+        }
         EXPECT_EQ(readFile(path), changed);
     }
 }
@@ -258,42 +266,66 @@ TEST(ID3v1, LowerCaseMarkerGetsANewRecord)
     EXPECT_EQ(after.left(before.size()), before);
 }
 
-TEST(ID3v1, FaultAtEveryStepLeavesTheFile)
+// A write that fails at any one step leaves the file byte for byte as it
+// was and gives the failure's own text. When the disk is lost from some step
+// on, so that the old bytes cannot be put back either, the file is as it was
+// or the error says that the tag may be damaged.
+TEST(ID3v1, FaultAtEveryStepLeavesTheFileOrSaysTheTagMayBeDamaged)
 {
     for (bool existing : {false, true}) {
         for (bool torn : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "existing " << existing << " torn " << torn);
-            const QString dir = testenv::freshDir(QStringLiteral("v1fault"));
-            const QString path = dir + QStringLiteral("/f.mp3");
-            const QByteArray original =
-                fakeAudio(2000) + (existing ? v1Record("Old", "Old", "", "1990", "", 1, 3) : QByteArray());
-            int step = 1;
-            for (;; ++step) {
-                writeFile(path, original);
-                FaultyFileSystem fs;
-                fs.tornWrites = torn;
-                cMP3ID3v1 tag(fs);
-                tag.setMP3File(path);
-                fs.steps = 0;
-                fs.failAt = step;
-                tag.setTitle("New title");
-                bool raised = false;
-                try {
-                    tag.Update();
-                } catch (const TagError& e) {
-                    raised = true;
-                    EXPECT_EQ(e.number(), kInjectedErrorNumber);
+            for (bool lost : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "existing " << existing << " torn " << torn << " lost " << lost);
+                const QString dir = testenv::freshDir(QStringLiteral("v1fault"));
+                const QString path = dir + QStringLiteral("/f.mp3");
+                const QByteArray original =
+                    fakeAudio(2000) + (existing ? v1Record("Old", "Old", "", "1990", "", 1, 3) : QByteArray());
+                const QString damaged = "Injected fault. Putting the old bytes back failed too (Injected fault), "
+                                        "so the ID3v1 tag of " + path + " may be damaged.";
+                int step = 1;
+                int changedFiles = 0;
+                for (;; ++step) {
+                    writeFile(path, original);
+                    FaultyFileSystem fs;
+                    fs.tornWrites = torn;
+                    fs.deviceLost = lost;
+                    cMP3ID3v1 tag(fs);
+                    tag.setMP3File(path);
+                    fs.steps = 0;
+                    fs.failAt = step;
+                    tag.setTitle("New title");
+                    bool raised = false;
+                    QString text;
+                    try {
+                        tag.Update();
+                    } catch (const TagError& e) {
+                        raised = true;
+                        EXPECT_EQ(e.number(), kInjectedErrorNumber);
+                        text = e.description();
+                    }
+                    if (!fs.faulted) {
+                        EXPECT_FALSE(raised);
+                        EXPECT_NE(readFile(path), original);
+                        break;
+                    }
+                    EXPECT_TRUE(raised) << step;
+                    const bool same = readFile(path) == original;
+                    changedFiles += !same;
+                    if (lost) {
+                        EXPECT_TRUE(same || text == damaged) << step << ": " << text.toStdString();
+                    } else {
+                        EXPECT_TRUE(same && text == "Injected fault") << step << ": " << text.toStdString();
+                    }
+                    EXPECT_EQ(folderEntries(dir), QStringList{"f.mp3"});
                 }
-                if (!fs.faulted) {
-                    EXPECT_FALSE(raised);
-                    EXPECT_NE(readFile(path), original);
-                    break;
+                EXPECT_GE(step, 4);
+                // A lost disk does leave damaged files here (the new bytes
+                // written, the old ones not put back), so the check above
+                // is met by what the error says.
+                if (lost) {
+                    EXPECT_GT(changedFiles, 0);
                 }
-                EXPECT_TRUE(raised) << step;
-                EXPECT_EQ(readFile(path), original) << step;
-                EXPECT_EQ(folderEntries(dir), QStringList{"f.mp3"});
             }
-            EXPECT_GE(step, 4);
         }
     }
 }

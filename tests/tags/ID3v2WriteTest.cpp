@@ -278,54 +278,79 @@ TEST(ID3v2Write, ThroughASymbolicLink)
     EXPECT_EQ(folderEntries(dir), (QStringList{"f.mp3", "link.mp3"}));
 }
 
-TEST(ID3v2Write, FaultAtEveryStepLeavesTheFile)
+// A write that fails at any one step leaves the file byte for byte as it was
+// and no temporary file beside it. When the disk is lost from some step on,
+// a rewrite still leaves the file as it was; a tag written in place whose old
+// bytes cannot be put back is reported as possibly damaged.
+TEST(ID3v2Write, FaultAtEveryStepLeavesTheFileOrSaysTheTagMayBeDamaged)
 {
     struct Case {
         const char* name;
         QByteArray original;
+        bool inPlace;
     };
     const QByteArray audio = fakeAudio(20000) + v1Record("v1", "", "", "", "", 1, 2);
     const std::vector<Case> cases = {
-        {"no tag: rewrite", audio},
-        {"small tag: rewrite", id3Tag(3, frame23("TIT2", latin1Text("old")), 0) + audio},
-        {"roomy tag: in place", id3Tag(3, frame23("TIT2", latin1Text("old")), 4000) + audio},
+        {"no tag: rewrite", audio, false},
+        {"small tag: rewrite", id3Tag(3, frame23("TIT2", latin1Text("old")), 0) + audio, false},
+        {"roomy tag: in place", id3Tag(3, frame23("TIT2", latin1Text("old")), 4000) + audio, true},
     };
     for (const Case& c : cases) {
         for (bool torn : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.name << (torn ? ", torn writes" : ""));
-            QString dir;
-            const QString path = fileWith(c.original, &dir);
-            int step = 1;
-            for (;; ++step) {
-                writeFile(path, c.original);
-                FaultyFileSystem fs;
-                fs.tornWrites = torn;
-                cMP3ID3v2 tag(fs);
-                tag.setMP3File(path);
-                tag.setTitle(QString(300, QLatin1Char('n')));
-                fs.steps = 0;
-                fs.failAt = step;
-                bool raised = false;
-                try {
-                    tag.Update();
-                } catch (const TagError& e) {
-                    raised = true;
-                    EXPECT_EQ(e.number(), kInjectedErrorNumber);
-                    EXPECT_EQ(e.description(), "Injected fault");
-                    EXPECT_TRUE(e.source().endsWith(".cMP3ID3v2"));
+            for (bool lost : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.name << (torn ? ", torn writes" : "") << (lost ? ", lost" : ""));
+                QString dir;
+                const QString path = fileWith(c.original, &dir);
+                const QString damaged = "Injected fault. Putting the old bytes back failed too (Injected fault), "
+                                        "so the ID3v2 tag of " + path + " may be damaged.";
+                int step = 1;
+                int changedFiles = 0;
+                for (;; ++step) {
+                    writeFile(path, c.original);
+                    FaultyFileSystem fs;
+                    fs.tornWrites = torn;
+                    fs.deviceLost = lost;
+                    cMP3ID3v2 tag(fs);
+                    tag.setMP3File(path);
+                    tag.setTitle(QString(300, QLatin1Char('n')));
+                    fs.steps = 0;
+                    fs.failAt = step;
+                    bool raised = false;
+                    QString text;
+                    try {
+                        tag.Update();
+                    } catch (const TagError& e) {
+                        raised = true;
+                        text = e.description();
+                        EXPECT_EQ(e.number(), kInjectedErrorNumber);
+                        EXPECT_TRUE(e.source().endsWith(".cMP3ID3v2"));
+                    }
+                    EXPECT_EQ(folderEntries(dir), QStringList{"f.mp3"}) << step;
+                    if (!fs.faulted) {
+                        EXPECT_FALSE(raised);
+                        const QByteArray bytes = readFile(path);
+                        EXPECT_TRUE(bytes.endsWith(audio));
+                        EXPECT_TRUE(bytes.contains(QByteArray(300, 'n')));
+                        break;
+                    }
+                    EXPECT_TRUE(raised) << step;
+                    const bool same = readFile(path) == c.original;
+                    changedFiles += !same;
+                    if (lost && c.inPlace) {
+                        EXPECT_TRUE(same || text == damaged) << step << ": " << text.toStdString();
+                    } else {
+                        EXPECT_TRUE(same && text == "Injected fault") << step << ": " << text.toStdString();
+                    }
                 }
-                EXPECT_EQ(folderEntries(dir), QStringList{"f.mp3"}) << step;
-                if (!fs.faulted) {
-                    EXPECT_FALSE(raised);
-                    const QByteArray bytes = readFile(path);
-                    EXPECT_TRUE(bytes.endsWith(audio));
-                    EXPECT_TRUE(bytes.contains(QByteArray(300, 'n')));
-                    break;
+                EXPECT_GE(step, 5);
+                // A lost disk does leave a damaged tag written in place (the
+                // new bytes synced in vain, the old ones not put back), so the
+                // check above is met by what the error says. (A torn put-back
+                // happens to restore the very half a torn write changed.)
+                if (lost && c.inPlace && !torn) {
+                    EXPECT_GT(changedFiles, 0);
                 }
-                EXPECT_TRUE(raised) << step;
-                EXPECT_EQ(readFile(path), c.original) << "fault at step " << step;
             }
-            EXPECT_GE(step, 5);
         }
     }
 }

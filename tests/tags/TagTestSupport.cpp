@@ -295,7 +295,7 @@ private:
 bool FaultyFileSystem::step()
 {
     ++steps;
-    if (steps == failAt) {
+    if (failAt > 0 && (steps == failAt || (deviceLost && steps > failAt))) {
         faulted = true;
         return true;
     }

@@ -71,11 +71,13 @@ double probeDuration(const QString& path);
 // ---- faults ------------------------------------------------------------------
 // Counts every call of the file system and of its files as one step and
 // fails the step numbered failAt (1-based; 0 fails none). A failing write
-// first writes half of its bytes when tornWrites is set.
+// first writes half of its bytes when tornWrites is set. With deviceLost,
+// every step from failAt on fails, as when the disk is gone.
 class FaultyFileSystem : public app::TagFileSystem {
 public:
     int failAt = 0;
     bool tornWrites = false;
+    bool deviceLost = false;
     int steps = 0;
     bool faulted = false;
 

@@ -64,7 +64,7 @@ void apply(g_frmMP3TagsEditor& w, const QString& expectedBox)
 
 struct Editor {
     g_frmMP3TagsEditor w;
-    Editor() { w.Load(); }
+    explicit Editor(TagFileSystem& fs = TagFileSystem::standard()) : w(nullptr, fs) { w.Load(); }
     ~Editor() { w.Unload(); }
 };
 
@@ -408,4 +408,65 @@ TEST(TagsEditorWindow, ApplyOnAFullDiskChangesNothingAndSaysWhy)
         << boxes.last().text.toStdString();
     EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(folderEntries(dir), entries);
+}
+
+// Apply with both tags on a disk that fails at one step, or for good from
+// that step on (a lost device), whether the ID3v2 tag fits its old area or
+// grows. "Done." only when both tags were written. A single fault leaves the
+// file as it was (an ID3v1 record already written is taken back) and shows
+// the failure. After a lost device the file is as it was, or the box says
+// which tag may be damaged, or that the new ID3v1 tag could not be taken back.
+TEST(TagsEditorWindow, ApplyThatFailsPartWaySaysWhatHappened)
+{
+    const QString takenBack = QStringLiteral("\n\nThe new ID3v1 tag had been written already and could not be taken back: ");
+    for (int padding : {4000, 0}) {
+        for (bool lost : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "padding " << padding << (lost ? ", lost" : ""));
+            const QString dir = testenv::freshDir(QStringLiteral("tagsed-fault"));
+            const QString path = dir + QStringLiteral("/f.mp3");
+            const QByteArray original =
+                id3Tag(3, frame23("TIT2", latin1Text(QStringLiteral("Old title"))), padding) + fakeAudio(15000);
+            int step = 1;
+            int notTakenBack = 0;
+            for (;; ++step) {
+                writeFile(path, original);
+                FaultyFileSystem fs;
+                fs.deviceLost = lost;
+                Editor e(fs);
+                openFile(e.w, path);
+                e.w.txtTitle->setText(QStringLiteral("New title"));
+                fs.steps = 0;
+                fs.failAt = step;
+                testsupport::ScriptedMessages boxes;
+                boxes.answer(MsgResult::OK);
+                e.w.cmdApply_Click();
+                ASSERT_EQ(boxes.count(), 1);
+                const QString text = boxes.last().text;
+                if (!fs.faulted) {
+                    EXPECT_EQ(text, QStringLiteral("Done."));
+                    break;
+                }
+                const QByteArray now = readFile(path);
+                if (!lost) {
+                    EXPECT_EQ(now, original) << step;
+                    EXPECT_EQ(text, QStringLiteral("Injected fault(4242)")) << step;
+                    continue;
+                }
+                EXPECT_TRUE(text.startsWith(QStringLiteral("Injected fault"))) << step;
+                EXPECT_TRUE(now == original || text.contains(QStringLiteral(" may be damaged.")) || text.contains(takenBack))
+                    << step << ": " << text.toStdString();
+                // The ID3v2 tag failed cleanly and the disk was gone before
+                // the ID3v1 record could be cut off again: the file holds the
+                // new record, and the box says so.
+                if (text == QStringLiteral("Injected fault(4242)") + takenBack + QStringLiteral("Injected fault(4242)")) {
+                    ++notTakenBack;
+                    EXPECT_TRUE(now.startsWith(original) && now.size() == original.size() + 128) << step;
+                }
+            }
+            EXPECT_GE(step, 10);
+            if (lost && padding == 0) {
+                EXPECT_GT(notTakenBack, 0);
+            }
+        }
+    }
 }
