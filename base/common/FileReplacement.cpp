@@ -1,7 +1,10 @@
 #include "base/common/FileReplacement.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace app {
@@ -72,7 +75,29 @@ bool FileReplacement::setPermissions(QFileDevice::Permissions permissions)
         return false;
     if (!m_file.setPermissions(permissions))
         return failFromFile(QFileDevice::PermissionsError);
+    m_modeSet = true;
     return true;
+}
+
+// A replaced file stays its owner's, with the mode the owner gave it: a
+// read-only file stays read-only, a file another user saves through a shared
+// group stays the owner's, set-ID and sticky bits stay where the system
+// keeps them. The owner goes first, since a change of owner clears the
+// set-ID bits. The system may refuse either (only root gives a file away;
+// a file system without modes takes none): the new file is then this
+// process's with the mode it could get, which is no reason to fail the save.
+// This is done after the last write, since a write by a process other than
+// root clears the set-ID bits as well.
+void FileReplacement::keepOwnerAndMode()
+{
+    struct stat old{};
+    if (::stat(QFile::encodeName(m_file.fileName()).constData(), &old) != 0)
+        return;
+    const int fd = m_file.handle();
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)!::fchown(fd, uid_t(-1), old.st_gid);
+    if (!m_modeSet)
+        (void)!::fchmod(fd, old.st_mode & 07777);
 }
 
 bool FileReplacement::commit()
@@ -83,6 +108,7 @@ bool FileReplacement::commit()
         return fail(QFileDevice::WriteError, QStringLiteral("The file is not open"));
     if (!m_file.flush())
         return failFromFile(QFileDevice::WriteError);
+    keepOwnerAndMode();
     // The data on the disk before the rename: a disk that fails to take it
     // (or a network file system that refuses it only now) says so here.
     if (::fsync(m_file.handle()) != 0)

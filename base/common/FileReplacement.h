@@ -4,8 +4,9 @@
 // byte reached it: each write complete, the data synced to the disk, the
 // temporary file closed. A failure at any step removes the temporary file and
 // leaves the old file as it was, so a full disk or a lost device never turns a
-// save into an empty or cut file. Every writer that replaces a user's file
-// goes through here.
+// save into an empty or cut file. The new file keeps the old one's mode bits,
+// owner and group (as far as the system lets this process give them). Every
+// writer that replaces a user's file goes through here.
 #include <QByteArray>
 #include <QFileDevice>
 #include <QSaveFile>
@@ -21,18 +22,21 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // Creates the temporary file (a new file takes the old one's mode bits).
+    // Creates the temporary file.
     bool open();
     // Writes all n bytes or fails; after a failure every later call fails.
     bool write(const char* data, qint64 n);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
     // Moves the write position (to rewrite a header written first).
     bool seek(qint64 pos);
-    // Syncs and closes the temporary file and renames it over the file; on
-    // failure the temporary file is removed and the file stays as it was.
+    // Gives the temporary file the owner, group and mode bits the file has
+    // now, syncs and closes it and renames it over the file; on failure the
+    // temporary file is removed and the file stays as it was. Without a file
+    // to replace, the new one gets the mode of any new file.
     bool commit();
 
-    // Sets the new file's mode bits (before commit).
+    // Sets the new file's mode bits (before commit), in place of the old
+    // file's.
     bool setPermissions(QFileDevice::Permissions permissions);
 
     // The path of the file being replaced.
@@ -44,8 +48,10 @@ public:
 private:
     bool fail(QFileDevice::FileError error, const QString& text);
     bool failFromFile(QFileDevice::FileError fallback);
+    void keepOwnerAndMode();
 
     QSaveFile m_file;
+    bool m_modeSet = false;
     QFileDevice::FileError m_error = QFileDevice::NoError;
     QString m_errorString;
 };

@@ -9,14 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <ostream>
-
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace apetest {
 
 // Encodes pcm (interleaved) in pieces of `chunk` sample frames (0 = at once)

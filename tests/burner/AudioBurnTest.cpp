@@ -248,6 +248,32 @@ TEST_F(AudioBurn, AbortMidBurnStopsWithoutALaterEvent)
     EXPECT_GT(before, 0);
 }
 
+// The CUE sheet is the last file of the image: when it cannot be written
+// (here a folder has taken its name meanwhile), the burn fails with the
+// reason and the sheet's name, and the BIN written before it goes too.
+TEST_F(AudioBurn, ACueSheetThatCannotBeWrittenFailsTheBurnAndLeavesNoImage)
+{
+    app::cAudioBurner c;
+    Recorder r;
+    r.watch(c);
+    ASSERT_TRUE(c.AddTrack(wav(QStringLiteral("a.wav"), 1.0)));
+    const QString cue = QDir(burnDir).filePath(QStringLiteral("disc-001.cue"));
+    app::burn::VirtualDrive::setTrackGate([cue](int, const std::atomic<bool>&) { QDir().mkdir(cue); });
+    const QString lastImage = drive->lastImage();
+    burn(c, r);
+    const QStringList errors = r.log.filter(QStringLiteral("Error"));
+    ASSERT_EQ(errors.size(), 1) << r.log.join(QLatin1Char('\n')).toStdString();
+    const QString prefix = QStringLiteral("Error:10,Cannot write %1: ").arg(cue);
+    EXPECT_TRUE(errors[0].startsWith(prefix) && errors[0].size() > prefix.size()) << errors[0].toStdString();
+    EXPECT_EQ(r.count(QStringLiteral("Finished")), 0);
+    EXPECT_EQ(QDir(burnDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("disc-001.cue")});
+    EXPECT_TRUE(QFileInfo(cue).isDir());
+    EXPECT_EQ(drive->lastImage(), lastImage) << "no image was finished";
+    EXPECT_TRUE(drive->medium().blank);
+    EXPECT_FALSE(c.IsBurning());
+}
+
 TEST_F(AudioBurn, EachRefusalIsAnErrorBeforeAnythingIsWritten)
 {
     struct Case {

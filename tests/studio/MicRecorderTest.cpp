@@ -30,12 +30,6 @@
 #include "support/ScriptedDialogs.h"
 #include "support/WaveTestSupport.h"
 
-// Readable texts in the failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 using namespace app;
 using namespace wavetest;
 

@@ -1,0 +1,230 @@
+// FileReplacement's last steps: a sync the disk refuses fails the save and
+// leaves the old file, and a replaced file keeps its mode bits, owner and
+// group.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "base/common/FileReplacement.h"
+#include "support/TestEnv.h"
+
+using namespace app;
+
+namespace {
+
+// The folder whose files fsync refuses (EIO) while it is set; empty: none.
+std::atomic<const QByteArray*> g_failingSyncFolder{nullptr};
+
+} // namespace
+
+// The test executable's fsync, taken instead of the C library's by the code
+// linked into it: the real one, but refused for the files of the folder set.
+extern "C" int fsync(int fd)
+{
+    if (const QByteArray* folder = g_failingSyncFolder.load()) {
+        char path[4096];
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+        const ssize_t n = ::readlink(link.constData(), path, sizeof path - 1);
+        if (n > 0 && QByteArray(path, n).startsWith(*folder + '/')) {
+            errno = EIO;
+            return -1;
+        }
+    }
+    return int(::syscall(SYS_fsync, fd));
+}
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat st{};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+// The mode bits in octal ("644").
+QString modeOf(const QString& path) { return QString::number(statOf(path).st_mode & 07777, 8); }
+QString octal(mode_t mode) { return QString::number(mode, 8); }
+
+// Refuses fsync for the files of a folder while it lives.
+class FailingSync {
+public:
+    explicit FailingSync(const QString& folder) : m_folder(QFile::encodeName(QFileInfo(folder).canonicalFilePath()))
+    {
+        g_failingSyncFolder.store(&m_folder);
+    }
+    ~FailingSync() { g_failingSyncFolder.store(nullptr); }
+    FailingSync(const FailingSync&) = delete;
+    FailingSync& operator=(const FailingSync&) = delete;
+
+private:
+    const QByteArray m_folder;
+};
+
+// Takes the right to give files away (CAP_CHOWN) from this thread while it
+// lives, so the system refuses a change of owner as it does for a user.
+class NoChown {
+public:
+    NoChown() { m_dropped = change(false); }
+    ~NoChown()
+    {
+        if (m_dropped)
+            change(true);
+    }
+    NoChown(const NoChown&) = delete;
+    NoChown& operator=(const NoChown&) = delete;
+    bool dropped() const { return m_dropped; }
+
+private:
+    static bool change(bool on)
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (::syscall(SYS_capget, &header, data) != 0)
+            return false;
+        if (on)
+            data[0].effective |= 1u << CAP_CHOWN;
+        else
+            data[0].effective &= ~(1u << CAP_CHOWN);
+        return ::syscall(SYS_capset, &header, data) == 0;
+    }
+    bool m_dropped = false;
+};
+
+const QByteArray kOld = "the old bytes\n";
+const QByteArray kNew = "the new bytes, a little longer\n";
+
+} // namespace
+
+TEST(FileReplacement, ASyncTheDiskRefusesFailsTheSaveAndKeepsTheOldFile)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("sync"));
+    const QString path = dir + QStringLiteral("/notes.txt");
+    ASSERT_TRUE(writeBytes(path, kOld));
+
+    QString why;
+    bool saved = true;
+    {
+        FailingSync refused(dir);
+        saved = ReplaceFileBytes(path, kNew, &why);
+    }
+    EXPECT_FALSE(saved) << "reported as saved";
+    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_EQ(readAll(path), kOld);
+    EXPECT_EQ(entries(dir), QStringList{QStringLiteral("notes.txt")});
+
+    // The same save goes through once the disk takes it.
+    EXPECT_TRUE(ReplaceFileBytes(path, kNew, &why)) << why.toStdString();
+    EXPECT_EQ(readAll(path), kNew);
+}
+
+// The mode bits the old file had, the special ones included; without an old
+// file the new one gets the usual mode of a new file.
+TEST(FileReplacement, TheNewFileTakesTheOldOnesModeBits)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("mode"));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (const mode_t mode : std::initializer_list<mode_t>{0444, 0640, 0755, 0600, 0666, 04755, 02750, 01644}) {
+        SCOPED_TRACE(testing::Message() << "mode " << octal(mode).toStdString());
+        const QString path = dir + QStringLiteral("/file-%1").arg(mode, 0, 8);
+        ASSERT_TRUE(writeBytes(path, kOld));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        ASSERT_EQ(modeOf(path), octal(mode));
+
+        QString why;
+        ASSERT_TRUE(ReplaceFileBytes(path, kNew, &why)) << why.toStdString();
+        EXPECT_EQ(readAll(path), kNew);
+        EXPECT_EQ(modeOf(path), octal(mode));
+    }
+    const QString fresh = dir + QStringLiteral("/new");
+    ASSERT_TRUE(ReplaceFileBytes(fresh, kNew));
+    EXPECT_EQ(modeOf(fresh), octal(0666 & ~mask));
+    EXPECT_EQ(entries(dir).size(), 9);
+}
+
+// A mode the writer sets itself is the one the file gets.
+TEST(FileReplacement, AModeSetByTheWriterWins)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("mode-set"));
+    const QString path = dir + QStringLiteral("/file");
+    ASSERT_TRUE(writeBytes(path, kOld));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    FileReplacement file(path);
+    ASSERT_TRUE(file.open());
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    ASSERT_TRUE(file.write(kNew) && file.commit()) << file.errorString().toStdString();
+    EXPECT_EQ(modeOf(path), QStringLiteral("640"));
+}
+
+// Root replaces another user's file: it stays that user's, with its group
+// and mode (a set-user-ID bit too, which a change of owner would clear).
+// Where the system refuses the change of owner, the file is still saved.
+TEST(FileReplacement, AnotherUsersFileKeepsItsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user, as this test needs";
+    const QString dir = testenv::freshDir(QStringLiteral("owner"));
+    const uid_t uid = 12345;
+    const gid_t gid = 23456;
+    for (const mode_t mode : std::initializer_list<mode_t>{0640, 04755, 0444}) {
+        SCOPED_TRACE(testing::Message() << "mode " << octal(mode).toStdString());
+        const QString path = dir + QStringLiteral("/file-%1").arg(mode, 0, 8);
+        ASSERT_TRUE(writeBytes(path, kOld));
+        const QByteArray name = QFile::encodeName(path);
+        ASSERT_EQ(::chown(name.constData(), uid, gid), 0);
+        ASSERT_EQ(::chmod(name.constData(), mode), 0);
+
+        QString why;
+        ASSERT_TRUE(ReplaceFileBytes(path, kNew, &why)) << why.toStdString();
+        const struct stat st = statOf(path);
+        EXPECT_EQ(st.st_uid, uid);
+        EXPECT_EQ(st.st_gid, gid);
+        EXPECT_EQ(octal(st.st_mode & 07777), octal(mode));
+        EXPECT_EQ(readAll(path), kNew);
+    }
+
+    const QString path = dir + QStringLiteral("/refused");
+    ASSERT_TRUE(writeBytes(path, kOld));
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    QString why;
+    bool saved = false;
+    {
+        NoChown refused;
+        ASSERT_TRUE(refused.dropped());
+        saved = ReplaceFileBytes(path, kNew, &why);
+    }
+    EXPECT_TRUE(saved) << why.toStdString();
+    EXPECT_EQ(readAll(path), kNew);
+    EXPECT_EQ(statOf(path).st_uid, ::geteuid());
+    EXPECT_EQ(modeOf(path), QStringLiteral("640"));
+    EXPECT_EQ(entries(dir).size(), 4);
+}
