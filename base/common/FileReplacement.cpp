@@ -69,16 +69,6 @@ bool FileReplacement::seek(qint64 pos)
     return true;
 }
 
-bool FileReplacement::setPermissions(QFileDevice::Permissions permissions)
-{
-    if (m_error != QFileDevice::NoError)
-        return false;
-    if (!m_file.setPermissions(permissions))
-        return failFromFile(QFileDevice::PermissionsError);
-    m_modeSet = true;
-    return true;
-}
-
 // A replaced file stays its owner's, with the mode the owner gave it: a
 // read-only file stays read-only, a file another user saves through a shared
 // group stays the owner's, set-ID and sticky bits stay where the system
@@ -96,8 +86,7 @@ void FileReplacement::keepOwnerAndMode()
     const int fd = m_file.handle();
     if (::fchown(fd, old.st_uid, old.st_gid) != 0)
         (void)!::fchown(fd, uid_t(-1), old.st_gid);
-    if (!m_modeSet)
-        (void)!::fchmod(fd, old.st_mode & 07777);
+    (void)!::fchmod(fd, old.st_mode & 07777);
 }
 
 bool FileReplacement::commit()

@@ -35,10 +35,6 @@ public:
     // to replace, the new one gets the mode of any new file.
     bool commit();
 
-    // Sets the new file's mode bits (before commit), in place of the old
-    // file's.
-    bool setPermissions(QFileDevice::Permissions permissions);
-
     // The path of the file being replaced.
     QString fileName() const { return m_file.fileName(); }
     // The failure of the call that failed, and its text.
@@ -51,7 +47,6 @@ private:
     void keepOwnerAndMode();
 
     QSaveFile m_file;
-    bool m_modeSet = false;
     QFileDevice::FileError m_error = QFileDevice::NoError;
     QString m_errorString;
 };

@@ -180,16 +180,6 @@ public:
             remember(file->error(), file->errorString());
             return nullptr;
         }
-        // The new file takes the original's mode. Only the owner, group and
-        // other bits are passed on: Qt maps the "user" bits (what this process
-        // may do) onto the owner's, which differ when running as root.
-        constexpr auto modeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                  | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-        if (!file->setPermissions(QFile::permissions(path) & modeBits)) {
-            remember(file->error(), file->errorString());
-            return nullptr;
-        }
         return std::make_unique<ReplacementTagFile>(std::move(file));
     }
 

@@ -4,8 +4,8 @@
 //
 // The standard implementation works on QFile; a replacement is a
 // FileReplacement (base/common/FileReplacement.h): a temporary file in the
-// same folder that takes the original's permissions and is renamed over the
-// original only by finish(), once every byte reached it.
+// same folder that takes the original's owner, group and mode and is renamed
+// over the original only by finish(), once every byte reached it.
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>

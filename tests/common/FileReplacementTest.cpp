@@ -170,20 +170,6 @@ TEST(FileReplacement, TheNewFileTakesTheOldOnesModeBits)
     EXPECT_EQ(entries(dir).size(), 9);
 }
 
-// A mode the writer sets itself is the one the file gets.
-TEST(FileReplacement, AModeSetByTheWriterWins)
-{
-    const QString dir = testenv::freshDir(QStringLiteral("mode-set"));
-    const QString path = dir + QStringLiteral("/file");
-    ASSERT_TRUE(writeBytes(path, kOld));
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
-    FileReplacement file(path);
-    ASSERT_TRUE(file.open());
-    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
-    ASSERT_TRUE(file.write(kNew) && file.commit()) << file.errorString().toStdString();
-    EXPECT_EQ(modeOf(path), QStringLiteral("640"));
-}
-
 // Root replaces another user's file: it stays that user's, with its group
 // and mode (a set-user-ID bit too, which a change of owner would clear).
 // Where the system refuses the change of owner, the file is still saved.
