@@ -409,23 +409,24 @@ TEST_F(ListWindowTest, AFullDiskKeepsTheListFileAndTheGridShowsIt)
     struct Case {
         const char* name;
         std::function<void()> op;
+        int currentRow;     // the row selected afterwards (0: where the grid puts it)
         bool small = false; // writes less than 4096 bytes
         int questions = 0;  // boxes that ask before the save
     };
     const Case cases[] = {
-        {"add two files", [&] { w.AddPathsToList({added, added2}); }},
-        {"toggle a mark", [&] { toggleMark(2); }},
-        {"MarkUnmark All", [&] { w.m_cMenu_Click("MarkUnmark All"); }},
-        {"Move Down", [&] { w.cGrid1->setSelectedRow(5); w.m_cMenu_Click("Move Down"); }},
+        {"add two files", [&] { w.AddPathsToList({added, added2}); }, 1},
+        {"toggle a mark", [&] { toggleMark(2); }, 2},
+        {"MarkUnmark All", [&] { w.m_cMenu_Click("MarkUnmark All"); }, 7},
+        {"Move Down", [&] { w.cGrid1->setSelectedRow(5); w.m_cMenu_Click("Move Down"); }, 6},
         {"remove a row", [&] {
              w.cGrid1->setSelectedRow(4);
              w.RequestRemoval("Item");
              w.tmrRemove->fire();
-         }},
+         }, 0},
         {"Clear the List", [&] {
              w.RequestRemoval("All");
              w.tmrRemove->fire();
-         }, true, 1},
+         }, 7, true, 1},
     };
     const QStringList entries = QDir(listsFolder()).entryList(QDir::Files | QDir::Hidden);
     for (const Case& c : cases) {
@@ -449,6 +450,9 @@ TEST_F(ListWindowTest, AFullDiskKeepsTheListFileAndTheGridShowsIt)
         EXPECT_EQ(readBytes(listPath), old);
         EXPECT_EQ(QDir(listsFolder()).entryList(QDir::Files | QDir::Hidden), entries);
         EXPECT_EQ(gridItems(w), fileItems()) << "the grid shows the file";
+        if (c.currentRow) {
+            EXPECT_EQ(w.cGrid1->SelectedRow(), c.currentRow);
+        }
         EXPECT_EQ(w.cStatusBar1->PanelText("Items List Properties").left(10), "12 Items, ");
         EXPECT_FALSE(w.cStatusBar1->PanelText("Main").contains("Cannot")) << "the box is the one report";
     }
