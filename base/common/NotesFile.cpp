@@ -23,4 +23,9 @@ QString GetNotesToStatus()
     return QStringLiteral("Notes [ ") + text.left(cut) + QStringLiteral("...") + QStringLiteral(" ]");
 }
 
+QString NotesSaveFailedText(const QString& reason)
+{
+    return QStringLiteral("The notes could not be saved to ") + NotesFilePath() + QStringLiteral(".\r\n\r\n") + reason;
+}
+
 } // namespace app

@@ -16,4 +16,7 @@ QString NotesFilePath();
 // longer. Reads the file only; never fails towards the caller.
 QString GetNotesToStatus();
 
+// What the user is told when the notes could not be saved, with the reason.
+QString NotesSaveFailedText(const QString& reason);
+
 } // namespace app

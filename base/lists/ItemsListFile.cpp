@@ -165,9 +165,18 @@ QString ReadListFile(const QString& path)
     return DecodeListBytes(bytes, DetectListEncoding(bytes));
 }
 
-bool WriteListBytes(const QString& path, const QByteArray& bytes) { return ReplaceFileBytes(path, bytes); }
+bool WriteListBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return ReplaceFileBytes(path, bytes, error);
+}
 
 bool WriteListFile(const QString& path, const QString& text) { return WriteListBytes(path, text.toUtf8()); }
+
+QString ListSaveFailedText(const QString& name, const QString& path, const QString& reason)
+{
+    return QStringLiteral("The list '") + name + QStringLiteral("' could not be saved to ") + path
+        + QStringLiteral(".\r\n\r\n") + reason;
+}
 
 ParsedListFile ParseListBytes(const QByteArray& bytes)
 {

@@ -69,10 +69,15 @@ QByteArray ReadListFileBytes(const QString& path);
 // Its text, decoded as the file's encoding is detected.
 QString ReadListFile(const QString& path);
 // The one write of a list file: replaces the file with the bytes as
-// ReplaceFileBytes does; on failure the old file stays and the result is false.
-bool WriteListBytes(const QString& path, const QByteArray& bytes);
+// ReplaceFileBytes does; on failure the old file stays, the result is false
+// and error (when given) holds the system's reason.
+bool WriteListBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // The same with the text in UTF-8.
 bool WriteListFile(const QString& path, const QString& text);
+
+// What the user is told when the list named name could not be saved to its
+// file at path, with the reason.
+QString ListSaveFailedText(const QString& name, const QString& path, const QString& reason);
 
 // One piece of a file: an "<ITEM>" and what follows up to the next one, or
 // the text in front of the first "<ITEM>". Line ends at its end belong to no

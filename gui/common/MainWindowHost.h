@@ -40,8 +40,10 @@ public:
     // Adds the files to the open list, saves it and shows its totals; a call
     // while files are being added does nothing.
     virtual void addFilesToList(const QStringList& paths) = 0;
-    // Saves the open list to its file.
-    virtual void saveList() = 0;
+    // Saves the open list to its file; false when it could not be written:
+    // the user has been told (in a box over owner) and the grid shows the
+    // file again.
+    virtual bool saveList(QWidget* owner) = 0;
     // Opens the selected node again (its rows read anew).
     virtual void reopenList() = 0;
     // After rows were added: the selected row's information, the status

@@ -5,6 +5,7 @@
 #include "components/platform/WindowHelpers.h"
 #include "base/common/NotesFile.h"
 #include "base/common/TextFiles.h"
+#include "base/settings/AppState.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,11 +77,27 @@ void g_frmNotes::Form_Resize()
 
 void g_frmNotes::Form_Unload(int& cancel)
 {
-    (void)cancel;
-    if (!WriteTextFile(NotesText(), NotesFilePath()))
-        MsgBox(QStringLiteral("The notes could not be saved to ") + NotesFilePath() + QStringLiteral("."),
-               MsgButtons::OK, MsgIcon::Information, QString(), this);
+    QString why;
+    if (!saveTextFile(NotesFilePath(), NotesText() + kCrLf, &why) && !closeUnsaved(why)) {
+        cancel = 1;
+        return;
+    }
     emit NotesStatusChanged(GetNotesToStatus());
+}
+
+bool g_frmNotes::closeUnsaved(const QString& why)
+{
+    const QString failed = NotesSaveFailedText(why);
+    if (!g_bAppExiting) {
+        // The window stays with the text; closing it again saves it.
+        MsgBox(failed, MsgButtons::OK, MsgIcon::Information, QString(), this);
+        return false;
+    }
+    // The program is closing: the text goes only when the user says so;
+    // otherwise the window stays and the program with it.
+    return MsgBox(failed + QStringLiteral("\r\n\r\nExit anyway and lose the text typed in the notes?"),
+                  MsgButtons::YesNo, MsgIcon::Exclamation, QString(), this)
+        == MsgResult::Yes;
 }
 
 } // namespace app

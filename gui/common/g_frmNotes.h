@@ -2,7 +2,8 @@
 // The notes window: a free-text notepad kept in the program folder's file
 // "Notes". Opened without blocking in the centre of the screen; closing it
 // saves the text and announces the new summary for the main window's status
-// panel "Notes".
+// panel "Notes". A text that cannot be saved keeps the window open with it
+// (at the program's exit the user is asked whether to drop it).
 //
 //   auto* notes = new g_frmNotes(mainWindow);
 //   notes->setDeleteOnUnload(true);
@@ -34,6 +35,12 @@ protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
     void Form_Resize() override;
+
+private:
+    // The save failed for the reason why: tells the user; true when the
+    // window may close all the same (only at the program's exit, when the
+    // user agrees to lose the text).
+    bool closeUnsaved(const QString& why);
 };
 
 } // namespace app

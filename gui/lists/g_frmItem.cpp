@@ -510,8 +510,9 @@ int g_frmItem::SaveItemProperties()
     setCell(l_lGridRowNum, "COL_TAG_TITLE", txtTagSong->text());
     setCell(l_lGridRowNum, "COL_TAG_TRACK", txtTagTrack->text());
     setCell(l_lGridRowNum, "COL_TAG_YEAR", txtTagYear->text());
-    mainWindowHost().saveList();
-    return 0;
+    // A list that cannot be saved shows its file again; the window keeps
+    // what was typed, so OK or Apply can save it once there is room.
+    return mainWindowHost().saveList(this) ? 0 : 2;
 }
 
 void g_frmItem::cmdOK_Click()

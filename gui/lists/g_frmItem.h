@@ -47,7 +47,8 @@ public:
     void GoToItem(int& row);
     void HideTabPages();
     void cTabControl1_TabClick(int tab);
-    // 0 saved, -1 name refused, 1 range refused; a refusal writes nothing.
+    // 0 saved, -1 name refused, 1 range refused (a refusal writes nothing),
+    // 2 the list file could not be written (the grid shows the file again).
     int SaveItemProperties();
 
     void cmdOK_Click();

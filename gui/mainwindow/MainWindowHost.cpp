@@ -24,7 +24,7 @@ public:
     cTreeNode selectedNode() override { return frmMain().cTreeView1->SelectedNode(); }
     cTreeNode node(const QString& key) override { return frmMain().cTreeView1->Nodes().Item(key); }
     void addFilesToList(const QStringList& paths) override { frmMain().AddPathsToList(paths); }
-    void saveList() override { frmMain().SaveGridToFile(); }
+    bool saveList(QWidget* owner) override { return frmMain().SaveGridToFile(owner); }
     void reopenList() override
     {
         class frmMain& main = frmMain();

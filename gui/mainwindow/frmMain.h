@@ -156,8 +156,11 @@ public:
 
     // --- items lists (frmMainLists.cpp, frmMainRows.cpp, frmMainCD.cpp) ------
     // Writes the grid into the selected list's file (list nodes only), the
-    // hidden records in their places among the rows.
-    void SaveGridToFile();
+    // hidden records in their places among the rows. A file that cannot be
+    // written keeps its old bytes: the list is read again from it and a box
+    // over owner (this window when none) names the list and the reason; the
+    // result is then false.
+    bool SaveGridToFile(QWidget* owner = nullptr);
     void GetFileInfoToGridInfo();
     void DisplayGridInfoStatusBar();
     // Decimal seconds / size text of all rows or of the marked ones.
@@ -380,6 +383,10 @@ private:
     void openListNode(const QString& path);
     void setAddOrDrag(const QString& text);
     void writeGridRow(int row, const PlainRow& cells);
+    // After the list of node could not be written: the grid shows the file
+    // again (the current row kept where it can be), then a box over owner
+    // says which list was not saved and why.
+    void listNotSaved(const cTreeNode& node, const QString& reason, QWidget* owner);
     // The open list file's hidden records, the records the rows came from
     // and its encoding; kept in step with every removal and exchange of rows.
     ListFileLayout m_listLayout;

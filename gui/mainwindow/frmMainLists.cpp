@@ -242,17 +242,31 @@ QVector<PlainRow> frmMain::GridRows() const
     return rows;
 }
 
-void frmMain::SaveGridToFile()
+bool frmMain::SaveGridToFile(QWidget* owner)
 {
     const cTreeNode node = cTreeView1->SelectedNode();
     if (!node || !IsListNode(node.Key()))
-        return;
+        return true;
     QVector<ListRecord> records;
     for (const PlainRow& row : GridRows())
         records.push_back(RecordFromRow(row));
-    const QString path = node.Key();
-    if (!WriteListBytes(path, m_listLayout.fileBytes(records)))
-        cStatusBar1->setPanelText(QStringLiteral("Main"), QStringLiteral("Cannot save the list ") + path);
+    QString why;
+    if (WriteListBytes(node.Key(), m_listLayout.fileBytes(records), &why))
+        return true;
+    listNotSaved(node, why, owner);
+    return false;
+}
+
+void frmMain::listNotSaved(const cTreeNode& node, const QString& reason, QWidget* owner)
+{
+    // Nothing more is saved later: a change the file does not hold must not
+    // stay on the screen as if it were kept.
+    const int current = cGrid1->SelectedRow();
+    cTreeView1_NodeClick(node);
+    if (current >= 1 && cGrid1->Rows() > 0)
+        cGrid1->setSelectedRow(qMin(current, cGrid1->Rows()));
+    MsgBox(ListSaveFailedText(node.Text(), node.Key(), reason), MsgButtons::OK, MsgIcon::Information, QString(),
+           owner ? owner : this);
 }
 
 QString frmMain::GetTotalTime(bool markedOnly) { return TotalTimeText(GridRows(), markedOnly); }

@@ -52,19 +52,19 @@ void frmMain::ClearList(bool silent)
 void frmMain::DoClearTheList()
 {
     const cTreeNode node = cTreeView1->SelectedNode();
-    bool failed = false;
     if (node && IsListNode(node.Key())) {
         // Every record goes, the ones not shown too (a source that comes
         // back brings nothing back): the file is CR LF alone.
+        QString why;
+        if (!WriteListBytes(node.Key(), ListFileLayout().fileBytes({}), &why)) {
+            listNotSaved(node, why, this);
+            return;
+        }
         m_listLayout = ListFileLayout();
-        failed = !WriteListBytes(node.Key(), m_listLayout.fileBytes({}));
     }
     cGrid1->Clear();
     cGrid1->setRedraw(true);
     cTreeView1_NodeClick(node);
-    // The opening shows the rows the file still holds; the panel says why.
-    if (failed)
-        cStatusBar1->setPanelText(QStringLiteral("Main"), QStringLiteral("Cannot save the list ") + node.Key());
 }
 
 void frmMain::RemoveSelectedItems()

@@ -12,7 +12,11 @@
 #include <QUrl>
 #include <QDropEvent>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QSignalSpy>
+
+#include <cerrno>
+#include <cstring>
 
 #include "base/lists/ItemsListFile.h"
 #include "base/lists/ListFileText.h"
@@ -22,6 +26,7 @@
 #include "components/winctl/cGrid.h"
 #include "components/winctl/cStatusBar.h"
 #include "components/winctl/cTreeView.h"
+#include "gui/lists/g_frmDirProperties.h"
 #include "gui/lists/g_frmStat.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "support/AudioFixtures.h"
@@ -112,6 +117,17 @@ protected:
         QStringList out;
         for (const StoredRecord& r : ParseListText(ReadListFile(listPath)).records)
             out << (GetTagValue("Inc", r.text) == "1" ? "*" : "") + QFileInfo(r.file).completeBaseName();
+        return out;
+    }
+
+    // The grid's rows as fileItems gives the file's records.
+    static QStringList gridItems(class frmMain& w)
+    {
+        QStringList out;
+        const int file = w.cGrid1->ColumnIndex("COL_FILE");
+        for (int r = 1; r <= w.cGrid1->Rows(); ++r)
+            out << (w.cGrid1->Cell(r, 1).IconIndex() == 1 ? "*" : "")
+                       + QFileInfo(w.cGrid1->Cell(r, file).Text()).completeBaseName();
         return out;
     }
 
@@ -345,72 +361,145 @@ TEST_F(ListWindowTest, EmptyingAListRemovesEveryRecord)
     EXPECT_EQ(boxes.count(), 1) << "only Remove All asks";
 }
 
-TEST_F(ListWindowTest, AFailedSaveSaysSo)
+TEST_F(ListWindowTest, AFailedSaveSaysSoAndShowsTheFile)
 {
     auto& w = loadList(record(wav("a.wav")) + record(media + "/gone.wav"));
     ASSERT_EQ(w.cGrid1->Rows(), 1);
     // Where the file was stands a folder now: neither a save nor a clear can replace it.
     ASSERT_TRUE(QFile::remove(listPath));
     ASSERT_TRUE(QDir().mkpath(listPath));
-    const QString message = "Cannot save the list " + listPath;
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK).answer(MsgResult::OK);
     w.MarkAllItems(false);
-    EXPECT_EQ(w.cStatusBar1->PanelText("Main"), message);
-    w.cStatusBar1->setPanelText("Main", "");
-    w.ClearList(true);
-    EXPECT_EQ(w.cStatusBar1->PanelText("Main"), message);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.last().text.startsWith("The list 'L' could not be saved to " + listPath + ".\r\n\r\n"))
+        << boxes.last().text.toStdString();
+    EXPECT_GT(boxes.last().text.size(), ListSaveFailedText("L", listPath, "").size()) << "with a reason";
+    EXPECT_EQ(w.cGrid1->Rows(), 0) << "a folder reads as an empty list";
+    w.DoClearTheList();
+    EXPECT_EQ(boxes.count(), 2);
     EXPECT_TRUE(QFileInfo(listPath).isDir());
 }
 
-// The disk fills up (a file-size cap in a child process) while a file is
-// added, a mark toggled or the list cleared: the status says the list was
-// not saved, the file keeps every byte and no temporary file stays beside it,
-// so the list opens as it was.
-TEST_F(ListWindowTest, AFullDiskKeepsTheListFileAndSaysSo)
+// The disk fills up (a file-size cap in a child process) while a change to
+// the list is saved: the file keeps every byte and no temporary file stays
+// beside it; one box per action names the list and gives the system's
+// reason, and the grid shows what the file holds. A renamed list is named
+// by its new name and path; with room the same change is saved.
+TEST_F(ListWindowTest, AFullDiskKeepsTheListFileAndTheGridShowsIt)
 {
     if (testenv::runInCappedChildren({0, 4096}))
         return;
     const rlim_t cap = testenv::childFileSizeCap();
     QString text;
     for (int i = 0; i < 12; ++i)
-        text += record(wav(QStringLiteral("item %1.wav").arg(i)));
+        text += record(wav(QStringLiteral("item %1.wav").arg(i)), i == 3 ? 0 : 1);
     auto& w = loadList(text);
-    const QByteArray old = readBytes(listPath);
+    QByteArray old = readBytes(listPath);
     ASSERT_GT(old.size(), 4096);
-    const QStringList entries = QDir(listsFolder()).entryList(QDir::Files | QDir::Hidden);
     const QString added = wav("added.wav");
+    const QString added2 = wav("added2.wav");
     testsupport::ScriptedMessages boxes;
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    auto toggleMark = [&](int row) {
+        w.cGrid1->setSelectedRow(row);
+        w.cGrid1->setSelectedCol(1);
+        w.cGrid1_MouseUp(1, 0, 100, 10);
+    };
     struct Case {
         const char* name;
         std::function<void()> op;
-        bool small; // writes less than 4096 bytes
+        int currentRow;     // the row selected afterwards (0: where the grid puts it)
+        bool small = false; // writes less than 4096 bytes
+        int questions = 0;  // boxes that ask before the save
     };
     const Case cases[] = {
-        {"add a file", [&] { w.AddPathsToList({added}); }, false},
-        {"toggle a mark", [&] {
-             w.cGrid1->setSelectedRow(2);
-             w.cGrid1->setSelectedCol(1);
-             w.cGrid1_MouseUp(1, 0, 100, 10);
-         }, false},
-        {"mark all", [&] { w.MarkAllItems(false); }, false},
-        {"Clear the List", [&] { w.ClearList(true); }, true},
+        {"add two files", [&] { w.AddPathsToList({added, added2}); }, 1},
+        {"toggle a mark", [&] { toggleMark(2); }, 2},
+        {"MarkUnmark All", [&] { w.m_cMenu_Click("MarkUnmark All"); }, 7},
+        {"Move Down", [&] { w.cGrid1->setSelectedRow(5); w.m_cMenu_Click("Move Down"); }, 6},
+        {"remove a row", [&] {
+             w.cGrid1->setSelectedRow(4);
+             w.RequestRemoval("Item");
+             w.tmrRemove->fire();
+         }, 0},
+        {"Clear the List", [&] {
+             w.RequestRemoval("All");
+             w.tmrRemove->fire();
+         }, 7, true, 1},
     };
+    const QStringList entries = QDir(listsFolder()).entryList(QDir::Files | QDir::Hidden);
     for (const Case& c : cases) {
         if (c.small && cap > 0)
             continue;
         SCOPED_TRACE(testing::Message() << c.name << ", files capped at " << cap << " bytes");
         w.cTreeView1_NodeClick(w.cTreeView1->SelectedNode());
         ASSERT_EQ(w.cGrid1->Rows(), 12);
-        w.cStatusBar1->setPanelText("Main", "");
+        w.cGrid1->setSelectedRow(7);
+        boxes.clearShown();
+        if (c.questions)
+            boxes.answer(MsgResult::Yes);
+        boxes.answer(MsgResult::OK);
         {
             testenv::FileSizeCap full(cap);
             c.op();
         }
-        EXPECT_EQ(w.cStatusBar1->PanelText("Main"), "Cannot save the list " + listPath);
+        ASSERT_EQ(boxes.count(), c.questions + 1) << "one box for the action";
+        EXPECT_EQ(boxes.last().text, ListSaveFailedText("L", listPath, reason));
+        EXPECT_EQ(boxes.last().buttons, MsgButtons::OK);
         EXPECT_EQ(readBytes(listPath), old);
         EXPECT_EQ(QDir(listsFolder()).entryList(QDir::Files | QDir::Hidden), entries);
+        EXPECT_EQ(gridItems(w), fileItems()) << "the grid shows the file";
+        if (c.currentRow) {
+            EXPECT_EQ(w.cGrid1->SelectedRow(), c.currentRow);
+        }
+        EXPECT_EQ(w.cStatusBar1->PanelText("Items List Properties").left(10), "12 Items, ");
+        EXPECT_FALSE(w.cStatusBar1->PanelText("Main").contains("Cannot")) << "the box is the one report";
     }
-    w.cTreeView1_NodeClick(w.cTreeView1->SelectedNode());
-    EXPECT_EQ(w.cGrid1->Rows(), 12);
+
+    // Renamed in the tree, and again in the properties window: the box names
+    // the list as it is now called, and with room the change is saved there.
+    struct Rename {
+        const char* how;
+        std::function<void(const QString& name)> rename;
+    };
+    const Rename renames[] = {
+        {"tree", [&](const QString& name) {
+             int cancel = 0;
+             w.cTreeView1_AfterLabelEdit(w.cTreeView1->SelectedNode(), name, cancel);
+             EXPECT_EQ(cancel, 0);
+         }},
+        {"properties window", [&](const QString& name) {
+             g_frmDirProperties().Open(w.cTreeView1->SelectedNode(), QString());
+             g_frmDirProperties().txtFolderName->setText(name);
+             g_frmDirProperties().cmdOk_Click();
+             EXPECT_FALSE(g_frmDirProperties().IsLoaded());
+         }},
+    };
+    for (const Rename& r : renames) {
+        SCOPED_TRACE(r.how);
+        const QString name = QStringLiteral("Renamed in the ") + r.how;
+        r.rename(name);
+        listPath = listsFolder() + name + ".flst";
+        ASSERT_EQ(w.cTreeView1->SelectedNode().Key(), listPath);
+        ASSERT_EQ(readBytes(listPath), old);
+        boxes.clearShown();
+        boxes.answer(MsgResult::OK);
+        {
+            testenv::FileSizeCap full(cap);
+            toggleMark(4);
+        }
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, ListSaveFailedText(name, listPath, reason));
+        EXPECT_EQ(gridItems(w), fileItems());
+        toggleMark(4);
+        EXPECT_EQ(boxes.count(), 1);
+        EXPECT_EQ(fileItems().value(3), "*item 3") << "saved with room";
+        EXPECT_EQ(gridItems(w), fileItems());
+        toggleMark(4);
+        old = readBytes(listPath);
+    }
+    delete &g_frmDirProperties();
 }
 
 TEST_F(ListWindowTest, RowOperationsLeaveTheirListFiles)

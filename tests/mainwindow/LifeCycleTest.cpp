@@ -10,8 +10,13 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
 
 #include "MainWindowFixture.h"
+#include "base/common/NotesFile.h"
+#include "gui/common/g_frmNotes.h"
+#include "support/CappedChild.h"
 #include "Recorders.h"
 #include "components/converter/ConvertWorker.h"
 #include "gui/jobs/g_frmConverter.h"
@@ -28,6 +33,12 @@ using namespace app;
 using namespace mainwintest;
 
 namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
 
 class LifeCycleTest : public MainWindowTest {
 protected:
@@ -277,6 +288,64 @@ TEST_F(LifeCycleTest, ExitIsRefusedWhileAToolWindowRefusesToClose)
     EXPECT_FALSE(tool->IsLoaded());
     g_bAppExiting = false;
     delete tool;
+}
+
+// The disk fills up (a file-size cap in a child process) while the exit
+// closes the notes window: the user is asked before the typed text is
+// dropped. No keeps the program running with the notes window and its text,
+// and the next exit, with room, saves them; Yes exits and the notes file
+// keeps what it held.
+TEST_F(LifeCycleTest, ExitAsksBeforeDroppingNotesThatCannotBeSaved)
+{
+    if (testenv::runInCappedChildren({0, 4096}))
+        return;
+    const rlim_t cap = testenv::childFileSizeCap();
+    makeFile(NotesFilePath(), "old notes\r\n");
+    const QString question = NotesSaveFailedText(QString::fromLocal8Bit(std::strerror(EFBIG)))
+        + "\r\n\r\nExit anyway and lose the text typed in the notes?";
+    struct Run {
+        MsgResult answer;
+        QString typed;
+        QByteArray fileAfter; // after an exit with room
+    };
+    const QString kept = "kept " + QString(6000, 'k');
+    const Run runs[] = {
+        {MsgResult::No, kept, (kept + "\r\n").toUtf8()},
+        {MsgResult::Yes, "dropped " + QString(6000, 'd'), (kept + "\r\n").toUtf8()},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.answer == MsgResult::Yes ? "Yes" : "No");
+        discardWindows();
+        auto& w = load();
+        QPointer<g_frmNotes> notes = new g_frmNotes(&w);
+        notes->setDeleteOnUnload(true);
+        notes->Show();
+        notes->setNotesText(run.typed);
+        boxes.answer(run.answer);
+        {
+            testenv::FileSizeCap full(cap);
+            w.m_cMenu_Click("Exit");
+        }
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, question);
+        EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
+        boxes.clearShown();
+        if (run.answer == MsgResult::No) {
+            EXPECT_TRUE(w.IsLoaded());
+            EXPECT_FALSE(g_bAppExiting);
+            ASSERT_FALSE(notes.isNull());
+            EXPECT_TRUE(notes->IsLoaded());
+            EXPECT_EQ(notes->NotesText(), run.typed);
+            EXPECT_EQ(ops().commands(), QStringList{}) << "nothing of the exit ran";
+            EXPECT_EQ(readFile(NotesFilePath()), QByteArray("old notes\r\n"));
+            w.m_cMenu_Click("Exit");
+            EXPECT_EQ(boxes.count(), 0);
+        }
+        EXPECT_FALSE(w.IsLoaded());
+        EXPECT_TRUE(notes.isNull() || !notes->IsLoaded());
+        EXPECT_EQ(readFile(NotesFilePath()), run.fileAfter);
+        g_bAppExiting = false;
+    }
 }
 
 // The real Audio Converter window, its real control held inside a

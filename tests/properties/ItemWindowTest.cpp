@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimeEdit>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "components/datepick/cDateTimePick.h"
@@ -19,6 +21,7 @@
 #include "gui/settings/frmSettingsControls.h"
 #include "gui/settings/g_frmProgParameters.h"
 #include "PropsFixture.h"
+#include "support/CappedChild.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingShell.h"
 
@@ -356,6 +359,71 @@ TEST_F(ItemWindowTest, SaveResultsReachTheListFile)
     EXPECT_EQ(stored(listPath, 1, "COL_RANGE_START_TIME"), "");
     EXPECT_EQ(stored(listPath, 1, "COL_RANGE_LENGTH_TIME"), "");
     EXPECT_EQ(boxes.count(), 3);
+}
+
+// The disk fills up (a file-size cap in a child process) when OK saves the
+// item: one box names the list and gives the system's reason, the row shows
+// what the file holds, and the window stays open with what was typed; OK
+// with room saves it and closes the window.
+TEST_F(ItemWindowTest, AFullDiskKeepsTheWindowOpenWithWhatWasTyped)
+{
+    if (testenv::runInCappedChildren({0, 4096}))
+        return;
+    const rlim_t cap = testenv::childFileSizeCap();
+    testsupport::ScriptedMessages boxes;
+    const QString longComment(5000, 'c');
+    auto& w = loadList(record(wav("a.wav", 70)) + record(wav("b.wav", 2), {}, {}, {"", "", longComment, "", "", "", ""}));
+    const QByteArray before = readBytes(listPath);
+    ASSERT_GT(before.size(), 4096);
+    auto typedIsShown = [](g_frmItem& item) {
+        EXPECT_EQ(item.txtItemName->text(), "Typed name");
+        EXPECT_TRUE(item.ptnConvertByTime->isChecked());
+        EXPECT_EQ(picked(item.dtStartAfter), QTime(0, 0, 10));
+        EXPECT_EQ(picked(item.dtUntil), QTime(0, 0, 40));
+        EXPECT_EQ(item.txtTagArtist->text(), "Typed artist");
+        EXPECT_EQ(item.txtTagComment->toPlainText(), "typed\ncomment");
+    };
+    testsupport::ModalDriver modal;
+    modal.then([&](Form& f) {
+        auto& item = static_cast<g_frmItem&>(f);
+        item.txtItemName->setText("Typed name");
+        item.ptnConvertByTime->click();
+        item.dtStartAfter->setValue(cDateTimePick::TimeValue(QTime(0, 0, 10)));
+        item.dtUntil->setValue(cDateTimePick::TimeValue(QTime(0, 0, 40)));
+        item.txtTagArtist->setText("Typed artist");
+        item.txtTagComment->setPlainText("typed\ncomment");
+        boxes.answer(MsgResult::OK);
+        {
+            testenv::FileSizeCap full(cap);
+            item.cmdOK->click();
+        }
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, ListSaveFailedText("L", listPath, QString::fromLocal8Bit(std::strerror(EFBIG))));
+        EXPECT_TRUE(item.IsLoaded());
+        typedIsShown(item);
+        EXPECT_EQ(readBytes(listPath), before);
+        EXPECT_EQ(w.cGrid1->Rows(), 2);
+        EXPECT_EQ(w.cGrid1->SelectedRow(), 1);
+        EXPECT_EQ(cell(w, 1, "Item Name"), "a.wav") << "the row as the file holds it";
+        EXPECT_EQ(cell(w, 1, "Range"), "All");
+        EXPECT_EQ(cell(w, 1, "COL_TAG_ARTIST"), "");
+        EXPECT_EQ(cell(w, 2, "COL_TAG_COMMENT"), longComment);
+
+        // Room again: the same OK saves what was typed.
+        item.cmdOK->click();
+        EXPECT_FALSE(item.IsLoaded());
+    });
+    w.cGrid1->setSelectedRow(1);
+    ShowItemProperties();
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(stored(listPath, 1, "Item Name"), "Typed name");
+    EXPECT_EQ(stored(listPath, 1, "COL_RANGE_START_TIME"), "10");
+    EXPECT_EQ(stored(listPath, 1, "COL_RANGE_LENGTH_TIME"), "30");
+    EXPECT_EQ(stored(listPath, 1, "COL_TAG_ARTIST"), "Typed artist");
+    EXPECT_EQ(stored(listPath, 1, "COL_TAG_COMMENT"), "typed\ncomment");
+    EXPECT_EQ(stored(listPath, 2, "COL_TAG_COMMENT"), longComment);
+    EXPECT_EQ(cell(w, 1, "Item Name"), "Typed name");
+    EXPECT_EQ(cell(w, 1, "Range"), "00:00:10 - 00:00:40");
 }
 
 TEST_F(ItemWindowTest, EnterIsOkAndEscapeClosesNothing)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,7 +14,7 @@
 #include "base/common/NotesFile.h"
 #include "gui/common/g_frmNotes.h"
 #include "smallwin/SmallWinSupport.h"
-#include "support/FileSizeCap.h"
+#include "support/CappedChild.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
@@ -130,21 +133,46 @@ TEST_F(Notes, StatusSummaryCutsLongTextsAt35Characters)
               QStringLiteral("Notes [ ") + forty.left(35) + QStringLiteral("... ]"));
 }
 
-TEST_F(Notes, FailedSaveKeepsTheOldFileAndIsReported)
+// The disk fills up (a file-size cap in a child process) while the notes
+// are saved: the file keeps its old text, the box gives the system's reason,
+// and the window stays open with what was typed; closing it again once there
+// is room saves it.
+TEST_F(Notes, AFailedSaveKeepsTheWindowOpenWithTheText)
 {
+    if (testenv::runInCappedChildren({0, 4096}))
+        return;
+    const rlim_t cap = testenv::childFileSizeCap();
     ASSERT_TRUE(writeFile(NotesFilePath(), "old notes\r\n"));
+    const QString typed = QString(6000, QLatin1Char('x')) + QStringLiteral("\r\nthe last line");
+    g_frmNotes w;
+    QSignalSpy status(&w, &g_frmNotes::NotesStatusChanged);
+    w.Show();
+    EXPECT_EQ(w.NotesText(), QStringLiteral("old notes"));
+    w.setNotesText(typed);
     boxes.answer(MsgResult::OK);
-    const QString status = editNotes([](g_frmNotes& w) {
-        EXPECT_EQ(w.NotesText(), QStringLiteral("old notes"));
-        w.setNotesText(QString(60000, QLatin1Char('x')));
-        testenv::FileSizeCap cap(1000);
+    {
+        testenv::FileSizeCap full(cap);
         w.close();
-    });
+    }
+    EXPECT_TRUE(w.IsLoaded());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.NotesText(), typed);
     EXPECT_EQ(readFile(NotesFilePath()), QByteArray("old notes\r\n"));
-    EXPECT_EQ(status, QStringLiteral("Notes [ old notes ]"));
+    EXPECT_EQ(status.count(), 0) << "nothing new to show";
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, QStringLiteral("The notes could not be saved to ") + NotesFilePath() + QStringLiteral("."));
+    EXPECT_EQ(boxes.last().text, QStringLiteral("The notes could not be saved to ") + NotesFilePath()
+                                     + QStringLiteral(".\r\n\r\n") + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(boxes.last().buttons, MsgButtons::OK);
     EXPECT_EQ(QDir(ProgramFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Notes")});
+
+    // Room again: the same close saves the text and the window goes.
+    w.close();
+    EXPECT_FALSE(w.IsLoaded());
+    EXPECT_EQ(readFile(NotesFilePath()), (typed + QStringLiteral("\r\n")).toUtf8());
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_EQ(status.first().first().toString(), QStringLiteral("Notes [ ") + QString(35, QLatin1Char('x'))
+                                                     + QStringLiteral("... ]"));
+    EXPECT_EQ(boxes.count(), 1);
 }
 
 TEST_F(Notes, OpensInTheCentreOfTheScreenEvenWithAnOwner)
