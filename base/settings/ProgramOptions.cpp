@@ -290,10 +290,7 @@ bool StoreProgramOptions(ProgramOptionsControls& c, QString* error)
 
 bool StoreDisplayColor(const QString& name, int32_t color, QString* error)
 {
-    StoredTextBatch store;
-    store.setSubkey(kDisplay);
-    store.add(name, QString::number(color));
-    return store.commit(error);
+    return StoreOneText(kDisplay, name, QString::number(color), error);
 }
 
 } // namespace app
