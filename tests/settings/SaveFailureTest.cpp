@@ -95,7 +95,7 @@ TEST_F(SaveFailureTest, OptionsOkOnAReadOnlyStoreReportsOnceAndKeepsTheValues)
     EXPECT_EQ(stored(QStringLiteral("General"), QStringLiteral("chkGoToNextItem")), QStringLiteral("1"));
 }
 
-// OK with "Run when the system starts" ticked while the start-up entry
+// OK with "Run this program when windows is started" ticked while the start-up entry
 // cannot be written: the rest is stored, one message gives the entry and the
 // reason, and the box keeps the tick for the next OK.
 TEST_F(SaveFailureTest, OptionsOkWhoseStartUpEntryCannotBeWrittenSaysWhy)
