@@ -117,12 +117,19 @@ std::optional<QString> ReadRunEntry(const QString& name)
     return readEntryFile(entryFile(name));
 }
 
-bool WriteRunEntry(const QString& name, const QString& command)
+bool WriteRunEntry(const QString& name, const QString& command, QString* error)
 {
-    if (!usableName(name) || command.isEmpty() || !QDir().mkpath(AutostartFolder()))
+    if (!usableName(name) || command.isEmpty())
         return false;
-    return saveTextFile(entryFile(name), QStringLiteral("[Desktop Entry]\nType=Application\nName=") + escapeValue(name)
-                                             + QStringLiteral("\nExec=") + escapeValue(command) + QLatin1Char('\n'));
+    if (!QDir().mkpath(AutostartFolder())) {
+        if (error)
+            *error = QStringLiteral("the folder %1 cannot be created").arg(AutostartFolder());
+        return false;
+    }
+    return saveTextFile(entryFile(name),
+                        QStringLiteral("[Desktop Entry]\nType=Application\nName=") + escapeValue(name)
+                            + QStringLiteral("\nExec=") + escapeValue(command) + QLatin1Char('\n'),
+                        error);
 }
 
 QString RunEntryFilePath(const QString& name)

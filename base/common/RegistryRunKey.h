@@ -15,8 +15,9 @@ namespace app {
 std::optional<QString> ReadRunEntry(const QString& name);
 
 // Writes the entry (replacing one of that name); false when the name cannot
-// be a file name, the command is empty or the file cannot be written.
-bool WriteRunEntry(const QString& name, const QString& command);
+// be a file name, the command is empty or the file cannot be written (error,
+// when given, then holds the system's reason).
+bool WriteRunEntry(const QString& name, const QString& command, QString* error = nullptr);
 
 // The file that holds the entry of that name (whether it exists or not); empty
 // when the name cannot be a file name.

@@ -5,6 +5,8 @@
 #include "base/common/PathHelpers.h"
 #include "base/common/RegistryHive.h"
 #include "base/common/RegistryRoutines.h"
+#include "base/common/RegistryRunKey.h"
+#include "base/common/RegistryValue.h"
 
 namespace app {
 namespace {
@@ -44,13 +46,24 @@ QString runOnStartCommandFor(const QString& program)
     return QLatin1Char('"') + execQuoted(withoutExtension) + QStringLiteral("\" -st");
 }
 
-void SetRunOnStart(bool enable)
+bool SetRunOnStart(bool enable, QString* error)
 {
-    RegistryRoutines reg = runKey();
-    if (enable)
-        reg.SetRegistryValue(g_sProductName, RunOnStartCommand(), REG_SZ);
-    else
-        reg.DeleteValue(g_sProductName);
+    // The Run key's values are the autostart entries (RegistryRunKey.h).
+    const QString entry = RunEntryFilePath(g_sProductName);
+    QString why;
+    if (enable) {
+        if (WriteRunEntry(g_sProductName, RunOnStartCommand(), &why))
+            return true;
+        why = QStringLiteral("The start-up entry %1 cannot be written: %2").arg(entry, why);
+    } else {
+        const int32_t r = DeleteRunEntry(g_sProductName);
+        if (r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND)
+            return true;
+        why = QStringLiteral("The start-up entry %1 cannot be removed.").arg(entry);
+    }
+    if (error)
+        *error = why;
+    return false;
 }
 
 bool IsRunOnStart()

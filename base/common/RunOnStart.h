@@ -14,8 +14,9 @@ QString RunOnStartCommand();
 QString runOnStartCommandFor(const QString& programFile);
 
 // enable: writes the Run value (replacing one of that name); else deletes it.
-// Failures change nothing and are not reported.
-void SetRunOnStart(bool enable);
+// A failure changes nothing and gives false, with the reason in error (when
+// given); a value that is not there to delete is no failure.
+bool SetRunOnStart(bool enable, QString* error = nullptr);
 
 // True only when the Run value is a text equal, with case, to RunOnStartCommand().
 bool IsRunOnStart();

@@ -241,7 +241,8 @@ bool StoreProgramOptions(ProgramOptionsControls& c, QString* error)
     writeText(store, "txtToPath", c.txtToPath.text());
 
     writeText(store, "cboFileName", c.cboFileName.text());
-    SetRunOnStart(c.chkRunWhenWinStarts == 1);
+    QString runWhy;
+    const bool runStored = SetRunOnStart(c.chkRunWhenWinStarts == 1, &runWhy);
     writeBox(store, "chkSaveLogWhenExit", c.chkSaveLogWhenExit);
     writeBox(store, "chkDisplayMSGWhenExit", c.chkDisplayMSGWhenExit);
     writeBox(store, "chkDisplayMSGWhenErase", c.chkDisplayMSGWhenErase);
@@ -271,14 +272,22 @@ bool StoreProgramOptions(ProgramOptionsControls& c, QString* error)
     // stays as it was and the options as the user set them are kept in the
     // controls and in the variables for this run.
     QString why;
-    const bool saved = store.commit(&why);
+    bool saved = store.commit(&why);
     if (saved) {
+        const int16_t runBox = c.chkRunWhenWinStarts;
         GetProgramOptions(c);
+        if (!runStored) {
+            // The start at log-in was not set: said like a refused store, and
+            // the box keeps the user's choice for the next OK.
+            c.chkRunWhenWinStarts = runBox;
+            saved = false;
+            why = runWhy;
+        }
     } else {
         variablesFromControls(c);
-        if (error)
-            *error = why;
     }
+    if (!saved && error)
+        *error = why;
     g_sMainDir = c.txtToPath.text();
 
     if (IMainWindowLink* main = mainWindowLink()) {
@@ -290,10 +299,7 @@ bool StoreProgramOptions(ProgramOptionsControls& c, QString* error)
 
 bool StoreDisplayColor(const QString& name, int32_t color, QString* error)
 {
-    StoredTextBatch store;
-    store.setSubkey(kDisplay);
-    store.add(name, QString::number(color));
-    return store.commit(error);
+    return StoreOneText(kDisplay, name, QString::number(color), error);
 }
 
 } // namespace app

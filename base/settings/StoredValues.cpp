@@ -61,6 +61,14 @@ bool StoredTextBatch::commit(QString* error) const
     return true;
 }
 
+bool StoreOneText(const QString& subkey, const QString& name, const QString& text, QString* error)
+{
+    StoredTextBatch store;
+    store.setSubkey(subkey);
+    store.add(name, text);
+    return store.commit(error);
+}
+
 QString SettingsSaveFailedText(const QString& reason)
 {
     return QStringLiteral("The settings could not be saved.\n\n") + reason;

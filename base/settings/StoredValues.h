@@ -47,6 +47,11 @@ private:
     std::vector<Value> m_values;
 };
 
+// One REG_SZ value written as StoredTextBatch writes it: false, with the
+// reason in error (when given), when the store could not be written; the
+// stored file then stays as it was.
+bool StoreOneText(const QString& subkey, const QString& name, const QString& text, QString* error = nullptr);
+
 // The message shown when the settings could not be saved, with the reason.
 QString SettingsSaveFailedText(const QString& reason);
 

@@ -66,8 +66,11 @@ bool writeAll(int fd, const void* data, size_t len, size_t& written)
         const ssize_t n = ::write(fd, p + written, len - written);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO; // no progress and no reason: count it as a failed write
             return false;
+        }
         written += size_t(n);
     }
     return true;
@@ -108,6 +111,7 @@ struct cWave::Recording {
     std::atomic<bool> ended{false};
     int loudPeak = 1;          // silence cut: a frame at least this loud is sound
     bool cut = false;
+    int writeErrno = 0;        // the failed write that ended it (read once the device is closed)
     PreScreen* pre = nullptr;  // changed only with the device locked
 
     // Owned by the device's thread while it runs.
@@ -175,6 +179,7 @@ struct cWave::Recording {
         }
         size_t written = 0;
         if (!writeAll(fd, stream, size_t(bytes), written)) {
+            writeErrno = errno;
             // A full disk: keep the whole frames that made it.
             const qint64 whole = qint64(written) - qint64(written) % block;
             if (loudEnd > whole)
@@ -332,6 +337,7 @@ QString cWave::GetErrorText(const qint32& code) const
     case WaveErrBusy: text = QStringLiteral("A recording is already running."); break;
     case WaveErrNotRecording: text = QStringLiteral("Nothing is being recorded."); break;
     case WaveErrNotPlaying: text = QStringLiteral("Nothing is playing."); break;
+    case WaveErrFileWrite: text = QStringLiteral("The wave file cannot be written."); break;
     default: return QStringLiteral("Unknown error %1.").arg(code);
     }
     const auto it = m_errorDetail.find(code);
@@ -414,6 +420,7 @@ qint32 cWave::RecordStart(const qint32& device, const QString& path, const WAVEF
 {
     if (m_rec)
         return fail(WaveErrBusy);
+    m_recordEndError = 0;
     if (!recordableFormat(format))
         return fail(WaveErrBadFormat,
                     QStringLiteral("PCM, 8 or 16 bits, 1 or 2 channels, 1000 to 192000 samples per second"));
@@ -467,6 +474,8 @@ void cWave::finishRecording()
     std::unique_ptr<Recording> rec = std::move(m_rec);
     SDL_CloseAudioDevice(rec->device); // waits for a running callback
     rec->device = 0;
+    m_recordEndError =
+        rec->writeErrno ? fail(WaveErrFileWrite, QString::fromLocal8Bit(std::strerror(rec->writeErrno))) : 0;
     ++m_recGeneration;                 // levels still queued are dropped
     qint64 bytes = rec->dataBytes;
     if (rec->cut)

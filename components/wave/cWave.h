@@ -12,7 +12,8 @@
 // are rewritten every half second of sound, so a file whose writer dies is
 // still a valid wave file up to the last rewrite. RecordStop (or a device
 // that is lost, or a write that fails) ends it: the header is completed, the
-// trailing silence is cut when CutSilence is on, and DoneRecord follows.
+// trailing silence is cut when CutSilence is on, and DoneRecord follows;
+// RecordEndError then tells whether a failed write cut the recording short.
 // While MeterIn is on, MeterLevel reports the input level (see WaveLevel.h)
 // once per 50 ms of sound, also while paused.
 //
@@ -53,6 +54,7 @@ public:
         WaveErrBusy = 8,           // a recording already runs
         WaveErrNotRecording = 9,
         WaveErrNotPlaying = 10,
+        WaveErrFileWrite = 11,     // the file being recorded into cannot be written
     };
 
     explicit cWave(QObject* parent = nullptr);
@@ -77,6 +79,10 @@ public:
     qint32 RecordPause();
     bool IsRecordPaused() const;
     qint32 RecordUnPause();
+    // The error that cut the last recording short: WaveErrFileWrite when a
+    // write into its file failed (GetErrorText gives the system's reason), else
+    // 0. Set when the recording ends, cleared by the next RecordStart.
+    qint32 RecordEndError() const { return m_recordEndError; }
 
     QString GetErrorText(const qint32& code) const;
     QString FormatTime(const qint32& seconds) const;
@@ -127,6 +133,7 @@ private:
     qint64 m_lastPlayTotal = 0;
     quint32 m_lastPlayRate = 0;
     std::map<qint32, QString> m_errorDetail;
+    qint32 m_recordEndError = 0;
     QTimer* m_watch = nullptr;
 };
 

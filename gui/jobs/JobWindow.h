@@ -332,9 +332,15 @@ private:
     void selectComboText(QComboBox* box, const QString& text);
     void reloadPathHistory();
     // Puts the destination at the head of the folder history and shows the
-    // new order; a history that cannot be saved is told in the log, and the
-    // box keeps the destination.
+    // new order; a history that cannot be saved stays as it was, the box
+    // keeps the destination and the result is false with the reason in why.
+    bool recordDestination(QString* why);
+    // recordDestination for a folder the user gave (the folder button, a
+    // created folder, a run's start): a history not saved is told in the log.
     void saveDestinationHistory();
+    // Stores the shown target format as the default; on success its link
+    // goes grey, else it stays and false comes back with the reason in why.
+    bool storeDefaultFormat(QString* why);
     int lastRow() const;
     JobItem m_tagItem; // the item whose tags are being expanded
 

@@ -314,11 +314,16 @@ void JobWindow::reloadPathHistory()
     LoadPathHistory(history);
 }
 
-void JobWindow::saveDestinationHistory()
+bool JobWindow::recordDestination(QString* why)
 {
     ComboLink history(txtToPath, [this] { txtToPath_Click(); });
+    return RecordPathHistory(history, [this](const QString& kept) { txtToPath->setEditText(kept); }, why);
+}
+
+void JobWindow::saveDestinationHistory()
+{
     QString why;
-    if (!RecordPathHistory(history, [this](const QString& kept) { txtToPath->setEditText(kept); }, &why))
+    if (!recordDestination(&why))
         AddLog(PathHistorySaveFailedText(why));
 }
 

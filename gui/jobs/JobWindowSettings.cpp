@@ -15,6 +15,7 @@
 #include "base/common/PathHelpers.h"
 #include "base/common/PathHistory.h"
 #include "base/common/TextFiles.h"
+#include "base/settings/StoredValues.h"
 #include "base/settings/TargetFormatSettings.h"
 #include "gui/jobs/ComboLink.h"
 #include "gui/settings/frmOptions.h"
@@ -108,22 +109,41 @@ void JobWindow::txtToPath_Click()
     lblSetAsDefaultDestination->setEnabled(txtToPath->currentIndex() > 0);
 }
 
+bool JobWindow::storeDefaultFormat(QString* why)
+{
+    if (!frmOptions().SetDefaultTargetFormat(cboTargetFormat->currentText(), why))
+        return false;
+    lblSetAsDefaultFormat->setEnabled(false);
+    return true;
+}
+
+// The defaults the user stores with a click: a store that fails says why
+// and leaves the link enabled, the default as it was.
 void JobWindow::lblSetAsDefaultFormat_Click()
 {
-    frmOptions().SetDefaultTargetFormat(cboTargetFormat->currentText());
-    lblSetAsDefaultFormat->setEnabled(false);
+    QString why;
+    if (!storeDefaultFormat(&why))
+        MsgBox(SettingsSaveFailedText(why), MsgButtons::OK, MsgIcon::Critical, QString(), this);
 }
 
 void JobWindow::lblSetAsDefaultFileName_Click()
 {
-    frmOptions().SetDefaultFileName(cboFileName->currentText());
-    lblSetAsDefaultFileName->setEnabled(false);
+    QString why;
+    if (frmOptions().SetDefaultFileName(cboFileName->currentText(), &why))
+        lblSetAsDefaultFileName->setEnabled(false);
+    else
+        MsgBox(SettingsSaveFailedText(why), MsgButtons::OK, MsgIcon::Critical, QString(), this);
 }
 
 void JobWindow::lblSetAsDefaultDestination_Click()
 {
-    saveDestinationHistory();
-    lblSetAsDefaultDestination->setEnabled(false);
+    QString why;
+    if (recordDestination(&why)) {
+        lblSetAsDefaultDestination->setEnabled(false);
+    } else {
+        lblSetAsDefaultDestination->setEnabled(true); // the history's reload greyed it
+        MsgBox(PathHistorySaveFailedText(why), MsgButtons::OK, MsgIcon::Information, QString(), this);
+    }
 }
 
 void JobWindow::cmdEditTargetFormat_Click()
@@ -133,7 +153,10 @@ void JobWindow::cmdEditTargetFormat_Click()
     const int i = frmOptions().cboTargetFormat->currentIndex();
     if (i >= 0 && i < cboTargetFormat->count())
         formats.setListIndex(i);
-    lblSetAsDefaultFormat_Click();
+    // The shown format is stored as the default on the way. A refused store
+    // is not told here (the format window tells about its own save); the link
+    // stays as the list left it, so the default can still be stored with it.
+    storeDefaultFormat(nullptr);
 }
 
 void JobWindow::cmdSelectPath_Click()

@@ -48,8 +48,10 @@ public:
     // The "Set as default" links of the tool windows: the text becomes the
     // stored default, the list's text and the variable (g_sTargetFormat,
     // g_sFileNameFormat). A text the list does not offer leaves the list.
-    void SetDefaultTargetFormat(const QString& formatText);
-    void SetDefaultFileName(const QString& pattern);
+    // When the store cannot be written nothing changes: false, with the
+    // reason in error (when given).
+    bool SetDefaultTargetFormat(const QString& formatText, QString* error = nullptr);
+    bool SetDefaultFileName(const QString& pattern, QString* error = nullptr);
 
     // The controls' state as the settings rules see it.
     ProgramOptionsControls controlsState() const;

@@ -210,26 +210,28 @@ void frmOptions::ShowPage(const QString& key)
     ShowModal();
 }
 
-void frmOptions::SetDefaultTargetFormat(const QString& formatText)
+bool frmOptions::SetDefaultTargetFormat(const QString& formatText, QString* error)
 {
     Load();
-    RegistryRoutines store = SettingsStore(QStringLiteral("General"));
-    WriteStoredText(store, QStringLiteral("cboTargetFormat"), formatText);
+    if (!StoreOneText(QStringLiteral("General"), QStringLiteral("cboTargetFormat"), formatText, error))
+        return false;
     const int i = cboTargetFormat->findText(formatText, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i >= 0)
         cboTargetFormat->setCurrentIndex(i);
     g_sTargetFormat = formatText;
+    return true;
 }
 
-void frmOptions::SetDefaultFileName(const QString& pattern)
+bool frmOptions::SetDefaultFileName(const QString& pattern, QString* error)
 {
     Load();
-    RegistryRoutines store = SettingsStore(QStringLiteral("General"));
-    WriteStoredText(store, QStringLiteral("cboFileName"), pattern);
+    if (!StoreOneText(QStringLiteral("General"), QStringLiteral("cboFileName"), pattern, error))
+        return false;
     const int i = cboFileName->findText(pattern, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i >= 0)
         cboFileName->setCurrentIndex(i);
     g_sFileNameFormat = pattern;
+    return true;
 }
 
 void frmOptions::EnablePlaySoundFields()

@@ -213,7 +213,7 @@ void g_frmAudioEditor::tlbrList_ButtonClick(int index)
     } else if (key == kRestore) {
         cAudioEditor1->ZoomRestore();
     } else if (key == kSaveSelection) {
-        SaveSelectionAs();
+        saveSelectionTold(QStringLiteral("The selection was not saved: "));
     }
     // "Abort" has no action of its own here: the window's Abort button aborts.
 }
@@ -247,6 +247,15 @@ QString g_frmAudioEditor::SaveSelectionAs()
     return path;
 }
 
+QString g_frmAudioEditor::saveSelectionTold(const QString& whenFailed)
+{
+    const QString path = SaveSelectionAs();
+    // A window closed while saving has nobody to tell.
+    if (!path.isEmpty() && IsLoaded() && m_saveOutcome == SaveOutcome::Failed)
+        MsgBox(whenFailed + m_saveError, MsgButtons::OK, MsgIcon::Information, QString(), this);
+    return path;
+}
+
 void g_frmAudioEditor::cmdAddSelection_Click()
 {
     // The selection joins the list that is open in the main window; a root
@@ -270,15 +279,10 @@ void g_frmAudioEditor::cmdAddSelection_Click()
         return;
     }
 
-    const QString path = SaveSelectionAs();
-    if (path.isEmpty() || !IsLoaded())
-        return; // cancelled, or the window was closed while saving
-    if (m_saveOutcome != SaveOutcome::Done) {
-        if (m_saveOutcome == SaveOutcome::Failed)
-            MsgBox(QStringLiteral("The selection was not saved, so it was not added to the list: ") + m_saveError,
-                   MsgButtons::OK, MsgIcon::Information, QString(), this);
-        return;
-    }
+    const QString path =
+        saveSelectionTold(QStringLiteral("The selection was not saved, so it was not added to the list: "));
+    if (path.isEmpty() || !IsLoaded() || m_saveOutcome != SaveOutcome::Done)
+        return; // cancelled, closed while saving, aborted or failed (told)
 
     main.addFilesToList({path});
     Unload();
@@ -343,7 +347,8 @@ void g_frmAudioEditor::cAudioEditor1_Error(int code, const QString& text)
 {
     m_saveOutcome = SaveOutcome::Failed;
     m_saveError = text + QLatin1Char('(') + QString::number(code) + QLatin1Char(')');
-    cmdAddSelection->setEnabled(true);
+    // Both ways to save come back: the user may try again elsewhere.
+    setSaveButtons(true, true);
 }
 
 void g_frmAudioEditor::cAudioEditor1_PlayDone()

@@ -35,6 +35,7 @@ public:
 
     // The Save dialog, then the selection of txtWavFile into the chosen
     // file; the chosen path, or the empty text when the dialog was cancelled.
+    // It tells nothing: how the save ended is lastSaveOutcome().
     QString SaveSelectionAs();
     SaveOutcome lastSaveOutcome() const { return m_saveOutcome; }
 
@@ -84,6 +85,9 @@ protected:
 private:
     QLabel* infoRow(QGroupBox* frame, int row, const QString& caption, const char* name, bool bold = false);
     void setSaveButtons(bool addOn, bool saveOn);
+    // SaveSelectionAs for the toolbar and Add Selection: a save that failed
+    // is told, whenFailed followed by the editor's reason.
+    QString saveSelectionTold(const QString& whenFailed);
 
     SaveOutcome m_saveOutcome = SaveOutcome::None;
     QString m_saveError;

@@ -417,9 +417,13 @@ void g_frmMicRecorder::cmdRecord_Click()
     const qint32 device = cboDevices->currentIndex();
     const qint32 code = cWave1->RecordStart(device, path, m_format, kRecordBuffer);
     if (code != 0) {
-        AddToLog(QStringLiteral(": Error RecordStart .") + cWave1->GetErrorText(code));
+        const QString why = cWave1->GetErrorText(code);
+        AddToLog(QStringLiteral(": Error RecordStart .") + why);
+        MsgBox(QStringLiteral("The recording could not be started.") + kCrLf + kCrLf + why, MsgButtons::OK,
+               MsgIcon::Information, QString(), this);
         return;
     }
+    m_recordingPath = path;
     m_recSeconds = 0;
     tmrRec->setEnabled(true);
     cmdRecord->setEnabled(false);
@@ -486,6 +490,13 @@ void g_frmMicRecorder::cWave1_DoneRecord()
     chkCutSilence->setEnabled(true);
     cmdFileDetails->setEnabled(true);
     tmrRec->setEnabled(false);
+    // A recording that a failed write ended is not taken for one the user stopped.
+    const qint32 code = cWave1->RecordEndError();
+    if (code != 0)
+        MsgBox(QStringLiteral("The recording stopped early. The file ") + m_recordingPath
+                   + QStringLiteral(" holds what was recorded up to then.") + kCrLf + kCrLf
+                   + cWave1->GetErrorText(code),
+               MsgButtons::OK, MsgIcon::Information, QString(), this);
 }
 
 void g_frmMicRecorder::tmrRec_Timer()

@@ -141,6 +141,8 @@ private:
     // The path whose replacement the user has just agreed to in the "..."
     // step; the next Record into it does not ask again.
     QString m_confirmedPath;
+    // The file of the recording that runs or ran last.
+    QString m_recordingPath;
 };
 
 } // namespace app

@@ -10,6 +10,8 @@
 
 #include "JobFixture.h"
 #include "base/common/PathHistory.h"
+#include "base/common/RegistryHive.h"
+#include "base/settings/StoredValues.h"
 #include "base/common/SupportedFormats.h"
 #include "base/common/TextFiles.h"
 #include "components/winctl/cTabControl.h"
@@ -122,6 +124,80 @@ TEST_F(ConverterSettings, AFullDiskKeepsTheFolderHistoryAndTheLogSaysSo)
         PathHistorySaveFailedText(QString::fromLocal8Bit(std::strerror(EFBIG)))))
         << w->txtLog->toPlainText().toStdString();
     EXPECT_EQ(ReadTextFile(PathHistoryFile()), old);
+}
+
+// The three "Set as default" links clicked while the disk is full (a
+// file-size cap in a child process): each says why, stays enabled and leaves
+// the default where it was, in the store, the Options window and memory.
+// With room again the same links store.
+TEST_F(ConverterSettings, SetAsDefaultOnAFullDiskSaysWhyAndKeepsTheDefaults)
+{
+    if (testenv::runInCappedChildren({0, 4096}))
+        return;
+    const QString wav = DestinationFormatList()[0];
+    const QString ogg = DestinationFormatList()[4];
+    ASSERT_TRUE(frmOptions().SetDefaultTargetFormat(wav));
+    ASSERT_TRUE(frmOptions().SetDefaultFileName(kBuiltInFileNamePatterns[0]));
+    // A history and a store too large for the cap.
+    QStringList folders;
+    for (int i = 0; i < kPathHistoryMax; ++i)
+        folders << "/music/" + QString(300, QLatin1Char('a' + i)) + "/";
+    ASSERT_TRUE(WriteTextFile(folders.join("\r\n"), PathHistoryFile()));
+    settingstest::store("General", "txtAppNotice", QString(5000, QLatin1Char('x')));
+    const QString history = ReadTextFile(PathHistoryFile());
+    const QString storeFile = HiveFilePath(HKEY_LOCAL_MACHINE);
+    const QString storeBefore = ReadTextFile(storeFile);
+    ASSERT_GT(storeBefore.size(), 4096);
+
+    auto w = open();
+    w->cboTargetFormat->setCurrentIndex(4);
+    w->cboTargetFormat_Click();
+    w->cboFileName->setCurrentIndex(4);
+    w->cboFileName_Click();
+    w->txtToPath->setCurrentIndex(1);
+    w->txtToPath_Click();
+    const QString second = w->txtToPath->currentText();
+    testsupport::ScriptedMessages boxes;
+    for (int i = 0; i < 3; ++i)
+        boxes.answer(MsgResult::OK);
+    {
+        testenv::FileSizeCap full(testenv::childFileSizeCap());
+        QTest::mouseClick(w->lblSetAsDefaultFormat, Qt::LeftButton);
+        QTest::mouseClick(w->lblSetAsDefaultFileName, Qt::LeftButton);
+        QTest::mouseClick(w->lblSetAsDefaultDestination, Qt::LeftButton);
+    }
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    ASSERT_EQ(boxes.count(), 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(boxes.shown()[i].text.startsWith(SettingsSaveFailedText(QString())))
+            << boxes.shown()[i].text.toStdString();
+        EXPECT_TRUE(boxes.shown()[i].text.endsWith(tooLarge)) << boxes.shown()[i].text.toStdString();
+        EXPECT_EQ(boxes.shown()[i].icon, MsgIcon::Critical);
+    }
+    EXPECT_EQ(boxes.last().text, PathHistorySaveFailedText(tooLarge));
+    EXPECT_TRUE(w->lblSetAsDefaultFormat->isEnabled());
+    EXPECT_TRUE(w->lblSetAsDefaultFileName->isEnabled());
+    EXPECT_TRUE(w->lblSetAsDefaultDestination->isEnabled());
+    EXPECT_EQ(ReadTextFile(storeFile), storeBefore);
+    EXPECT_EQ(ReadTextFile(PathHistoryFile()), history);
+    EXPECT_EQ(g_sTargetFormat, wav);
+    EXPECT_EQ(frmOptions().cboTargetFormat->currentText(), wav);
+    EXPECT_EQ(g_sFileNameFormat, kBuiltInFileNamePatterns[0]);
+    EXPECT_EQ(frmOptions().cboFileName->currentText(), kBuiltInFileNamePatterns[0]);
+    EXPECT_EQ(w->cboTargetFormat->currentText(), ogg);
+    EXPECT_EQ(w->txtToPath->currentText(), second);
+
+    // With room again the same clicks store, and the links go grey.
+    QTest::mouseClick(w->lblSetAsDefaultFormat, Qt::LeftButton);
+    QTest::mouseClick(w->lblSetAsDefaultFileName, Qt::LeftButton);
+    QTest::mouseClick(w->lblSetAsDefaultDestination, Qt::LeftButton);
+    EXPECT_EQ(boxes.count(), 3);
+    EXPECT_EQ(settingstest::stored("General", "cboTargetFormat"), ogg);
+    EXPECT_EQ(g_sFileNameFormat, kBuiltInFileNamePatterns[4]);
+    EXPECT_EQ(ReadTextFile(PathHistoryFile()).split("\r\n").first(), second);
+    EXPECT_FALSE(w->lblSetAsDefaultFormat->isEnabled());
+    EXPECT_FALSE(w->lblSetAsDefaultFileName->isEnabled());
+    EXPECT_FALSE(w->lblSetAsDefaultDestination->isEnabled());
 }
 
 TEST_F(ConverterSettings, EditReturnsToTheOptionsFormatAndStoresIt)

@@ -2,6 +2,7 @@
 // stored file as it was, the values kept in the window and in memory. And
 // the Options window's "Test" buttons on a sound or program that fails.
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -11,7 +12,9 @@
 #include "WindowFixture.h"
 #include "base/common/AppPaths.h"
 #include "base/common/RegistryHive.h"
+#include "base/common/RegistryRunKey.h"
 #include "base/common/RegistryValue.h"
+#include "base/common/RunOnStart.h"
 #include "base/common/PathHistory.h"
 #include "base/common/TextFiles.h"
 #include "support/CappedChild.h"
@@ -90,6 +93,41 @@ TEST_F(SaveFailureTest, OptionsOkOnAReadOnlyStoreReportsOnceAndKeepsTheValues)
     EXPECT_EQ(boxes.count(), 1);
     EXPECT_EQ(stored(QStringLiteral("ID3 Tags"), QStringLiteral("txtTagArtist")), QStringLiteral("Typed artist"));
     EXPECT_EQ(stored(QStringLiteral("General"), QStringLiteral("chkGoToNextItem")), QStringLiteral("1"));
+}
+
+// OK with "Run this program when windows is started" ticked while the start-up entry
+// cannot be written: the rest is stored, one message gives the entry and the
+// reason, and the box keeps the tick for the next OK.
+TEST_F(SaveFailureTest, OptionsOkWhoseStartUpEntryCannotBeWrittenSaysWhy)
+{
+    frmOptions().Load();
+    ASSERT_TRUE(QDir().mkpath(AutostartFolder()));
+    frmOptions().chkRunWhenWinStarts->setChecked(true);
+    frmOptions().chkGoToNextItem->setChecked(true);
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
+    {
+        testenv::PermissionsBind bind;
+        ASSERT_TRUE(bind.active()) << bind.why().toStdString();
+        ASSERT_TRUE(QFile::setPermissions(AutostartFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        frmOptions().cmdOK_Click();
+        QFile::setPermissions(AutostartFolder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    ASSERT_EQ(boxes.count(), 1);
+    const QString entry = RunEntryFilePath(g_sProductName);
+    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("The settings could not be saved.\n\nThe start-up entry ")
+                                             + entry + QStringLiteral(" cannot be written: ")))
+        << boxes.last().text.toStdString();
+    EXPECT_TRUE(boxes.last().text.contains(kPermissionDenied)) << boxes.last().text.toStdString();
+    EXPECT_FALSE(IsRunOnStart());
+    EXPECT_TRUE(frmOptions().chkRunWhenWinStarts->isChecked());
+    EXPECT_EQ(stored(QStringLiteral("General"), QStringLiteral("chkGoToNextItem")), QStringLiteral("1"));
+
+    // With the folder writable again, OK sets it without a message.
+    frmOptions().cmdOK_Click();
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(IsRunOnStart());
 }
 
 TEST_F(SaveFailureTest, FormatOkOnADamagedStoreReportsOnceAndLeavesTheFile)

@@ -2,6 +2,7 @@
 // frames after opening, a dragged selection, Save Selection cutting exactly
 // that span, Add Selection adding it to the list, an MP3 item converted
 // first, and a conversion that is aborted or fails opening nothing.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,7 +20,11 @@
 #include "gui/studio/g_frmAudioEditor.h"
 #include "jobs/JobFixture.h"
 #include "support/AudioFixtures.h"
+#include "support/CappedChild.h"
 #include "support/ScriptedMessages.h"
+
+#include <cerrno>
+#include <cstring>
 
 using namespace app;
 using studiotest::waitFor;
@@ -275,7 +280,7 @@ TEST_F(AnalyserTest, AddSelectionAddsOnlyAFinishedSaveToAList)
         EXPECT_TRUE(w.IsLoaded());
         EXPECT_EQ(main.cGrid1->Rows(), 1);
         EXPECT_TRUE(w.cmdAddSelection->isEnabled());
-        EXPECT_FALSE(w.tlbrList->ButtonEnabled("Save Selection")) << "an error gives back Add Selection only";
+        EXPECT_TRUE(w.tlbrList->ButtonEnabled("Save Selection")) << "an error gives back both ways to save";
 
         // With the lists root selected: which list to select.
         main.listsRoot().setSelected(true);
@@ -300,6 +305,45 @@ TEST_F(AnalyserTest, AddSelectionAddsOnlyAFinishedSaveToAList)
     LaunchAudioAnalyser(mainWindowHost());
     EXPECT_EQ(main.cGrid1->Rows(), 1);
     EXPECT_FALSE(listFileText(main).contains("x.wav"));
+}
+
+// The toolbar's "Save As" while the disk is full (a file-size cap in a child
+// process): the user is told why, no file is left, and both ways to save come
+// back, so the same click saves once there is room.
+TEST_F(AnalyserTest, AToolbarSaveOnAFullDiskSaysWhyAndComesBack)
+{
+    if (testenv::runInCappedChildren({0, 4096}))
+        return;
+    const QString wav = fixtures::makeWav(dir, QStringLiteral("tone.wav"));
+    class frmMain& main = mainWithFiles({wav});
+    main.cGrid1->setSelectedRow(1);
+    const QString part = dir + QStringLiteral("/part.wav");
+    testsupport::ScriptedMessages boxes;
+    Form::queueModalAction([&](Form& f) {
+        auto& w = static_cast<class g_frmAudioEditor&>(f);
+        ASSERT_TRUE(waitFor([&] { return !w.lblLength->text().isEmpty(); }));
+        boxes.answer(MsgResult::OK);
+        dialogs.queueFiles(QStringList{part});
+        {
+            testenv::FileSizeCap full(testenv::childFileSizeCap());
+            clickToolbar(w, "Save Selection");
+        }
+        EXPECT_EQ(boxes.count(), 1);
+        EXPECT_TRUE(boxes.last().text.startsWith("The selection was not saved: ")) << boxes.last().text.toStdString();
+        EXPECT_TRUE(boxes.last().text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << boxes.last().text.toStdString();
+        EXPECT_EQ(boxes.last().icon, MsgIcon::Information);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"tone.wav"}) << "no file is left";
+        EXPECT_TRUE(w.tlbrList->ButtonEnabled("Save Selection"));
+        EXPECT_TRUE(w.cmdAddSelection->isEnabled());
+
+        dialogs.queueFiles(QStringList{part});
+        clickToolbar(w, "Save Selection");
+        EXPECT_EQ(boxes.count(), 1);
+        EXPECT_EQ(fixtures::decodedFrames(part), fixtures::decodedFrames(wav));
+        w.cmdExit->click();
+    });
+    LaunchAudioAnalyser(mainWindowHost());
 }
 
 TEST_F(AnalyserTest, ClosingTheWindowDuringAddSelectionsSaveAddsNothing)

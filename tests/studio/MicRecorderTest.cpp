@@ -26,9 +26,13 @@
 #include "gui/studio/g_frmMicRecorder.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "support/AudioFixtures.h"
+#include "support/CappedChild.h"
 #include "support/CdImage.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WaveTestSupport.h"
+
+#include <cerrno>
+#include <cstring>
 
 using namespace app;
 using namespace wavetest;
@@ -232,13 +236,94 @@ TEST_F(MicRecorderTest, ErrorsAndTheControlsRealResults)
     EXPECT_EQ(messages(w), (QStringList{": MeterIn=True.", ": Error RecordStop .Nothing is being recorded."}));
 
     w.txtAudioFile->setText(dir + "/no/such/folder/take.wav");
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
     w.cmdRecord->click();
     EXPECT_EQ(messages(w).last(),
               ": Error RecordStart .The wave file cannot be created. (No such file or directory)");
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "The recording could not be started.\r\n\r\n"
+                                 "The wave file cannot be created. (No such file or directory)");
     EXPECT_TRUE(w.cmdRecord->isEnabled());
     EXPECT_FALSE(w.tmrRec->Enabled());
     EXPECT_FALSE(w.tmrRec->fire());
     EXPECT_EQ(w.lblRecTime->text(), "0:00:00");
+}
+
+// A full disk (a file-size cap in a child process) that leaves no room for
+// the header: the recording does not start and a message says why.
+TEST_F(MicRecorderTest, ARecordingThatCannotStartOnAFullDiskSaysWhy)
+{
+    if (testenv::runInCappedChildren({0, 40}))
+        return;
+    ASSERT_TRUE(writeFile(input, QByteArray(1600, '\1')));
+    EnvGuard in("SDL_DISKAUDIOFILEIN", QFile::encodeName(input));
+    const QString take = dir + QStringLiteral("/take.wav");
+    g_frmMicRecorder w;
+    w.Load();
+    w.txtAudioFile->setText(take);
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
+    {
+        testenv::FileSizeCap full(testenv::childFileSizeCap());
+        w.cmdRecord->click();
+    }
+    const QString why = "The wave file cannot be created. (" + QString::fromLocal8Bit(std::strerror(EFBIG)) + ")";
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "The recording could not be started.\r\n\r\n" + why);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Information);
+    EXPECT_EQ(boxes.last().title, g_sAppTitle);
+    EXPECT_EQ(messages(w).last(), ": Error RecordStart ." + why) << "the log line stays";
+    EXPECT_TRUE(w.cmdRecord->isEnabled());
+    EXPECT_FALSE(w.tmrRec->Enabled());
+    EXPECT_FALSE(QFileInfo::exists(take));
+}
+
+// A disk that fills up while recording (a file-size cap in a child process):
+// the recording ends by itself, a message says why, and the file is a valid
+// wave file holding the input up to the last whole frame that fitted.
+TEST_F(MicRecorderTest, ARecordingCutShortByAFullDiskSaysWhyAndKeepsAValidFile)
+{
+    if (testenv::runInCappedChildren({4096, 65536}))
+        return;
+    const rlim_t cap = testenv::childFileSizeCap();
+    const WAVEFORMATEX f = pcmFormat(16, 2, 44100);
+    const QByteArray signal = rampSignal(f, 44100);
+    ASSERT_GT(qint64(signal.size()), qint64(cap));
+    ASSERT_TRUE(writeFile(input, signal));
+    EnvGuard in("SDL_DISKAUDIOFILEIN", QFile::encodeName(input));
+    EnvGuard slow("SDL_DISKAUDIODELAY", "1");
+    const QString take = dir + QStringLiteral("/take.wav");
+    g_frmMicRecorder w;
+    w.Load();
+    w.txtAudioFile->setText(take);
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
+    {
+        testenv::FileSizeCap full(cap);
+        w.cmdRecord->click();
+        ASSERT_TRUE(waitFor([&] { return logHas(w, ": DoneRecord Event."); }));
+    }
+    EXPECT_FALSE(logHas(w, ": RecordStop Success.")) << "nobody pressed Stop";
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "The recording stopped early. The file " + take
+                                     + " holds what was recorded up to then.\r\n\r\nThe wave file cannot be written. ("
+                                     + QString::fromLocal8Bit(std::strerror(EFBIG)) + ")");
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Information);
+    EXPECT_TRUE(w.cmdRecord->isEnabled());
+    EXPECT_FALSE(w.tmrRec->Enabled());
+
+    const QByteArray file = readFile(take);
+    wavefile::Header header;
+    QString why;
+    ASSERT_TRUE(wavefile::readHeader(take, header, &why)) << why.toStdString();
+    EXPECT_LE(file.size(), qint64(cap));
+    EXPECT_GT(file.size(), qint64(cap) - 4) << "every whole frame that fitted";
+    EXPECT_EQ(header.dataOffset, 44);
+    EXPECT_EQ(header.dataBytes, file.size() - 44);
+    EXPECT_EQ(le32At(file, 4), quint32(file.size() - 8));
+    EXPECT_EQ(le32At(file, 40), quint32(file.size() - 44));
+    EXPECT_TRUE(file.mid(44) == signal.left(file.size() - 44)) << "the recorded samples are the input's";
 }
 
 // The clock counts recording seconds, paused ones too; a new recording starts

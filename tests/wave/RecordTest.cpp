@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "components/wave/WaveFile.h"
 #include "components/wave/cWave.h"
 #include "support/AudioFixtures.h"
@@ -242,6 +245,18 @@ TEST_F(RecordTest, AFullDiskEndsTheRecordingWithAValidFile)
     ASSERT_EQ(le32At(file, 40), 10000u) << "whole frames only";
     EXPECT_EQ(le32At(file, 4), 10036u);
     EXPECT_TRUE(file.mid(44, 10000) == signal.left(10000));
+    // The failed write that ended it is kept, with the system's reason.
+    qint32 code = w.RecordEndError();
+    EXPECT_EQ(code, cWave::WaveErrFileWrite);
+    EXPECT_EQ(w.GetErrorText(code),
+              "The wave file cannot be written. (" + QString::fromLocal8Bit(std::strerror(EFBIG)) + ")");
+
+    // A recording that Stop ends clears it.
+    ASSERT_EQ(w.RecordStart(0, wave, f, 1600), 0);
+    EXPECT_EQ(w.RecordEndError(), 0);
+    EXPECT_EQ(w.RecordStop(), 0);
+    ASSERT_TRUE(waitFor([&] { return done.count() == 2; }));
+    EXPECT_EQ(w.RecordEndError(), 0);
 }
 
 // Failures come back as codes with texts, and start nothing.
