@@ -59,9 +59,9 @@ QString ReadTextFile(const QString& path)
     return lines->join(kCrLf);
 }
 
-bool WriteTextFile(const QString& text, const QString& path)
+bool WriteTextFile(const QString& text, const QString& path, QString* error)
 {
-    return saveTextFile(path, text + kCrLf);
+    return saveTextFile(path, text + kCrLf, error);
 }
 
 void LoadComboFromFile(const QString& path, IComboBox& box)

@@ -41,8 +41,9 @@ bool saveTextFile(const QString& path, const QString& text, QString* error = nul
 // the file cannot be read.
 QString ReadTextFile(const QString& path);
 
-// Replaces the file with the text followed by CR LF (as saveTextFile).
-bool WriteTextFile(const QString& text, const QString& path);
+// Replaces the file with the text followed by CR LF (as saveTextFile, the
+// reason of a failure in error when given).
+bool WriteTextFile(const QString& text, const QString& path, QString* error = nullptr);
 
 // Empties the box and adds each non-empty line of the file, in order; selects nothing.
 void LoadComboFromFile(const QString& path, IComboBox& box);

@@ -78,7 +78,7 @@ void g_frmNotes::Form_Resize()
 void g_frmNotes::Form_Unload(int& cancel)
 {
     QString why;
-    if (!saveTextFile(NotesFilePath(), NotesText() + kCrLf, &why) && !closeUnsaved(why)) {
+    if (!WriteTextFile(NotesText(), NotesFilePath(), &why) && !closeUnsaved(why)) {
         cancel = 1;
         return;
     }
