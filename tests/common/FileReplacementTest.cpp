@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
@@ -16,32 +15,10 @@
 #include <unistd.h>
 
 #include "base/common/FileReplacement.h"
+#include "support/SyncInterposer.h"
 #include "support/TestEnv.h"
 
 using namespace app;
-
-namespace {
-
-// The folder whose files fsync refuses (EIO) while it is set; empty: none.
-std::atomic<const QByteArray*> g_failingSyncFolder{nullptr};
-
-} // namespace
-
-// The test executable's fsync, taken instead of the C library's by the code
-// linked into it: the real one, but refused for the files of the folder set.
-extern "C" int fsync(int fd)
-{
-    if (const QByteArray* folder = g_failingSyncFolder.load()) {
-        char path[4096];
-        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
-        const ssize_t n = ::readlink(link.constData(), path, sizeof path - 1);
-        if (n > 0 && QByteArray(path, n).startsWith(*folder + '/')) {
-            errno = EIO;
-            return -1;
-        }
-    }
-    return int(::syscall(SYS_fsync, fd));
-}
 
 namespace {
 
@@ -72,21 +49,6 @@ struct stat statOf(const QString& path)
 // The mode bits in octal ("644").
 QString modeOf(const QString& path) { return QString::number(statOf(path).st_mode & 07777, 8); }
 QString octal(mode_t mode) { return QString::number(mode, 8); }
-
-// Refuses fsync for the files of a folder while it lives.
-class FailingSync {
-public:
-    explicit FailingSync(const QString& folder) : m_folder(QFile::encodeName(QFileInfo(folder).canonicalFilePath()))
-    {
-        g_failingSyncFolder.store(&m_folder);
-    }
-    ~FailingSync() { g_failingSyncFolder.store(nullptr); }
-    FailingSync(const FailingSync&) = delete;
-    FailingSync& operator=(const FailingSync&) = delete;
-
-private:
-    const QByteArray m_folder;
-};
 
 // Takes the right to give files away (CAP_CHOWN) from this thread while it
 // lives, so the system refuses a change of owner as it does for a user.
@@ -132,7 +94,7 @@ TEST(FileReplacement, ASyncTheDiskRefusesFailsTheSaveAndKeepsTheOldFile)
     QString why;
     bool saved = true;
     {
-        FailingSync refused(dir);
+        testenv::RefusedSync refused(dir);
         saved = ReplaceFileBytes(path, kNew, &why);
     }
     EXPECT_FALSE(saved) << "reported as saved";
