@@ -27,6 +27,25 @@ QMessageBox::StandardButtons qtButtons(MsgButtons b)
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton qtButton(MsgResult r)
+{
+    switch (r) {
+    case MsgResult::OK: return QMessageBox::Ok;
+    case MsgResult::Cancel: return QMessageBox::Cancel;
+    case MsgResult::Yes: return QMessageBox::Yes;
+    case MsgResult::No: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+MsgResult showBox(MessageBoxRequest request)
+{
+    if (request.title.isEmpty())
+        request.title = g_sAppTitle;
+    const MsgResult r = messageService().showMessage(request);
+    return IsOffered(request.buttons, r) ? r : DismissAnswer(request.buttons);
+}
+
 QMessageBox::Icon qtIcon(MsgIcon i)
 {
     switch (i) {
@@ -73,6 +92,8 @@ MsgResult QtMessageService::showMessage(const MessageBoxRequest& request)
     QMessageBox box(qtIcon(request.icon), request.title, shown, qtButtons(request.buttons),
                     request.parent);
     box.setTextFormat(Qt::PlainText);
+    if (request.defaultButton && IsOffered(request.buttons, *request.defaultButton))
+        box.setDefaultButton(qtButton(*request.defaultButton));
     switch (box.exec()) {
     case QMessageBox::Ok: return MsgResult::OK;
     case QMessageBox::Cancel: return MsgResult::Cancel;
@@ -101,10 +122,22 @@ MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
     request.text = text;
     request.buttons = buttons;
     request.icon = icon;
-    request.title = title.isEmpty() ? g_sAppTitle : title;
+    request.title = title;
     request.parent = parent;
-    const MsgResult r = messageService().showMessage(request);
-    return IsOffered(buttons, r) ? r : DismissAnswer(buttons);
+    return showBox(request);
+}
+
+MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, MsgResult defaultButton,
+                 const QString& title, QWidget* parent)
+{
+    MessageBoxRequest request;
+    request.text = text;
+    request.buttons = buttons;
+    request.icon = icon;
+    request.title = title;
+    request.parent = parent;
+    request.defaultButton = defaultButton;
+    return showBox(request);
 }
 
 } // namespace app

@@ -9,6 +9,8 @@
 // every box, so no test ever blocks on a box.
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace app {
@@ -24,6 +26,8 @@ struct MessageBoxRequest {
     MsgIcon icon = MsgIcon::None;
     QString title;           // already resolved: never empty when the app title is set
     QWidget* parent = nullptr;
+    // The button that Enter presses; unset: the box's usual one (Yes, OK).
+    std::optional<MsgResult> defaultButton;
 };
 
 class MessageService {
@@ -47,6 +51,10 @@ MessageService* setMessageService(MessageService* service);
 
 // Shows a box. An empty title means the application title (g_sAppTitle).
 MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                 const QString& title = QString(), QWidget* parent = nullptr);
+// The same with the button that Enter presses: No where a Yes would lose
+// what the user has.
+MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, MsgResult defaultButton,
                  const QString& title = QString(), QWidget* parent = nullptr);
 
 // Whether a result is one of the buttons a box offers.

@@ -93,10 +93,10 @@ bool g_frmNotes::closeUnsaved(const QString& why)
         MsgBox(failed, MsgButtons::OK, MsgIcon::Information, QString(), this);
         return false;
     }
-    // The program is closing: the text goes only when the user says so;
-    // otherwise the window stays and the program with it.
+    // The program is closing: the text goes only when the user says so, and
+    // Enter keeps it; otherwise the window stays and the program with it.
     return MsgBox(failed + QStringLiteral("\r\n\r\nExit anyway and lose the text typed in the notes?"),
-                  MsgButtons::YesNo, MsgIcon::Exclamation, QString(), this)
+                  MsgButtons::YesNo, MsgIcon::Exclamation, MsgResult::No, QString(), this)
         == MsgResult::Yes;
 }
 

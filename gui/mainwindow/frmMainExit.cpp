@@ -19,6 +19,7 @@
 #include "components/platform/Twips.h"
 #include "components/platform/WindowHelpers.h"
 #include "components/winctl/cSysTray.h"
+#include "gui/common/g_frmNotes.h"
 #include "gui/mainwindow/ListOperations.h"
 #include "gui/mainwindow/frmMain.h"
 #include "gui/settings/frmOptions.h"
@@ -43,19 +44,26 @@ void frmMain::HandleCommandLine(const QString& argumentText)
 bool frmMain::unloadToolWindows()
 {
     // Every loaded window but this one and the two settings windows, which
-    // go after the main window has decided to close.
+    // go after the main window has decided to close. The notes window goes
+    // last, once every other window has closed: text that cannot be saved
+    // may be dropped only when the program really exits, never for an exit
+    // that a window's running job refuses.
     QList<QPointer<Form>> windows;
+    QList<QPointer<Form>> notes;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<Form*>(w);
         if (!form || form == this || form == &frmOptions() || form == &g_frmAudioProp() || !form->IsLoaded())
             continue;
-        windows << form;
+        (qobject_cast<g_frmNotes*>(form) ? notes : windows) << form;
     }
-    bool allClosed = true;
-    for (const QPointer<Form>& form : windows)
-        if (form && form->IsLoaded() && !form->Unload(FromOwner))
-            allClosed = false;
-    return allClosed;
+    const auto unloadAll = [](const QList<QPointer<Form>>& forms) {
+        bool allClosed = true;
+        for (const QPointer<Form>& form : forms)
+            if (form && form->IsLoaded() && !form->Unload(FromOwner))
+                allClosed = false;
+        return allClosed;
+    };
+    return unloadAll(windows) && unloadAll(notes);
 }
 
 void frmMain::storeWindowSize()

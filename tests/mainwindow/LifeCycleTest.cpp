@@ -301,8 +301,8 @@ TEST_F(LifeCycleTest, ExitAsksBeforeDroppingNotesThatCannotBeSaved)
         return;
     const rlim_t cap = testenv::childFileSizeCap();
     makeFile(NotesFilePath(), "old notes\r\n");
-    const QString question = NotesSaveFailedText(QString::fromLocal8Bit(std::strerror(EFBIG)))
-        + "\r\n\r\nExit anyway and lose the text typed in the notes?";
+    const QString question = "The notes could not be saved to " + NotesFilePath() + ".\r\n\r\n"
+        + QString::fromLocal8Bit(std::strerror(EFBIG)) + "\r\n\r\nExit anyway and lose the text typed in the notes?";
     struct Run {
         MsgResult answer;
         QString typed;
@@ -329,6 +329,7 @@ TEST_F(LifeCycleTest, ExitAsksBeforeDroppingNotesThatCannotBeSaved)
         ASSERT_EQ(boxes.count(), 1);
         EXPECT_EQ(boxes.last().text, question);
         EXPECT_EQ(boxes.last().buttons, MsgButtons::YesNo);
+        EXPECT_EQ(boxes.last().defaultButton, MsgResult::No) << "Enter keeps the text";
         boxes.clearShown();
         if (run.answer == MsgResult::No) {
             EXPECT_TRUE(w.IsLoaded());
@@ -345,6 +346,68 @@ TEST_F(LifeCycleTest, ExitAsksBeforeDroppingNotesThatCannotBeSaved)
         EXPECT_TRUE(notes.isNull() || !notes->IsLoaded());
         EXPECT_EQ(readFile(NotesFilePath()), run.fileAfter);
         g_bAppExiting = false;
+    }
+}
+
+// A tool window refuses the exit (its job runs) while the notes cannot be
+// saved: the exit stops there, whatever order the windows stand in, and the
+// notes are not asked about, so no Yes can drop them for an exit that does
+// not happen. Once the tool lets go and there is room, the exit saves them.
+TEST_F(LifeCycleTest, ARefusedExitKeepsTheNotesWindowWithItsText)
+{
+    if (testenv::runInCappedChildren({0, 4096}))
+        return;
+    const rlim_t cap = testenv::childFileSizeCap();
+    makeFile(NotesFilePath(), "old notes\r\n");
+    const QString typed = "typed " + QString(6000, 't');
+    for (const bool notesFirst : {true, false}) {
+        SCOPED_TRACE(notesFirst ? "the notes window opened first" : "the tool window opened first");
+        discardWindows();
+        auto& w = load();
+        g_bDisplayMSGWhenExit = true;
+        QPointer<RefusingTool> tool;
+        QPointer<g_frmNotes> notes;
+        for (int i = 0; i < 2; ++i) {
+            if ((i == 0) == notesFirst) {
+                notes = new g_frmNotes(&w);
+                notes->setDeleteOnUnload(true);
+                notes->Show();
+                notes->setNotesText(typed);
+            } else {
+                tool = new RefusingTool(&w);
+                tool->Show();
+            }
+        }
+        // Yes to every question there may be.
+        boxes.answer(MsgResult::Yes).answer(MsgResult::Yes);
+        {
+            testenv::FileSizeCap full(cap);
+            w.m_cMenu_Click("Exit");
+        }
+        ASSERT_EQ(boxes.count(), 1) << "only the exit question: " << boxes.last().text.toStdString();
+        EXPECT_FALSE(boxes.last().text.contains("notes"));
+        boxes.dropAnswers();
+        boxes.clearShown();
+        EXPECT_TRUE(w.IsLoaded());
+        EXPECT_FALSE(g_bAppExiting);
+        ASSERT_FALSE(tool.isNull());
+        EXPECT_TRUE(tool->IsLoaded());
+        ASSERT_FALSE(notes.isNull());
+        EXPECT_TRUE(notes->IsLoaded());
+        EXPECT_EQ(notes->NotesText(), typed);
+        EXPECT_EQ(readFile(NotesFilePath()), QByteArray("old notes\r\n"));
+
+        tool->refuse = false;
+        boxes.answer(MsgResult::Yes);
+        w.m_cMenu_Click("Exit");
+        EXPECT_EQ(boxes.count(), 1);
+        EXPECT_FALSE(w.IsLoaded());
+        EXPECT_TRUE(notes.isNull() || !notes->IsLoaded());
+        EXPECT_EQ(readFile(NotesFilePath()), (typed + "\r\n").toUtf8());
+        boxes.clearShown();
+        g_bAppExiting = false;
+        delete tool.data();
+        makeFile(NotesFilePath(), "old notes\r\n");
     }
 }
 

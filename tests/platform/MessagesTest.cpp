@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
+#include <QtTest/QTest>
+#include <functional>
+#include <optional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -112,13 +115,14 @@ TEST_F(MessagesTest, TheStrictServiceOfEveryTestRefusesUnexpectedBoxes)
     EXPECT_EQ(g_result, MsgResult::OK);
 }
 
-TEST_F(MessagesTest, ProductionServiceShowsAQMessageBoxAndReturnsThePressedButton)
+// Shows the request through the production service and, once the box is the
+// active modal window, hands it to act (which answers it); a box that never
+// becomes the active modal window is still closed, so the test cannot hang.
+// Returns the service's result; *seen tells whether act ran.
+MsgResult showProductionBox(const MessageBoxRequest& request, const std::function<void(QMessageBox&)>& act,
+                            bool* seen)
 {
-    QString seenText, seenTitle;
-    QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
-    bool answered = false;
-    // Looks for the box while its loop runs and presses No; a box that is not
-    // the active modal window is still closed, so the test cannot hang.
+    *seen = false;
     QTimer poll;
     QElapsedTimer waited;
     waited.start();
@@ -126,11 +130,8 @@ TEST_F(MessagesTest, ProductionServiceShowsAQMessageBoxAndReturnsThePressedButto
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box && box->isVisible()) {
             poll.stop();
-            seenText = box->text();
-            seenTitle = box->windowTitle();
-            seenIcon = box->icon();
-            answered = true;
-            box->button(QMessageBox::No)->click();
+            *seen = true;
+            act(*box);
         } else if (waited.elapsed() > 60000) {
             poll.stop();
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -140,17 +141,62 @@ TEST_F(MessagesTest, ProductionServiceShowsAQMessageBoxAndReturnsThePressedButto
     });
     poll.start(10);
     QtMessageService production;
+    return production.showMessage(request);
+}
+
+TEST_F(MessagesTest, ProductionServiceShowsAQMessageBoxAndReturnsThePressedButton)
+{
+    QString seenText, seenTitle;
+    QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
     MessageBoxRequest request;
     request.text = QStringLiteral("Erase?\r\n\r\nAre you sure?");
     request.buttons = MsgButtons::YesNo;
     request.icon = MsgIcon::Exclamation;
     request.title = QStringLiteral("Trevanto 1.1");
-    EXPECT_EQ(production.showMessage(request), MsgResult::No);
-    poll.stop();
+    bool answered = false;
+    const MsgResult result = showProductionBox(request, [&](QMessageBox& box) {
+        seenText = box.text();
+        seenTitle = box.windowTitle();
+        seenIcon = box.icon();
+        box.button(QMessageBox::No)->click();
+    }, &answered);
     ASSERT_TRUE(answered) << "no message box became the active modal window";
+    EXPECT_EQ(result, MsgResult::No);
     EXPECT_EQ(seenText, QStringLiteral("Erase?\n\nAre you sure?"));
     EXPECT_EQ(seenTitle, QStringLiteral("Trevanto 1.1"));
     EXPECT_EQ(seenIcon, QMessageBox::Warning);
+}
+
+// Enter presses the box's default button: Yes unless the caller names No.
+TEST_F(MessagesTest, EnterPressesTheDefaultButtonTheCallerNames)
+{
+    struct Case {
+        std::optional<MsgResult> defaultButton;
+        MsgResult expected;
+    };
+    for (const Case& c : {Case{std::nullopt, MsgResult::Yes}, Case{MsgResult::No, MsgResult::No}}) {
+        SCOPED_TRACE(c.defaultButton ? "default No" : "no default named");
+        MessageBoxRequest request;
+        request.text = QStringLiteral("Exit anyway?");
+        request.buttons = MsgButtons::YesNo;
+        request.icon = MsgIcon::Exclamation;
+        request.defaultButton = c.defaultButton;
+        bool answered = false;
+        const MsgResult result = showProductionBox(request, [](QMessageBox& box) {
+            QTest::keyClick(&box, Qt::Key_Return);
+        }, &answered);
+        ASSERT_TRUE(answered) << "no message box became the active modal window";
+        EXPECT_EQ(result, c.expected);
+    }
+
+    // The shorthand hands the default to the service.
+    ScriptedMessages boxes;
+    boxes.answer(MsgResult::No);
+    EXPECT_EQ(MsgBox(QStringLiteral("Exit anyway?"), MsgButtons::YesNo, MsgIcon::Exclamation, MsgResult::No),
+              MsgResult::No);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().defaultButton, MsgResult::No);
+    EXPECT_EQ(boxes.last().title, g_sAppTitle);
 }
 
 } // namespace

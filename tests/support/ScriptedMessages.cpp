@@ -42,7 +42,7 @@ const ShownBox& ScriptedMessages::last() const
 
 app::MsgResult ScriptedMessages::showMessage(const app::MessageBoxRequest& request)
 {
-    ShownBox box{request.text, request.buttons, request.icon, request.title};
+    ShownBox box{request.text, request.buttons, request.icon, request.title, request.defaultButton};
     m_shown.push_back(box);
     if (m_answers.empty()) {
         ADD_FAILURE() << "unexpected message box: \"" << request.text.toStdString() << "\" (title \""

@@ -1,6 +1,7 @@
 #pragma once
 // A scripted message-box service for tests: answers from a queue and
-// records every box asked for (text byte for byte, buttons, icon, title).
+// records every box asked for (text byte for byte, buttons, icon, title,
+// the button Enter presses).
 //
 //   testsupport::ScriptedMessages boxes;      // installed until it goes
 //   boxes.answer(app::MsgResult::Yes);
@@ -14,6 +15,7 @@
 #include "components/platform/Messages.h"
 
 #include <functional>
+#include <optional>
 #include <deque>
 #include <vector>
 
@@ -24,6 +26,7 @@ struct ShownBox {
     app::MsgButtons buttons = app::MsgButtons::OK;
     app::MsgIcon icon = app::MsgIcon::None;
     QString title;
+    std::optional<app::MsgResult> defaultButton;
 };
 
 class ScriptedMessages final : public app::MessageService {
