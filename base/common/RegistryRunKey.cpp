@@ -119,8 +119,16 @@ std::optional<QString> ReadRunEntry(const QString& name)
 
 bool WriteRunEntry(const QString& name, const QString& command, QString* error)
 {
-    if (!usableName(name) || command.isEmpty())
+    QString why;
+    if (!usableName(name))
+        why = QStringLiteral("\"%1\" cannot name a start-up entry").arg(name);
+    else if (command.isEmpty())
+        why = QStringLiteral("the command is empty");
+    if (!why.isEmpty()) {
+        if (error)
+            *error = why;
         return false;
+    }
     if (!QDir().mkpath(AutostartFolder())) {
         if (error)
             *error = QStringLiteral("the folder %1 cannot be created").arg(AutostartFolder());

@@ -16,7 +16,7 @@ std::optional<QString> ReadRunEntry(const QString& name);
 
 // Writes the entry (replacing one of that name); false when the name cannot
 // be a file name, the command is empty or the file cannot be written (error,
-// when given, then holds the system's reason).
+// when given, then holds the reason: the system's, where it gave one).
 bool WriteRunEntry(const QString& name, const QString& command, QString* error = nullptr);
 
 // The file that holds the entry of that name (whether it exists or not); empty

@@ -52,7 +52,10 @@ bool SetRunOnStart(bool enable, QString* error)
     const QString entry = RunEntryFilePath(g_sProductName);
     QString why;
     if (enable) {
-        if (WriteRunEntry(g_sProductName, RunOnStartCommand(), &why))
+        // An entry that already holds the command is left as it is: nothing
+        // to write, so nothing that can fail (its folder may be read-only).
+        const QString command = RunOnStartCommand();
+        if (ReadRunEntry(g_sProductName) == command || WriteRunEntry(g_sProductName, command, &why))
             return true;
         why = QStringLiteral("The start-up entry %1 cannot be written: %2").arg(entry, why);
     } else {

@@ -13,7 +13,8 @@ QString RunOnStartCommand();
 // The same for a given program file.
 QString runOnStartCommandFor(const QString& programFile);
 
-// enable: writes the Run value (replacing one of that name); else deletes it.
+// enable: writes the Run value (replacing one of that name), unless it already
+// holds that command; else deletes it.
 // A failure changes nothing and gives false, with the reason in error (when
 // given); a value that is not there to delete is no failure.
 bool SetRunOnStart(bool enable, QString* error = nullptr);

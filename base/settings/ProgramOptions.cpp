@@ -277,14 +277,16 @@ bool StoreProgramOptions(ProgramOptionsControls& c, QString* error)
         const int16_t runBox = c.chkRunWhenWinStarts;
         GetProgramOptions(c);
         if (!runStored) {
-            // The start at log-in was not set: said like a refused store, and
-            // the box keeps the user's choice for the next OK.
+            // The start at log-in was not set though everything else was
+            // stored: the message says both, and the box keeps the user's
+            // choice for the next OK.
             c.chkRunWhenWinStarts = runBox;
             saved = false;
-            why = runWhy;
+            why = StartUpEntryNotSavedText(runWhy);
         }
     } else {
         variablesFromControls(c);
+        why = SettingsSaveFailedText(why);
     }
     if (!saved && error)
         *error = why;

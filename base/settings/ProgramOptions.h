@@ -143,7 +143,10 @@ void GetProgramOptions(ProgramOptionsControls& c);
 // All values are written with one write of the store. When that fails,
 // nothing is stored (the file stays as it was), the controls keep what the
 // user set and the variables take it for this run; the result is false and
-// error holds the reason.
+// error holds the message for the user (SettingsSaveFailedText). When only
+// the start-up entry could not be set, the result is false too, the box
+// "Run this program..." keeps the user's choice and error holds
+// StartUpEntryNotSavedText.
 bool StoreProgramOptions(ProgramOptionsControls& c, QString* error = nullptr);
 
 // The colour pickers write their colour into subkey Display (name "picColor"

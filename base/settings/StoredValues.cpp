@@ -74,6 +74,11 @@ QString SettingsSaveFailedText(const QString& reason)
     return QStringLiteral("The settings could not be saved.\n\n") + reason;
 }
 
+QString StartUpEntryNotSavedText(const QString& reason)
+{
+    return QStringLiteral("The settings were saved, but not the start-up entry.\n\n") + reason;
+}
+
 bool ApplyStoredBox(const QString& text, int16_t& box)
 {
     if (text.isEmpty()) {

@@ -54,6 +54,9 @@ bool StoreOneText(const QString& subkey, const QString& name, const QString& tex
 
 // The message shown when the settings could not be saved, with the reason.
 QString SettingsSaveFailedText(const QString& reason);
+// The message shown when every setting was saved but the start-up entry could
+// not be written or removed, with the reason.
+QString StartUpEntryNotSavedText(const QString& reason);
 
 // Check box: "0" cleared, "1" checked, "2" greyed; the empty text reads as 0.
 bool ApplyStoredBox(const QString& text, int16_t& box);

@@ -264,7 +264,7 @@ void frmOptions::cmdOK_Click()
     const bool saved = StoreProgramOptions(m_state, &why);
     push();
     if (!saved)
-        MsgBox(SettingsSaveFailedText(why), MsgButtons::OK, MsgIcon::Critical, QString(), this);
+        MsgBox(why, MsgButtons::OK, MsgIcon::Critical, QString(), this);
     paintTitleStrip();
     Unload();
 }

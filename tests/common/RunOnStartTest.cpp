@@ -5,6 +5,7 @@
 #include "RegistryTestUtil.h"
 #include "base/common/AppPaths.h"
 #include "base/common/RegistryHive.h"
+#include "base/common/RegistryRunKey.h"
 #include "base/common/RunOnStart.h"
 
 using namespace app;
@@ -61,6 +62,29 @@ TEST_F(RunOnStartTest, AnEntryForAnotherPlaceOrSpellingIsNotOurs)
     // The Run key takes texts only, so no number can stand in for the entry.
     EXPECT_FALSE(run.SetRegistryValue(QStringLiteral("Trevanto"), 1, REG_DWORD));
     EXPECT_TRUE(IsRunOnStart());
+}
+
+// An entry that cannot be written always says why, also when the system was
+// never asked.
+TEST_F(RunOnStartTest, AnEntryThatCannotBeWrittenSaysWhy)
+{
+    struct Case {
+        QString name;
+        QString command;
+        QString why;
+    };
+    const QList<Case> cases = {
+        {QString(), QStringLiteral("x"), QStringLiteral("\"\" cannot name a start-up entry")},
+        {QStringLiteral("a/b"), QStringLiteral("x"), QStringLiteral("\"a/b\" cannot name a start-up entry")},
+        {QStringLiteral(".hidden"), QStringLiteral("x"), QStringLiteral("\".hidden\" cannot name a start-up entry")},
+        {QStringLiteral("Trevanto"), QString(), QStringLiteral("the command is empty")},
+    };
+    for (const Case& c : cases) {
+        QString why;
+        EXPECT_FALSE(WriteRunEntry(c.name, c.command, &why)) << qPrintable(c.name);
+        EXPECT_EQ(why, c.why);
+    }
+    EXPECT_EQ(RunEntryNames(), QStringList());
 }
 
 TEST_F(RunOnStartTest, TheRunKeyAlwaysExistsAndHoldsOnlyItsValues)

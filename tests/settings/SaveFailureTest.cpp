@@ -28,6 +28,12 @@ using namespace settingstest;
 
 namespace {
 
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 QByteArray storeBytes()
 {
     QFile f(HiveFilePath(HKEY_LOCAL_MACHINE));
@@ -95,39 +101,70 @@ TEST_F(SaveFailureTest, OptionsOkOnAReadOnlyStoreReportsOnceAndKeepsTheValues)
     EXPECT_EQ(stored(QStringLiteral("General"), QStringLiteral("chkGoToNextItem")), QStringLiteral("1"));
 }
 
-// OK with "Run this program when windows is started" ticked while the start-up entry
-// cannot be written: the rest is stored, one message gives the entry and the
-// reason, and the box keeps the tick for the next OK.
+// OK with "Run this program when windows is started" ticked while the
+// autostart folder is read-only. An entry that already holds this program's
+// command is left alone and nothing is said. One that must be written (none
+// yet, or one for another place) cannot be: one message says the settings
+// were saved and the entry was not, with the entry and the reason; the rest
+// is stored and the box keeps the tick for the next OK, which sets the entry
+// once the folder is writable.
 TEST_F(SaveFailureTest, OptionsOkWhoseStartUpEntryCannotBeWrittenSaysWhy)
 {
+    struct Case {
+        const char* what;
+        QString entryBefore; // the command the entry holds; empty: no entry
+        bool reported;
+    };
+    const QList<Case> cases = {
+        {"no entry yet", QString(), true},
+        {"an entry for another place", runOnStartCommandFor(QStringLiteral("/old/place/trevanto")), true},
+        {"the entry already right", RunOnStartCommand(), false},
+    };
     frmOptions().Load();
     ASSERT_TRUE(QDir().mkpath(AutostartFolder()));
-    frmOptions().chkRunWhenWinStarts->setChecked(true);
-    frmOptions().chkGoToNextItem->setChecked(true);
-    testsupport::ScriptedMessages boxes;
-    boxes.answer(MsgResult::OK);
-    {
-        testenv::PermissionsBind bind;
-        ASSERT_TRUE(bind.active()) << bind.why().toStdString();
-        ASSERT_TRUE(QFile::setPermissions(AutostartFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        frmOptions().cmdOK_Click();
-        QFile::setPermissions(AutostartFolder(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    ASSERT_EQ(boxes.count(), 1);
     const QString entry = RunEntryFilePath(g_sProductName);
-    EXPECT_TRUE(boxes.last().text.startsWith(QStringLiteral("The settings could not be saved.\n\nThe start-up entry ")
-                                             + entry + QStringLiteral(" cannot be written: ")))
-        << boxes.last().text.toStdString();
-    EXPECT_TRUE(boxes.last().text.contains(kPermissionDenied)) << boxes.last().text.toStdString();
-    EXPECT_FALSE(IsRunOnStart());
-    EXPECT_TRUE(frmOptions().chkRunWhenWinStarts->isChecked());
-    EXPECT_EQ(stored(QStringLiteral("General"), QStringLiteral("chkGoToNextItem")), QStringLiteral("1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(entry);
+        if (!c.entryBefore.isEmpty()) {
+            ASSERT_TRUE(WriteRunEntry(g_sProductName, c.entryBefore));
+        }
+        const QByteArray entryBytes = readFile(entry);
+        store(QStringLiteral("General"), QStringLiteral("chkGoToNextItem"), QStringLiteral("0"));
+        frmOptions().GetOptions();
+        frmOptions().chkRunWhenWinStarts->setChecked(true);
+        frmOptions().chkGoToNextItem->setChecked(true);
+        testsupport::ScriptedMessages boxes;
+        if (c.reported)
+            boxes.answer(MsgResult::OK);
+        {
+            testenv::PermissionsBind bind;
+            ASSERT_TRUE(bind.active()) << bind.why().toStdString();
+            ASSERT_TRUE(QFile::setPermissions(AutostartFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            frmOptions().cmdOK_Click();
+            QFile::setPermissions(AutostartFolder(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        EXPECT_EQ(stored(QStringLiteral("General"), QStringLiteral("chkGoToNextItem")), QStringLiteral("1"));
+        EXPECT_EQ(readFile(entry), entryBytes) << "the entry as it was";
+        EXPECT_TRUE(frmOptions().chkRunWhenWinStarts->isChecked());
+        if (!c.reported) {
+            EXPECT_EQ(boxes.count(), 0);
+            EXPECT_TRUE(IsRunOnStart());
+            continue;
+        }
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().text, QStringLiteral("The settings were saved, but not the start-up entry.\n\n"
+                                                    "The start-up entry ")
+                                         + entry + QStringLiteral(" cannot be written: ") + kPermissionDenied);
+        EXPECT_EQ(boxes.last().buttons, MsgButtons::OK);
+        EXPECT_FALSE(IsRunOnStart());
 
-    // With the folder writable again, OK sets it without a message.
-    frmOptions().cmdOK_Click();
-    EXPECT_EQ(boxes.count(), 1);
-    EXPECT_TRUE(IsRunOnStart());
+        // With the folder writable again, OK sets it without a message.
+        frmOptions().cmdOK_Click();
+        EXPECT_EQ(boxes.count(), 1);
+        EXPECT_TRUE(IsRunOnStart());
+    }
 }
 
 TEST_F(SaveFailureTest, FormatOkOnADamagedStoreReportsOnceAndLeavesTheFile)
