@@ -109,12 +109,15 @@ TEST(FileReplacement, ASyncTheDiskRefusesFailsTheSaveAndKeepsTheOldFile)
 }
 
 // The mode bits the old file had, the special ones included; without an old
-// file the new one gets the usual mode of a new file.
+// file the new one gets the usual mode of a new file. Only root may replace
+// a read-only file: an ordinary user's save of one is refused with a message
+// that names the file, which stays as it was.
 TEST(FileReplacement, TheNewFileTakesTheOldOnesModeBits)
 {
     const QString dir = testenv::freshDir(QStringLiteral("mode"));
     const mode_t mask = ::umask(0);
     ::umask(mask);
+    const bool root = ::geteuid() == 0;
     for (const mode_t mode : std::initializer_list<mode_t>{0444, 0640, 0755, 0600, 0666, 04755, 02750, 01644}) {
         SCOPED_TRACE(testing::Message() << "mode " << octal(mode).toStdString());
         const QString path = dir + QStringLiteral("/file-%1").arg(mode, 0, 8);
@@ -123,14 +126,43 @@ TEST(FileReplacement, TheNewFileTakesTheOldOnesModeBits)
         ASSERT_EQ(modeOf(path), octal(mode));
 
         QString why;
-        ASSERT_TRUE(ReplaceFileBytes(path, kNew, &why)) << why.toStdString();
-        EXPECT_EQ(readAll(path), kNew);
+        const bool saved = ReplaceFileBytes(path, kNew, &why);
+        if (mode == 0444 && !root) {
+            EXPECT_FALSE(saved) << "an ordinary user replaced a read-only file";
+            EXPECT_EQ(why, QStringLiteral("Existing file %1 is not writable").arg(path));
+            EXPECT_EQ(readAll(path), kOld);
+        } else {
+            ASSERT_TRUE(saved) << why.toStdString();
+            EXPECT_EQ(readAll(path), kNew);
+        }
         EXPECT_EQ(modeOf(path), octal(mode));
     }
     const QString fresh = dir + QStringLiteral("/new");
     ASSERT_TRUE(ReplaceFileBytes(fresh, kNew));
     EXPECT_EQ(modeOf(fresh), octal(0666 & ~mask));
+    // No temporary file is left, of a refused save either.
     EXPECT_EQ(entries(dir).size(), 9);
+}
+
+// A save through a symbolic link replaces the file it points to, which keeps
+// its own mode (not the link's 0777), and the link stays as it was.
+TEST(FileReplacement, ASaveThroughALinkKeepsTheTargetsMode)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("link"));
+    const QString target = dir + QStringLiteral("/target.txt");
+    const QString link = dir + QStringLiteral("/link.txt");
+    ASSERT_TRUE(writeBytes(target, kOld));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("target.txt"), link));
+
+    QString why;
+    ASSERT_TRUE(ReplaceFileBytes(link, kNew, &why)) << why.toStdString();
+    EXPECT_EQ(readAll(target), kNew);
+    EXPECT_EQ(modeOf(target), QStringLiteral("640"));
+    const QFileInfo info(link);
+    EXPECT_TRUE(info.isSymLink());
+    EXPECT_EQ(info.symLinkTarget(), target);
+    EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("link.txt"), QStringLiteral("target.txt")}));
 }
 
 // Root replaces another user's file: it stays that user's, with its group
