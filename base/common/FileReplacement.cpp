@@ -69,15 +69,16 @@ bool FileReplacement::seek(qint64 pos)
     return true;
 }
 
-// A replaced file stays its owner's, with the mode the owner gave it: a
-// read-only file stays read-only, a file another user saves through a shared
-// group stays the owner's, set-ID and sticky bits stay where the system
-// keeps them. The owner goes first, since a change of owner clears the
-// set-ID bits. The system may refuse either (only root gives a file away;
-// a file system without modes takes none): the new file is then this
-// process's with the mode it could get, which is no reason to fail the save.
-// This is done after the last write, since a write by a process other than
-// root clears the set-ID bits as well.
+// A replaced file keeps its owner, its group and its mode bits as far as
+// this process may give them: only root keeps another user's ownership, a
+// member of the file's group keeps the group, and what cannot be kept is
+// this process's own. A set-ID bit stays only with the owner or group it
+// was given for, so the bits are chosen after the change of owner, from the
+// owner and group the new file did get: a save never leaves a program that
+// runs as whoever saved it. A refusal (or a file system without modes) is no
+// reason to fail the save. This is done after the last write, since a write
+// by a process other than root clears the set-ID bits, and the owner goes
+// before the mode, since a change of owner clears them too.
 void FileReplacement::keepOwnerAndMode()
 {
     struct stat old{};
@@ -86,7 +87,14 @@ void FileReplacement::keepOwnerAndMode()
     const int fd = m_file.handle();
     if (::fchown(fd, old.st_uid, old.st_gid) != 0)
         (void)!::fchown(fd, uid_t(-1), old.st_gid);
-    (void)!::fchmod(fd, old.st_mode & 07777);
+    mode_t mode = old.st_mode & 07777;
+    struct stat now{};
+    const bool known = ::fstat(fd, &now) == 0;
+    if (!known || now.st_uid != old.st_uid)
+        mode &= ~mode_t(S_ISUID);
+    if (!known || now.st_gid != old.st_gid)
+        mode &= ~mode_t(S_ISGID);
+    (void)!::fchmod(fd, mode);
 }
 
 bool FileReplacement::commit()

@@ -5,8 +5,9 @@
 // temporary file closed. A failure at any step removes the temporary file and
 // leaves the old file as it was, so a full disk or a lost device never turns a
 // save into an empty or cut file. The new file keeps the old one's mode bits,
-// owner and group (as far as the system lets this process give them). Every
-// writer that replaces a user's file goes through here.
+// owner and group as far as this process may give them, a set-ID bit only
+// with the owner or group it was given for. Every writer that replaces a
+// user's file goes through here.
 #include <QByteArray>
 #include <QFileDevice>
 #include <QSaveFile>
@@ -30,9 +31,10 @@ public:
     // Moves the write position (to rewrite a header written first).
     bool seek(qint64 pos);
     // Gives the temporary file the owner, group and mode bits the file has
-    // now, syncs and closes it and renames it over the file; on failure the
-    // temporary file is removed and the file stays as it was. Without a file
-    // to replace, the new one gets the mode of any new file.
+    // now (those this process may give), syncs and closes it and renames it
+    // over the file; on failure the temporary file is removed and the file
+    // stays as it was. Without a file to replace, the new one gets the mode
+    // of any new file.
     bool commit();
 
     // The path of the file being replaced.

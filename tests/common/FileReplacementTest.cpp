@@ -1,6 +1,6 @@
 // FileReplacement's last steps: a sync the disk refuses fails the save and
 // leaves the old file, and a replaced file keeps its mode bits, owner and
-// group.
+// group as far as the one who saves it may give them.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +17,7 @@
 #include "base/common/FileReplacement.h"
 #include "support/SyncInterposer.h"
 #include "support/TestEnv.h"
+#include "support/UserChild.h"
 
 using namespace app;
 
@@ -108,12 +109,15 @@ TEST(FileReplacement, ASyncTheDiskRefusesFailsTheSaveAndKeepsTheOldFile)
 }
 
 // The mode bits the old file had, the special ones included; without an old
-// file the new one gets the usual mode of a new file.
+// file the new one gets the usual mode of a new file. Only root may replace
+// a read-only file: an ordinary user's save of one is refused with a message
+// that names the file, which stays as it was.
 TEST(FileReplacement, TheNewFileTakesTheOldOnesModeBits)
 {
     const QString dir = testenv::freshDir(QStringLiteral("mode"));
     const mode_t mask = ::umask(0);
     ::umask(mask);
+    const bool root = ::geteuid() == 0;
     for (const mode_t mode : std::initializer_list<mode_t>{0444, 0640, 0755, 0600, 0666, 04755, 02750, 01644}) {
         SCOPED_TRACE(testing::Message() << "mode " << octal(mode).toStdString());
         const QString path = dir + QStringLiteral("/file-%1").arg(mode, 0, 8);
@@ -122,14 +126,43 @@ TEST(FileReplacement, TheNewFileTakesTheOldOnesModeBits)
         ASSERT_EQ(modeOf(path), octal(mode));
 
         QString why;
-        ASSERT_TRUE(ReplaceFileBytes(path, kNew, &why)) << why.toStdString();
-        EXPECT_EQ(readAll(path), kNew);
+        const bool saved = ReplaceFileBytes(path, kNew, &why);
+        if (mode == 0444 && !root) {
+            EXPECT_FALSE(saved) << "an ordinary user replaced a read-only file";
+            EXPECT_EQ(why, QStringLiteral("Existing file %1 is not writable").arg(path));
+            EXPECT_EQ(readAll(path), kOld);
+        } else {
+            ASSERT_TRUE(saved) << why.toStdString();
+            EXPECT_EQ(readAll(path), kNew);
+        }
         EXPECT_EQ(modeOf(path), octal(mode));
     }
     const QString fresh = dir + QStringLiteral("/new");
     ASSERT_TRUE(ReplaceFileBytes(fresh, kNew));
     EXPECT_EQ(modeOf(fresh), octal(0666 & ~mask));
+    // No temporary file is left, of a refused save either.
     EXPECT_EQ(entries(dir).size(), 9);
+}
+
+// A save through a symbolic link replaces the file it points to, which keeps
+// its own mode (not the link's 0777), and the link stays as it was.
+TEST(FileReplacement, ASaveThroughALinkKeepsTheTargetsMode)
+{
+    const QString dir = testenv::freshDir(QStringLiteral("link"));
+    const QString target = dir + QStringLiteral("/target.txt");
+    const QString link = dir + QStringLiteral("/link.txt");
+    ASSERT_TRUE(writeBytes(target, kOld));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("target.txt"), link));
+
+    QString why;
+    ASSERT_TRUE(ReplaceFileBytes(link, kNew, &why)) << why.toStdString();
+    EXPECT_EQ(readAll(target), kNew);
+    EXPECT_EQ(modeOf(target), QStringLiteral("640"));
+    const QFileInfo info(link);
+    EXPECT_TRUE(info.isSymLink());
+    EXPECT_EQ(info.symLinkTarget(), target);
+    EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("link.txt"), QStringLiteral("target.txt")}));
 }
 
 // Root replaces another user's file: it stays that user's, with its group
@@ -175,4 +208,83 @@ TEST(FileReplacement, AnotherUsersFileKeepsItsOwnerAndGroup)
     EXPECT_EQ(statOf(path).st_uid, ::geteuid());
     EXPECT_EQ(modeOf(path), QStringLiteral("640"));
     EXPECT_EQ(entries(dir).size(), 4);
+}
+
+// Where the owner cannot be kept, the new file is this process's, and the
+// set-user-ID bit stays behind: a program that ran as its owner never turns
+// into one that runs as whoever saved it. The group is kept (one root may
+// keep without the right to give files away), and its set-group-ID bit too.
+TEST(FileReplacement, WithoutTheOwnerTheSetUserIdBitGoes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user, as this test needs";
+    const QString dir = testenv::freshDir(QStringLiteral("setuid"));
+    const uid_t uid = 12345;
+    const gid_t gid = ::getegid();
+    struct Case {
+        mode_t before;
+        mode_t after;
+    };
+    for (const Case c : {Case{06775, 02775}, Case{04755, 0755}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << octal(c.before).toStdString());
+        const QString path = dir + QStringLiteral("/file-%1").arg(c.before, 0, 8);
+        ASSERT_TRUE(writeBytes(path, kOld));
+        const QByteArray name = QFile::encodeName(path);
+        ASSERT_EQ(::chown(name.constData(), uid, gid), 0);
+        ASSERT_EQ(::chmod(name.constData(), c.before), 0);
+
+        QString why;
+        bool saved = false;
+        {
+            NoChown refused;
+            ASSERT_TRUE(refused.dropped());
+            saved = ReplaceFileBytes(path, kNew, &why);
+        }
+        EXPECT_TRUE(saved) << why.toStdString();
+        const struct stat st = statOf(path);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(st.st_gid, gid);
+        EXPECT_EQ(octal(st.st_mode & 07777), octal(c.after));
+        EXPECT_EQ(readAll(path), kNew);
+    }
+    EXPECT_EQ(entries(dir).size(), 2);
+}
+
+// An ordinary member of a file's group saves another user's set-ID program
+// in a folder the group may write: the new file is the member's, keeps the
+// group (which the member may give it) and with it the set-group-ID bit, but
+// not the set-user-ID bit, which would make it run as the member. The save
+// runs in a child process that has become that member.
+TEST(FileReplacement, AGroupMembersSaveKeepsTheGroupButNotTheSetUserIdBit)
+{
+    const QString name = QStringLiteral("shared");
+    const gid_t group = 23456;
+    if (testenv::isUserChild()) {
+        ASSERT_TRUE(testenv::takeChildUser());
+        QString why;
+        EXPECT_TRUE(ReplaceFileBytes(testenv::childFolder() + QLatin1Char('/') + name, kNew, &why))
+            << why.toStdString();
+        return;
+    }
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make another user's file and save it as a third user, as this test needs";
+    testenv::SharedFolder dir;
+    ASSERT_TRUE(dir.isValid());
+    // The group may write the folder; a folder without the set-group-ID bit
+    // gives a new file its maker's group, not its own.
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 0, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0775), 0);
+    const QString path = dir.path() + QLatin1Char('/') + name;
+    ASSERT_TRUE(writeBytes(path, kOld));
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 12345, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 06775), 0);
+
+    const uid_t member = 54321;
+    testenv::runAsUserInChild({member, gid_t(member), {group}}, dir.path());
+    const struct stat st = statOf(path);
+    EXPECT_EQ(st.st_uid, member);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(octal(st.st_mode & 07777), octal(02775));
+    EXPECT_EQ(readAll(path), kNew);
+    EXPECT_EQ(entries(dir.path()), QStringList{name});
 }
