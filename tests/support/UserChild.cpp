@@ -1,15 +1,15 @@
 #include "support/UserChild.h"
 
-#include <QCoreApplication>
+#include "support/ChildRun.h"
+
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
+#include <string>
 #include <unistd.h>
 
 namespace testenv {
@@ -18,7 +18,6 @@ namespace {
 // "uid gid group,group,..."
 const char kUserVariable[] = "TREVANTO_TEST_CHILD_USER";
 const char kFolderVariable[] = "TREVANTO_TEST_CHILD_FOLDER";
-constexpr int kChildTimeoutMs = 120000;
 
 bool failed(const char* step)
 {
@@ -39,30 +38,14 @@ SharedFolder::SharedFolder() : m_dir(QStringLiteral("/tmp/trevanto-test-XXXXXX")
 
 void runAsUserInChild(const UserIds& user, const QString& folder)
 {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString filter = QStringLiteral("--gtest_filter=%1.%2")
-                               .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
     QStringList groups;
     for (const gid_t group : user.groups)
         groups << QString::number(group);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kUserVariable),
-               QStringLiteral("%1 %2 %3").arg(user.uid).arg(user.gid).arg(groups.join(QLatin1Char(','))));
-    env.insert(QString::fromLatin1(kFolderVariable), folder);
-
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {filter});
-    const bool ended = child.waitForFinished(kChildTimeoutMs);
-    if (!ended)
-        child.kill();
-    const QByteArray output = child.readAll();
-    const bool passed = ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-                        && output.contains("[  PASSED  ] 1 test.");
-    EXPECT_TRUE(passed) << "the child run as user " << user.uid << " " << (ended ? "failed" : "did not end")
-                        << ":\n"
-                        << output.toStdString();
+    runCurrentTestInChild(
+        {{QString::fromLatin1(kUserVariable),
+          QStringLiteral("%1 %2 %3").arg(user.uid).arg(user.gid).arg(groups.join(QLatin1Char(',')))},
+         {QString::fromLatin1(kFolderVariable), folder}},
+        "the child run as user " + std::to_string(user.uid));
 }
 
 bool isUserChild() { return qEnvironmentVariableIsSet(kUserVariable); }
