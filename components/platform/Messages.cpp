@@ -118,26 +118,13 @@ MessageService* setMessageService(MessageService* service)
 MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
                  QWidget* parent)
 {
-    MessageBoxRequest request;
-    request.text = text;
-    request.buttons = buttons;
-    request.icon = icon;
-    request.title = title;
-    request.parent = parent;
-    return showBox(request);
+    return showBox({text, buttons, icon, title, parent, std::nullopt});
 }
 
 MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, MsgResult defaultButton,
                  const QString& title, QWidget* parent)
 {
-    MessageBoxRequest request;
-    request.text = text;
-    request.buttons = buttons;
-    request.icon = icon;
-    request.title = title;
-    request.parent = parent;
-    request.defaultButton = defaultButton;
-    return showBox(request);
+    return showBox({text, buttons, icon, title, parent, defaultButton});
 }
 
 } // namespace app

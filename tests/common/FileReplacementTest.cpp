@@ -84,6 +84,21 @@ private:
 const QByteArray kOld = "the old bytes\n";
 const QByteArray kNew = "the new bytes, a little longer\n";
 
+// Writes the old bytes to path, gives it to uid:gid and sets its mode.
+bool makeOwnedFile(const QString& path, uid_t uid, gid_t gid, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return writeBytes(path, kOld) && ::chown(name.constData(), uid, gid) == 0 && ::chmod(name.constData(), mode) == 0;
+}
+
+// Saves the new bytes over path without the right to give files away.
+bool saveWithoutChown(const QString& path, QString* why)
+{
+    NoChown refused;
+    EXPECT_TRUE(refused.dropped());
+    return ReplaceFileBytes(path, kNew, why);
+}
+
 } // namespace
 
 TEST(FileReplacement, ASyncTheDiskRefusesFailsTheSaveAndKeepsTheOldFile)
@@ -178,10 +193,7 @@ TEST(FileReplacement, AnotherUsersFileKeepsItsOwnerAndGroup)
     for (const mode_t mode : std::initializer_list<mode_t>{0640, 04755, 0444}) {
         SCOPED_TRACE(testing::Message() << "mode " << octal(mode).toStdString());
         const QString path = dir + QStringLiteral("/file-%1").arg(mode, 0, 8);
-        ASSERT_TRUE(writeBytes(path, kOld));
-        const QByteArray name = QFile::encodeName(path);
-        ASSERT_EQ(::chown(name.constData(), uid, gid), 0);
-        ASSERT_EQ(::chmod(name.constData(), mode), 0);
+        ASSERT_TRUE(makeOwnedFile(path, uid, gid, mode));
 
         QString why;
         ASSERT_TRUE(ReplaceFileBytes(path, kNew, &why)) << why.toStdString();
@@ -193,17 +205,9 @@ TEST(FileReplacement, AnotherUsersFileKeepsItsOwnerAndGroup)
     }
 
     const QString path = dir + QStringLiteral("/refused");
-    ASSERT_TRUE(writeBytes(path, kOld));
-    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_TRUE(makeOwnedFile(path, uid, gid, 0640));
     QString why;
-    bool saved = false;
-    {
-        NoChown refused;
-        ASSERT_TRUE(refused.dropped());
-        saved = ReplaceFileBytes(path, kNew, &why);
-    }
-    EXPECT_TRUE(saved) << why.toStdString();
+    EXPECT_TRUE(saveWithoutChown(path, &why)) << why.toStdString();
     EXPECT_EQ(readAll(path), kNew);
     EXPECT_EQ(statOf(path).st_uid, ::geteuid());
     EXPECT_EQ(modeOf(path), QStringLiteral("640"));
@@ -228,19 +232,10 @@ TEST(FileReplacement, WithoutTheOwnerTheSetUserIdBitGoes)
     for (const Case c : {Case{06775, 02775}, Case{04755, 0755}}) {
         SCOPED_TRACE(testing::Message() << "mode " << octal(c.before).toStdString());
         const QString path = dir + QStringLiteral("/file-%1").arg(c.before, 0, 8);
-        ASSERT_TRUE(writeBytes(path, kOld));
-        const QByteArray name = QFile::encodeName(path);
-        ASSERT_EQ(::chown(name.constData(), uid, gid), 0);
-        ASSERT_EQ(::chmod(name.constData(), c.before), 0);
+        ASSERT_TRUE(makeOwnedFile(path, uid, gid, c.before));
 
         QString why;
-        bool saved = false;
-        {
-            NoChown refused;
-            ASSERT_TRUE(refused.dropped());
-            saved = ReplaceFileBytes(path, kNew, &why);
-        }
-        EXPECT_TRUE(saved) << why.toStdString();
+        EXPECT_TRUE(saveWithoutChown(path, &why)) << why.toStdString();
         const struct stat st = statOf(path);
         EXPECT_EQ(st.st_uid, 0u);
         EXPECT_EQ(st.st_gid, gid);
@@ -275,9 +270,7 @@ TEST(FileReplacement, AGroupMembersSaveKeepsTheGroupButNotTheSetUserIdBit)
     ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 0, group), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0775), 0);
     const QString path = dir.path() + QLatin1Char('/') + name;
-    ASSERT_TRUE(writeBytes(path, kOld));
-    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 12345, group), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 06775), 0);
+    ASSERT_TRUE(makeOwnedFile(path, 12345, group, 06775));
 
     const uid_t member = 54321;
     testenv::runAsUserInChild({member, gid_t(member), {group}}, dir.path());
