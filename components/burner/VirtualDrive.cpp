@@ -48,6 +48,52 @@ private:
     WriteStatus m_current;
 };
 
+// The BIN file, written unbuffered in pieces of its own: a write that returns
+// has handed every byte to the system, and a write that a full disk cuts short
+// is followed by one that fails and says why. A piece is small enough to stay
+// in the processor's cache between our copy and the system's.
+class ImageFile {
+public:
+    explicit ImageFile(const QString& path) : m_file(path) { m_piece.reserve(kPieceBytes); }
+
+    bool open() { return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered); }
+
+    bool write(const uint8_t* data, qint64 n)
+    {
+        const char* p = reinterpret_cast<const char*>(data);
+        while (n > 0) {
+            const qint64 take = std::min<qint64>(n, kPieceBytes - qint64(m_piece.size()));
+            m_piece.insert(m_piece.end(), p, p + take);
+            p += take;
+            n -= take;
+            if (qint64(m_piece.size()) == kPieceBytes && !flush())
+                return false;
+        }
+        return true;
+    }
+
+    bool flush()
+    {
+        for (qint64 done = 0; done < qint64(m_piece.size());) {
+            const qint64 put = m_file.write(m_piece.data() + done, qint64(m_piece.size()) - done);
+            if (put <= 0)
+                return false;
+            done += put;
+        }
+        m_piece.clear();
+        return true;
+    }
+
+    void close() { m_file.close(); }
+    QString fileName() const { return m_file.fileName(); }
+    QString errorString() const { return m_file.errorString(); }
+
+private:
+    static constexpr qint64 kPieceBytes = 64 * 1024;
+    QFile m_file;
+    std::vector<char> m_piece;
+};
+
 } // namespace
 
 // Decodes every track straight into the BIN file, writes the CUE sheet, and
@@ -126,8 +172,8 @@ private:
 void VirtualAudioSession::run()
 {
     using Stage = WriteStatus::Stage;
-    QFile bin(m_base + QStringLiteral(".bin"));
-    if (!bin.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    ImageFile bin(m_base + QStringLiteral(".bin"));
+    if (!bin.open())
         return fail(kErrWrite, QStringLiteral("Cannot write the image %1: %2").arg(bin.fileName(), bin.errorString()));
     QList<TrackCheck> checks;
     QList<qint64> starts;
@@ -162,7 +208,7 @@ void VirtualAudioSession::run()
                 return fail(kErrDecode, QStringLiteral("Cannot decode %1: %2").arg(QFileInfo(m_files[i].path).fileName(), error));
             if (n == 0)
                 break;
-            if (bin.write(reinterpret_cast<const char*>(data), n) != n)
+            if (!bin.write(data, n))
                 return fail(kErrWrite, QStringLiteral("Cannot write the image: %1").arg(bin.errorString()));
             hash.add(data, size_t(n));
             trackBytes += n;
@@ -178,7 +224,7 @@ void VirtualAudioSession::run()
         }
         zeros.assign(size_t(cdPaddingFor(trackBytes)), 0);
         if (!zeros.empty()) {
-            if (bin.write(reinterpret_cast<const char*>(zeros.data()), qint64(zeros.size())) != qint64(zeros.size()))
+            if (!bin.write(zeros.data(), qint64(zeros.size())))
                 return fail(kErrWrite, QStringLiteral("Cannot write the image: %1").arg(bin.errorString()));
             hash.add(zeros.data(), zeros.size());
         }

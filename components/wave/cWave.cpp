@@ -76,13 +76,29 @@ bool writeAll(int fd, const void* data, size_t len, size_t& written)
     return true;
 }
 
+// Writes the four bytes at the offset; on failure errno says why.
+bool putSize(int fd, quint32 value, off_t offset)
+{
+    char bytes[4];
+    qToLittleEndian<quint32>(value, bytes);
+    for (size_t done = 0; done < sizeof bytes;) {
+        const ssize_t n = ::pwrite(fd, bytes + done, sizeof bytes - done, offset + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
 bool writeSizes(int fd, qint64 dataBytes)
 {
-    char riff[4], data[4];
-    qToLittleEndian<quint32>(quint32(36 + dataBytes), riff);
-    qToLittleEndian<quint32>(quint32(dataBytes), data);
-    return ::pwrite(fd, riff, 4, wavefile::kRiffSizeOffset) == 4
-           && ::pwrite(fd, data, 4, wavefile::kDataSizeOffset) == 4;
+    return putSize(fd, quint32(36 + dataBytes), wavefile::kRiffSizeOffset)
+           && putSize(fd, quint32(dataBytes), wavefile::kDataSizeOffset);
 }
 
 } // namespace
@@ -474,16 +490,23 @@ void cWave::finishRecording()
     std::unique_ptr<Recording> rec = std::move(m_rec);
     SDL_CloseAudioDevice(rec->device); // waits for a running callback
     rec->device = 0;
-    m_recordEndError =
-        rec->writeErrno ? fail(WaveErrFileWrite, QString::fromLocal8Bit(std::strerror(rec->writeErrno))) : 0;
     ++m_recGeneration;                 // levels still queued are dropped
     qint64 bytes = rec->dataBytes;
     if (rec->cut)
         bytes = rec->soundEnd;
+    // Every last step is tried, so the file is as complete as the disk lets it
+    // be; the first one that fails is the reason, unless a write during the
+    // recording failed before it.
+    int endErrno = rec->writeErrno;
+    auto step = [&endErrno](bool done) {
+        if (!done && endErrno == 0)
+            endErrno = errno ? errno : EIO;
+    };
     // Cut what follows the kept samples: the silent tail, or the part of a frame a full disk split.
-    (void)::ftruncate(rec->fd, wavefile::kPcmHeaderBytes + bytes);
-    writeSizes(rec->fd, bytes);
-    ::fsync(rec->fd);
+    step(::ftruncate(rec->fd, wavefile::kPcmHeaderBytes + bytes) == 0);
+    step(writeSizes(rec->fd, bytes));
+    step(::fsync(rec->fd) == 0);
+    m_recordEndError = endErrno ? fail(WaveErrFileWrite, QString::fromLocal8Bit(std::strerror(endErrno))) : 0;
     if (!m_play)
         m_watch->stop();
 }

@@ -12,8 +12,9 @@
 // are rewritten every half second of sound, so a file whose writer dies is
 // still a valid wave file up to the last rewrite. RecordStop (or a device
 // that is lost, or a write that fails) ends it: the header is completed, the
-// trailing silence is cut when CutSilence is on, and DoneRecord follows;
-// RecordEndError then tells whether a failed write cut the recording short.
+// trailing silence is cut when CutSilence is on, the file is synced, and
+// DoneRecord follows; RecordEndError then tells whether a write failed, during
+// the recording or in these last steps.
 // While MeterIn is on, MeterLevel reports the input level (see WaveLevel.h)
 // once per 50 ms of sound, also while paused.
 //
@@ -79,9 +80,12 @@ public:
     qint32 RecordPause();
     bool IsRecordPaused() const;
     qint32 RecordUnPause();
-    // The error that cut the last recording short: WaveErrFileWrite when a
-    // write into its file failed (GetErrorText gives the system's reason), else
-    // 0. Set when the recording ends, cleared by the next RecordStart.
+    // WaveErrFileWrite when the last recording's file could not be written in
+    // full: a write during the recording failed (a full disk cut it short), or
+    // one of its last steps did (cutting the file to the kept samples, writing
+    // the header's sizes, syncing it to the disk); else 0. GetErrorText gives
+    // the system's reason of the first failure, a write during the recording
+    // first. Set when the recording ends, cleared by the next RecordStart.
     qint32 RecordEndError() const { return m_recordEndError; }
 
     QString GetErrorText(const qint32& code) const;

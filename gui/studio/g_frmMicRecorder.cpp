@@ -424,6 +424,7 @@ void g_frmMicRecorder::cmdRecord_Click()
         return;
     }
     m_recordingPath = path;
+    m_stoppedByUser = false;
     m_recSeconds = 0;
     tmrRec->setEnabled(true);
     cmdRecord->setEnabled(false);
@@ -435,10 +436,12 @@ void g_frmMicRecorder::cmdRecord_Click()
 void g_frmMicRecorder::cmdStopRec_Click()
 {
     const qint32 code = cWave1->RecordStop();
-    if (code == 0)
+    if (code == 0) {
+        m_stoppedByUser = true;
         AddToLog(QStringLiteral(": RecordStop Success."));
-    else
+    } else {
         AddToLog(QStringLiteral(": Error RecordStop .") + cWave1->GetErrorText(code));
+    }
 }
 
 void g_frmMicRecorder::cmdPauseIn_Click()
@@ -490,13 +493,18 @@ void g_frmMicRecorder::cWave1_DoneRecord()
     chkCutSilence->setEnabled(true);
     cmdFileDetails->setEnabled(true);
     tmrRec->setEnabled(false);
-    // A recording that a failed write ended is not taken for one the user stopped.
+    // A recording whose file could not be written in full is not taken for
+    // one that ended well: one the user stopped could not be finished (its
+    // last steps failed), any other was cut short by a failed write.
     const qint32 code = cWave1->RecordEndError();
-    if (code != 0)
-        MsgBox(QStringLiteral("The recording stopped early. The file ") + m_recordingPath
-                   + QStringLiteral(" holds what was recorded up to then.") + kCrLf + kCrLf
-                   + cWave1->GetErrorText(code),
-               MsgButtons::OK, MsgIcon::Information, QString(), this);
+    if (code == 0)
+        return;
+    const QString said = m_stoppedByUser
+                             ? QStringLiteral("The recording could not be finished. The file ") + m_recordingPath
+                                   + QStringLiteral(" may not hold all that was recorded.")
+                             : QStringLiteral("The recording stopped early. The file ") + m_recordingPath
+                                   + QStringLiteral(" holds what was recorded up to then.");
+    MsgBox(said + kCrLf + kCrLf + cWave1->GetErrorText(code), MsgButtons::OK, MsgIcon::Information, QString(), this);
 }
 
 void g_frmMicRecorder::tmrRec_Timer()

@@ -143,6 +143,8 @@ private:
     QString m_confirmedPath;
     // The file of the recording that runs or ran last.
     QString m_recordingPath;
+    // The user's Stop ended the recording that runs or ran last.
+    bool m_stoppedByUser = false;
 };
 
 } // namespace app

@@ -2,8 +2,12 @@
 // the BIN/CUE image read back through libcdio, events, abort and refusals.
 #include "BurnerHarness.h"
 
+#include "support/CappedChild.h"
+
 #include <QFileInfo>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 extern "C" {
 #include <cdio/cdio.h>
@@ -271,6 +275,32 @@ TEST_F(AudioBurn, ACueSheetThatCannotBeWrittenFailsTheBurnAndLeavesNoImage)
     EXPECT_TRUE(QFileInfo(cue).isDir());
     EXPECT_EQ(drive->lastImage(), lastImage) << "no image was finished";
     EXPECT_TRUE(drive->medium().blank);
+    EXPECT_FALSE(c.IsBurning());
+}
+
+// A disk that fills up while the BIN is written (a file-size cap in a child
+// process, off every block boundary, so a write is cut short rather than
+// refused whole): the burn fails with the system's reason, and neither the
+// BIN nor a CUE sheet is left.
+TEST_F(AudioBurn, ABinCutShortByAFullDiskFailsWithTheReasonAndLeavesNoImage)
+{
+    if (testenv::runInCappedChildren({100001}))
+        return;
+    app::cAudioBurner c;
+    Recorder r;
+    r.watch(c);
+    ASSERT_TRUE(c.AddTrack(wav(QStringLiteral("a.wav"), 1.0)));
+    const QString lastImage = drive->lastImage();
+    {
+        testenv::FileSizeCap full(testenv::childFileSizeCap());
+        burn(c, r);
+    }
+    EXPECT_EQ(r.log.filter(QStringLiteral("Error")),
+              QStringList{"Error:10,Cannot write the image: " + QString::fromLocal8Bit(std::strerror(EFBIG))})
+        << r.log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.count(QStringLiteral("Finished")), 0);
+    EXPECT_EQ(QDir(burnDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    EXPECT_EQ(drive->lastImage(), lastImage) << "no image was finished";
     EXPECT_FALSE(c.IsBurning());
 }
 

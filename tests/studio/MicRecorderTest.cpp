@@ -29,6 +29,7 @@
 #include "support/CappedChild.h"
 #include "support/CdImage.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SyncInterposer.h"
 #include "support/WaveTestSupport.h"
 
 #include <cerrno>
@@ -324,6 +325,58 @@ TEST_F(MicRecorderTest, ARecordingCutShortByAFullDiskSaysWhyAndKeepsAValidFile)
     EXPECT_EQ(le32At(file, 4), quint32(file.size() - 8));
     EXPECT_EQ(le32At(file, 40), quint32(file.size() - 44));
     EXPECT_TRUE(file.mid(44) == signal.left(file.size() - 44)) << "the recorded samples are the input's";
+}
+
+// A recording the user stops whose last steps fail (here the disk refuses
+// the sync of the file): a message says the file may not hold all that was
+// recorded, and why; the log is the one of any stopped recording. The next
+// recording, which a full disk (a file-size cap in a child process) cuts
+// short, says again that it stopped early.
+TEST_F(MicRecorderTest, ARecordingThatCannotBeFinishedAfterStopSaysWhy)
+{
+    if (testenv::runInCappedChildren({65536}))
+        return;
+    const WAVEFORMATEX f = pcmFormat(16, 2, 44100);
+    const QByteArray signal = rampSignal(f, 4410);
+    ASSERT_TRUE(writeFile(input, signal));
+    EnvGuard in("SDL_DISKAUDIOFILEIN", QFile::encodeName(input));
+    EnvGuard slow("SDL_DISKAUDIODELAY", "1");
+    const QString take = dir + QStringLiteral("/take.wav");
+    g_frmMicRecorder w;
+    w.Load();
+    w.txtAudioFile->setText(take);
+    testsupport::ScriptedMessages boxes;
+    boxes.answer(MsgResult::OK);
+    w.cmdRecord->click();
+    ASSERT_EQ(messages(w).last(), ": RecordStart Success.");
+    {
+        testenv::RefusedSync refused(dir);
+        recordUntil(w, take, signal.size());
+    }
+    EXPECT_EQ(messages(w), (QStringList{": MeterIn=True.", ": MeterIn=True.", ": PreScreenClose.",
+                                        ": RecordStart Success.", ": RecordStop Success.", ": DoneRecord Event."}));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().text, "The recording could not be finished. The file " + take
+                                     + " may not hold all that was recorded.\r\n\r\n"
+                                       "The wave file cannot be written. (Input/output error)");
+    EXPECT_EQ(boxes.last().buttons, MsgButtons::OK);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Information);
+    EXPECT_EQ(boxes.last().title, g_sAppTitle);
+    EXPECT_TRUE(w.cmdRecord->isEnabled());
+    EXPECT_FALSE(w.tmrRec->Enabled());
+
+    const QString next = dir + QStringLiteral("/next.wav");
+    w.txtAudioFile->setText(next);
+    boxes.answer(MsgResult::OK);
+    {
+        testenv::FileSizeCap full(testenv::childFileSizeCap());
+        w.cmdRecord->click();
+        ASSERT_TRUE(waitFor([&] { return messages(w).count(": DoneRecord Event.") == 2; }));
+    }
+    ASSERT_EQ(boxes.count(), 2);
+    EXPECT_EQ(boxes.last().text, "The recording stopped early. The file " + next
+                                     + " holds what was recorded up to then.\r\n\r\nThe wave file cannot be written. ("
+                                     + QString::fromLocal8Bit(std::strerror(EFBIG)) + ")");
 }
 
 // The clock counts recording seconds, paused ones too; a new recording starts

@@ -8,11 +8,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "components/wave/WaveFile.h"
 #include "components/wave/cWave.h"
 #include "support/AudioFixtures.h"
+#include "support/CappedChild.h"
 #include "support/FileSizeCap.h"
+#include "support/SyncInterposer.h"
 #include "support/TestEnv.h"
 #include "support/WaveTestSupport.h"
 
@@ -257,6 +260,67 @@ TEST_F(RecordTest, AFullDiskEndsTheRecordingWithAValidFile)
     EXPECT_EQ(w.RecordStop(), 0);
     ASSERT_TRUE(waitFor([&] { return done.count() == 2; }));
     EXPECT_EQ(w.RecordEndError(), 0);
+}
+
+// The last steps of a recording (the file cut to the kept samples, the
+// header's sizes, the sync) can fail too: here the disk refuses the sync.
+// The recording then ends with the write error and the system's reason, a
+// write that failed during the recording staying the reason when both fail;
+// the file is still a valid wave file of what was written. Run in a child
+// process, whose files a full disk (a file-size cap) may fill.
+TEST_F(RecordTest, ARecordingWhoseLastStepsFailEndsWithTheWriteError)
+{
+    if (testenv::runInCappedChildren({44 + 10002}))
+        return;
+    const WAVEFORMATEX f = pcmFormat(16, 2, 8000);
+    const QByteArray signal = rampSignal(f, 16000);
+    ASSERT_TRUE(writeFile(input, signal));
+    EnvGuard in("SDL_DISKAUDIOFILEIN", QFile::encodeName(input));
+    EnvGuard slow("SDL_DISKAUDIODELAY", "1");
+    struct Case {
+        const char* what;
+        bool fullDisk;   // else Stop ends it once the whole input is in the file
+        const char* reason;
+        qint64 kept;     // data bytes of the input the file holds at least
+    };
+    for (const Case c : {Case{"Stop, then the sync fails", false, "Input/output error", signal.size()},
+                         Case{"a full disk, then the sync fails too", true, "File too large", 10000}}) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(wave);
+        cWave w;
+        QSignalSpy done(&w, &cWave::DoneRecord);
+        {
+            testenv::RefusedSync refused(dir);
+            std::optional<testenv::FileSizeCap> full;
+            if (c.fullDisk)
+                full.emplace(testenv::childFileSizeCap());
+            ASSERT_EQ(w.RecordStart(0, wave, f, 1600), 0);
+            if (!c.fullDisk) {
+                ASSERT_TRUE(waitFor([&] { return QFileInfo(wave).size() >= 44 + c.kept; }));
+                EXPECT_EQ(w.RecordStop(), 0) << "Stop itself succeeds";
+            }
+            ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
+        }
+        const qint32 code = w.RecordEndError();
+        EXPECT_EQ(code, cWave::WaveErrFileWrite);
+        EXPECT_EQ(w.GetErrorText(code), QStringLiteral("The wave file cannot be written. (%1)").arg(c.reason));
+
+        const QByteArray file = readFile(wave);
+        wavefile::Header header;
+        QString why;
+        ASSERT_TRUE(wavefile::readHeader(wave, header, &why)) << why.toStdString();
+        EXPECT_EQ(header.dataOffset, 44);
+        EXPECT_EQ(header.dataBytes, file.size() - 44);
+        EXPECT_EQ(le32At(file, 4), quint32(file.size() - 8));
+        EXPECT_EQ(le32At(file, 40), quint32(file.size() - 44));
+        if (c.fullDisk) {
+            EXPECT_EQ(file.size(), 44 + c.kept) << "whole frames only";
+        }
+        ASSERT_GE(file.size(), 44 + c.kept);
+        EXPECT_TRUE(file.mid(44, int(c.kept)) == signal.left(int(c.kept))) << "the recorded samples are the input's";
+        const QByteArray tail = file.mid(44 + int(c.kept));
+        EXPECT_EQ(tail.count(char(0)), tail.size()) << "after the input only silence";
+    }
 }
 
 // Failures come back as codes with texts, and start nothing.
