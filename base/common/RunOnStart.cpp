@@ -54,8 +54,7 @@ bool SetRunOnStart(bool enable, QString* error)
     if (enable) {
         // An entry that already holds the command is left as it is: nothing
         // to write, so nothing that can fail (its folder may be read-only).
-        const QString command = RunOnStartCommand();
-        if (ReadRunEntry(g_sProductName) == command || WriteRunEntry(g_sProductName, command, &why))
+        if (IsRunOnStart() || WriteRunEntry(g_sProductName, RunOnStartCommand(), &why))
             return true;
         why = QStringLiteral("The start-up entry %1 cannot be written: %2").arg(entry, why);
     } else {

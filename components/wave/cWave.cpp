@@ -58,12 +58,15 @@ bool deviceName(qint32 index, bool capture, QByteArray& name)
     return true;
 }
 
-bool writeAll(int fd, const void* data, size_t len, size_t& written)
+// Writes all len bytes at the file's offset or, with at >= 0, at that place
+// (the file's offset then stays); on failure errno says why.
+bool writeAll(int fd, const void* data, size_t len, size_t& written, off_t at = -1)
 {
     written = 0;
     const char* p = static_cast<const char*>(data);
     while (written < len) {
-        const ssize_t n = ::write(fd, p + written, len - written);
+        const ssize_t n = at < 0 ? ::write(fd, p + written, len - written)
+                                 : ::pwrite(fd, p + written, len - written, at + off_t(written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -81,18 +84,8 @@ bool putSize(int fd, quint32 value, off_t offset)
 {
     char bytes[4];
     qToLittleEndian<quint32>(value, bytes);
-    for (size_t done = 0; done < sizeof bytes;) {
-        const ssize_t n = ::pwrite(fd, bytes + done, sizeof bytes - done, offset + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
+    size_t written = 0;
+    return writeAll(fd, bytes, sizeof bytes, written, offset);
 }
 
 bool writeSizes(int fd, qint64 dataBytes)
